@@ -33,7 +33,11 @@ std::string documentsFromUserDirs(const std::string& file) {
         std::string value = line.substr(key.size());
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
             value = value.substr(1, value.size() - 2);
-        if (value.rfind("$HOME", 0) == 0) value = homeFolder() + value.substr(5);
+        if (value.rfind("$HOME", 0) == 0) {
+            std::string home = homeFolder();
+            while (home.size() > 1 && home.back() == '/') home.pop_back();
+            value = home + value.substr(5);
+        }
         if (value.empty() || value.front() != '/') return {};
         return value;
     }

@@ -1,0 +1,90 @@
+#pragma once
+// One PDF file turned into one .pptx package, page by page. The batch worker (and the command-line
+// converter) creates a job, opens it, sets the page and slide numbers and renders and processes
+// each page, then finishes it. Only one job may exist at a time: the PDF core's parameter object
+// is process-wide and each job replaces it.
+
+#include <memory>
+#include <optional>
+
+#include "convert/JobFolders.h"
+#include "foundation/KSString.h"
+
+class PDFDoc;
+
+namespace tessaly {
+
+class TextCollector;
+class ImageOutputDev;
+
+struct PageSize {
+    double width = 0;
+    double height = 0;
+};
+
+// The slide size rule: the largest width and the largest height (points, truncated) over the
+// pages seen so far, taken from the page's first text record, or from its first graphic record
+// when nothing has set either value yet. Pages without records change nothing.
+void growSlideSize(int& largestWidth, int& largestHeight, const std::optional<PageSize>& firstTextRecord,
+                   const std::optional<PageSize>& firstImageRecord);
+
+class ConversionJob {
+public:
+    ConversionJob();
+    ~ConversionJob();
+    ConversionJob(const ConversionJob&) = delete;
+    ConversionJob& operator=(const ConversionJob&) = delete;
+
+    // Opens the document and prepares the working folders and the two collectors. `configFile` is
+    // the PDF core's resource configuration path; its folder, when it exists, becomes the core's
+    // data directory. An empty password opens without one. Returns `pagesToConvert`, or -1 when the
+    // document or a collector cannot be opened; then nothing is written to disk.
+    int open(const KSString& sourcePath, int pagesToConvert, const KSString& configFile,
+             const KSString& outputRoot, const KSString& password);
+
+    // True after a successful open. A job that is not open renders and processes nothing.
+    bool isOpen() const { return opened_; }
+
+    void setPageNumber(int pageNumber) { pageNumber_ = pageNumber; }
+    void setSlideNumber(int slideNumber) { slideNumber_ = slideNumber; }
+    int pageNumber() const { return pageNumber_; }
+    int slideNumber() const { return slideNumber_; }
+
+    // Displays the current page into both collectors at 72 dpi with its crop box.
+    // False when the job is not open or the page number is outside the document.
+    bool renderPage();
+    // Turns the current page's records into one slide. False when the job is not open.
+    bool processPage();
+
+    int slidesWritten() const { return slidesWritten_; }
+    int largestPageWidth() const { return largestPageWidth_; }
+    int largestPageHeight() const { return largestPageHeight_; }
+
+    const KSString& basePath() const { return basePath_; }
+    const KSString& sourcePath() const { return sourcePath_; }
+    const KSString& imageFolder() const { return imageFolder_; }
+    const KSString& packageFolder() const { return packageFolder_; }
+    const KSString& documentName() const { return documentName_; }
+
+    TextCollector* textCollector() { return textCollector_.get(); }
+    ImageOutputDev* imageCollector() { return imageCollector_.get(); }
+    PDFDoc* document() { return document_.get(); }
+
+private:
+    KSString basePath_;
+    std::unique_ptr<PDFDoc> document_;
+    std::unique_ptr<ImageOutputDev> imageCollector_;
+    std::unique_ptr<TextCollector> textCollector_;
+    KSString sourcePath_;
+    KSString imageFolder_;
+    KSString packageFolder_;
+    int pageNumber_ = 1;
+    int slideNumber_ = 0;
+    int slidesWritten_ = 0;
+    int largestPageWidth_ = 0;
+    int largestPageHeight_ = 0;
+    KSString documentName_;
+    bool opened_ = false;
+};
+
+}  // namespace tessaly

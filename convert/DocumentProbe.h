@@ -1,0 +1,27 @@
+#pragma once
+// The checks made on a PDF before it is converted: is it encrypted, how many pages, does a
+// password open it. They use the PDF core without touching its process-wide parameters.
+
+#include <string>
+
+namespace tessaly {
+
+// Error codes of the PDF core that callers act on.
+constexpr int kCoreErrorNone = 0;
+constexpr int kCoreErrorEncrypted = 4;  // no valid password was given
+
+struct ProbeResult {
+    bool opened = false;     // the core read the document (or found it encrypted)
+    bool encrypted = false;  // it has an encryption dictionary: the password dialog is needed
+    int pageCount = 0;       // valid when opened and not encrypted
+    int errorCode = 0;       // the core's error code of the open
+};
+
+// Opens the document at `path` with no password and releases it again.
+ProbeResult probeDocument(const std::string& path);
+
+// Opens the document with `password` as both the owner and the user password. Returns the core's
+// error code; on kCoreErrorNone `pageCount` receives the page count (else it is left unchanged).
+int checkDocumentPassword(const std::string& path, const std::string& password, int& pageCount);
+
+}  // namespace tessaly

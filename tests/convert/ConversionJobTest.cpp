@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "convert/ConversionJob.h"
+#include "convert/DocumentProbe.h"
+#include "foundation/KSTrace.h"
+#include "platform/FileSystem.h"
+#include "tests/fixtures/PdfBuilder.h"
+#include "tests/fixtures/TempFolder.h"
+
+namespace tessaly {
+namespace {
+
+using testing::PdfBuilder;
+using testing::TempFolder;
+
+constexpr const char* kUserPassword = "open sesame";
+constexpr const char* kOwnerPassword = "owner-secret";
+
+std::string textPdf(int pages) {
+    PdfBuilder builder;
+    builder.addFont("F1", "Helvetica");
+    for (int i = 0; i < pages; ++i) builder.addPage("BT /F1 24 Tf 72 700 Td (Page " + std::to_string(i + 1) + ") Tj ET");
+    return builder.build();
+}
+
+class ConversionJobTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KSSetTraceEnabled(false);
+        ASSERT_TRUE(platform::writeFile(temp.file("plain.pdf"), textPdf(3)));
+    }
+    void TearDown() override { KSSetTraceEnabled(true); }
+
+    // Encrypts plain.pdf with qpdf (AES-256); an empty user password gives an owner-only file.
+    std::string encrypted(const std::string& name, const std::string& user) {
+        const std::string out = temp.file(name);
+        const std::string command = "qpdf --encrypt '" + user + "' '" + kOwnerPassword + "' 256 -- '" +
+                                    temp.file("plain.pdf") + "' '" + out + "'";
+        EXPECT_EQ(testing::runCommand(command), 0) << command;
+        return out;
+    }
+
+    int openJob(ConversionJob& job, const std::string& source, const std::string& password = "") {
+        return job.open(KSString(source.c_str()), 3, KSString("/nonexistent/CMAP/cmapfile"),
+                        KSString(temp.file("out").c_str()), KSString(password.c_str()));
+    }
+
+    TempFolder temp;
+};
+
+TEST_F(ConversionJobTest, OpensMakesFoldersAndRendersEachPage) {
+    ConversionJob job;
+    ASSERT_EQ(openJob(job, temp.file("plain.pdf")), 3);
+    EXPECT_TRUE(job.isOpen());
+    EXPECT_STREQ(job.basePath().c_str(), temp.file("out/plain").c_str());
+    EXPECT_TRUE(platform::isDirectory(temp.file("out/plain/~TessalyFiles")));
+    EXPECT_TRUE(platform::isDirectory(temp.file("out/plain/PdfImages")));
+    for (int page = 1; page <= 3; ++page) {
+        job.setPageNumber(page);
+        job.setSlideNumber(page);
+        EXPECT_TRUE(job.renderPage());
+        EXPECT_TRUE(job.processPage());
+    }
+    EXPECT_EQ(job.slidesWritten(), 3);
+    job.setPageNumber(4);  // outside the document
+    EXPECT_FALSE(job.renderPage());
+}
+
+TEST_F(ConversionJobTest, BadInputFailsToOpenWritesNothingAndRendersNothing) {
+    ASSERT_TRUE(platform::writeFile(temp.file("notes.pdf"), "PK\x03\x04 this is a zip, not a PDF"));
+    const std::string good = textPdf(3);
+    ASSERT_TRUE(platform::writeFile(temp.file("truncated.pdf"), good.substr(0, good.size() / 3)));
+    ASSERT_TRUE(platform::writeFile(temp.file("empty.pdf"), ""));
+    const std::string locked = encrypted("locked.pdf", kUserPassword);
+
+    struct Case {
+        std::string path;
+        std::string password;
+    };
+    const Case cases[] = {
+        {temp.file("missing.pdf"), ""},
+        {temp.file("notes.pdf"), ""},
+        {temp.file("truncated.pdf"), ""},
+        {temp.file("empty.pdf"), ""},
+        {locked, ""},
+        {locked, "wrong"},
+    };
+    for (const auto& c : cases) {
+        ConversionJob job;
+        EXPECT_EQ(openJob(job, c.path, c.password), -1) << c.path;
+        EXPECT_FALSE(job.isOpen());
+        job.setPageNumber(1);
+        EXPECT_FALSE(job.renderPage()) << c.path;
+        EXPECT_FALSE(job.processPage()) << c.path;
+        EXPECT_EQ(job.slidesWritten(), 0);
+        EXPECT_FALSE(platform::isDirectory(temp.file("out"))) << c.path;
+    }
+}
+
+TEST_F(ConversionJobTest, OpensEncryptedDocumentsWithTheirPassword) {
+    const std::string locked = encrypted("locked.pdf", kUserPassword);
+    for (const char* password : {kUserPassword, kOwnerPassword}) {
+        ConversionJob job;
+        EXPECT_EQ(openJob(job, locked, password), 3) << password;
+        job.setPageNumber(2);
+        EXPECT_TRUE(job.renderPage());
+    }
+}
+
+TEST_F(ConversionJobTest, ProbeReportsEncryptionAndPageCount) {
+    const ProbeResult plain = probeDocument(temp.file("plain.pdf"));
+    EXPECT_TRUE(plain.opened);
+    EXPECT_FALSE(plain.encrypted);
+    EXPECT_EQ(plain.pageCount, 3);
+
+    const ProbeResult locked = probeDocument(encrypted("locked.pdf", kUserPassword));
+    EXPECT_TRUE(locked.opened);
+    EXPECT_TRUE(locked.encrypted);
+
+    // Only an owner password: it opens without one, yet still counts as encrypted.
+    const ProbeResult ownerOnly = probeDocument(encrypted("owner-only.pdf", ""));
+    EXPECT_TRUE(ownerOnly.opened);
+    EXPECT_TRUE(ownerOnly.encrypted);
+
+    ASSERT_TRUE(platform::writeFile(temp.file("text.pdf"), "just text"));
+    const ProbeResult bad = probeDocument(temp.file("text.pdf"));
+    EXPECT_FALSE(bad.opened);
+    EXPECT_FALSE(probeDocument(temp.file("missing.pdf")).opened);
+}
+
+TEST_F(ConversionJobTest, PasswordCheckGivesPageCountOrTheEncryptedError) {
+    const std::string locked = encrypted("locked.pdf", kUserPassword);
+    int pageCount = -7;
+    EXPECT_EQ(checkDocumentPassword(locked, "wrong", pageCount), kCoreErrorEncrypted);
+    EXPECT_EQ(pageCount, -7);
+    EXPECT_EQ(checkDocumentPassword(locked, kUserPassword, pageCount), kCoreErrorNone);
+    EXPECT_EQ(pageCount, 3);
+    pageCount = -7;
+    EXPECT_EQ(checkDocumentPassword(locked, kOwnerPassword, pageCount), kCoreErrorNone);
+    EXPECT_EQ(pageCount, 3);
+    const int missing = checkDocumentPassword(temp.file("missing.pdf"), "x", pageCount);
+    EXPECT_NE(missing, kCoreErrorNone);
+    EXPECT_NE(missing, kCoreErrorEncrypted);
+}
+
+}  // namespace
+}  // namespace tessaly
