@@ -85,9 +85,12 @@ public:
 private:
     // Index of the entry with `key`, or -1. Sorts first when due.
     int indexOfKey(std::string_view key);
+    int binarySearch(std::string_view key) const;
     void sortIfDue();
     void appendEntry(KSString* key, KSObject* value);
-    void removeEntryAt(int index);
+    // Removal looks up without sorting: binary search when sorted, else the
+    // first match from the front, whose place the last entry then takes.
+    void removeEntryWithKey(std::string_view key);
 
     bool sorted_;                      // entries ascending by key; binary search
     std::unique_ptr<Entry[]> entries_; // insertion order until sorted

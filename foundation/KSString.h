@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <string>
 #include <string_view>
 
 #include "foundation/KSObject.h"
@@ -137,6 +138,8 @@ public:
     // smaller than the longer text. Negative, zero or positive.
     int compare(const KSString& other) const;
     int compare(const char* text) const;
+    // The same order on two byte texts (used for dictionary keys).
+    static int compareBytes(std::string_view left, std::string_view right);
     bool operator==(const KSString& other) const { return compare(other) == 0; }
     bool operator==(const char* text) const { return compare(text) == 0; }
 
@@ -156,10 +159,15 @@ public:
     void trim();
 
 private:
+    // Tag of the private va_list constructor behind the format class operations.
+    struct FormatListTag {};
+    KSString(FormatListTag, const char* format, va_list args) __attribute__((format(printf, 3, 0)));
+
     // Makes room for `extra` more bytes plus the terminating zero.
     void reserveForAppend(int extra);
     void appendFormatted(const char* format, va_list args);
-    void writeSetupTrace() const;
+    int findBytes(std::string_view needle, int start) const;
+    int replaceBytes(const std::string& oldText, const std::string& newText, int limit);
 
     int32_t length_ = 0;              // bytes, not counting the terminating zero
     std::unique_ptr<char[]> chars_;   // bytes + zero; null only when freshly empty
