@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Error.h"
 #include "convert/ConversionJob.h"
 #include "convert/DocumentProbe.h"
 #include "convert/PageRange.h"
@@ -18,6 +19,10 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitFileFailed = 1;
 constexpr int kExitUsage = 2;
+
+// The PDF core reports every syntax problem of a damaged file on its error channel; a terminal
+// user gets one line per file instead, and the core's messages only with --trace.
+void quietCoreErrors(ErrorCategory, Goffset, const char*) {}
 
 void printUsage(FILE* out) {
     std::fprintf(out, "usage: tessaly-convert [-o DIR] [-p RANGE] [--trace] FILE.pdf...\n");
@@ -87,6 +92,7 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     KSSetTraceEnabled(trace);
+    if (!trace) setErrorCallback(quietCoreErrors);
     int status = kExitOk;
     for (const auto& file : files)
         if (!convertFile(file, outputRoot, range)) status = kExitFileFailed;
