@@ -1,0 +1,214 @@
+#include "pptx/PackageParts.h"
+
+#include <string>
+
+#include "platform/Clock.h"
+#include "pptx/PartFiles.h"
+#include "pptx/PresentationParts.h"
+#include "pptx/Thumbnail.h"
+
+namespace tessaly::pptx {
+namespace {
+
+constexpr const char* kContentTypesNamespace = "http://schemas.openxmlformats.org/package/2006/content-types";
+constexpr const char* kExtendedPropertiesNamespace =
+    "http://schemas.openxmlformats.org/officeDocument/2006/extended-properties";
+constexpr const char* kVariantTypesNamespace =
+    "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes";
+
+constexpr const char* kPresentationMLType = "application/vnd.openxmlformats-officedocument.presentationml.";
+
+// W3C date and time in UTC. Written with explicit fields rather than %X, whose form depends on
+// the locale (it would add "PM" in some).
+constexpr const char* kCoreTimeFormat = "%Y-%m-%dT%H:%M:%SZ";
+
+std::string presentationMLType(const char* name) {
+    return std::string(kPresentationMLType) + name + "+xml";
+}
+
+void writeTextElement(KSXMLFileWriter& writer, const char* name, const char* text) {
+    writer.writeStartElement(name);
+    writer.writeString(text);
+    writer.writeEndElement();
+}
+
+void writeDefault(KSXMLFileWriter& writer, const char* extension, const char* contentType) {
+    writer.writeStartElement("Default");
+    writer.writeAttribute("Extension", extension);
+    writer.writeAttribute("ContentType", contentType);
+    writer.writeEndElement();
+}
+
+void writeOverride(KSXMLFileWriter& writer, const char* partName, const std::string& contentType) {
+    writer.writeStartElement("Override");
+    writer.writeAttribute("PartName", partName);
+    writer.writeAttribute("ContentType", contentType.c_str());
+    writer.writeEndElement();
+}
+
+void writeVariant(KSXMLFileWriter& writer, const char* type, const char* value) {
+    writer.writeStartElement("vt:variant");
+    writeTextElement(writer, type, value);
+    writer.writeEndElement();
+}
+
+void writeHeadingPairs(KSXMLFileWriter& writer) {
+    writer.writeStartElement("HeadingPairs");
+    writer.writeStartElement("vt:vector");
+    writer.writeAttribute("size", "4");
+    writer.writeAttribute("baseType", "variant");
+    writeVariant(writer, "vt:lpstr", "Theme");
+    writeVariant(writer, "vt:i4", "1");
+    writeVariant(writer, "vt:lpstr", "Slide Titles");
+    writeVariant(writer, "vt:i4", "1");
+    writer.writeEndElement();
+    writer.writeEndElement();
+}
+
+void writeTitlesOfParts(KSXMLFileWriter& writer) {
+    writer.writeStartElement("TitlesOfParts");
+    writer.writeStartElement("vt:vector");
+    writer.writeAttribute("size", "2");
+    writer.writeAttribute("baseType", "lpstr");
+    writeTextElement(writer, "vt:lpstr", "Office Theme");
+    writeTextElement(writer, "vt:lpstr", "Slide 1");
+    writer.writeEndElement();
+    writer.writeEndElement();
+}
+
+void writeDateElement(KSXMLFileWriter& writer, const char* name, const std::string& timestamp) {
+    writer.writeStartElement(name);
+    writer.writeAttribute("xsi:type", "dcterms:W3CDTF");
+    writer.writeString(timestamp.c_str());
+    writer.writeEndElement();
+}
+
+}  // namespace
+
+void writePackageRelationships(const KSString& packageFolder) {
+    makeFolder(partPath(packageFolder, "_rels/"));
+    XMLPartFile part(partPath(packageFolder, "_rels/.rels"));
+    KSXMLFileWriter& writer = part.writer();
+    writer.writeStartElement("Relationships");
+    writer.writeAttribute("xmlns", kRelationshipsNamespace);
+    struct Entry {
+        const char* type;
+        const char* target;
+    };
+    const Entry entries[] = {
+        {"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument", "ppt/presentation.xml"},
+        {"http://schemas.openxmlformats.org/package/2006/relationships/metadata/thumbnail", "docProps/thumbnail.jpeg"},
+        {"http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties", "docProps/core.xml"},
+        {"http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties", "docProps/app.xml"},
+    };
+    int number = 1;
+    for (const Entry& entry : entries) {
+        const KSString id(KSFormat, "rId%d", number++);
+        writeRelationship(writer, id.c_str(), entry.type, entry.target);
+    }
+    writer.writeEndElement();
+}
+
+void writeContentTypes(const KSString& packageFolder, const PresentationInfo& info) {
+    makeFolder(folderPath(packageFolder));
+    XMLPartFile part(partPath(packageFolder, "[Content_Types].xml"));
+    KSXMLFileWriter& writer = part.writer();
+    writer.writeStartElement("Types");
+    writer.writeAttribute("xmlns", kContentTypesNamespace);
+    writeDefault(writer, "xml", "application/xml");
+    writeDefault(writer, "jpeg", "image/jpeg");
+    writeDefault(writer, "jpg", "image/jpg");
+    writeDefault(writer, "png", "image/png");
+    writeDefault(writer, "rels", "application/vnd.openxmlformats-package.relationships+xml");
+    writeOverride(writer, "/ppt/presentation.xml", presentationMLType("presentation.main"));
+    writeOverride(writer, "/ppt/slideMasters/slideMaster1.xml", presentationMLType("slideMaster"));
+    writeOverride(writer, "/ppt/presProps.xml", presentationMLType("presProps"));
+    writeOverride(writer, "/ppt/viewProps.xml", presentationMLType("viewProps"));
+    writeOverride(writer, "/ppt/theme/theme1.xml", "application/vnd.openxmlformats-officedocument.theme+xml");
+    writeOverride(writer, "/ppt/tableStyles.xml", presentationMLType("tableStyles"));
+    const std::string layoutType = presentationMLType("slideLayout");
+    for (int n = 1; n <= kSlideLayoutCount; ++n) {
+        const KSString name(KSFormat, "/ppt/slideLayouts/slideLayout%d.xml", n);
+        writeOverride(writer, name.c_str(), layoutType);
+    }
+    writeOverride(writer, "/docProps/core.xml", "application/vnd.openxmlformats-package.core-properties+xml");
+    writeOverride(writer, "/docProps/app.xml", "application/vnd.openxmlformats-officedocument.extended-properties+xml");
+    const std::string slideType = presentationMLType("slide");
+    for (int n = 1; n <= info.slideCount; ++n) {
+        const KSString name(KSFormat, "/ppt/slides/slide%d.xml", n);
+        writeOverride(writer, name.c_str(), slideType);
+    }
+    writer.writeEndElement();
+}
+
+void writeAppProperties(const KSString& packageFolder, const PresentationInfo& info) {
+    makeFolder(partPath(packageFolder, "docProps/"));
+    XMLPartFile part(partPath(packageFolder, "docProps/app.xml"));
+    KSXMLFileWriter& writer = part.writer();
+    writer.writeStartElement("Properties");
+    writer.writeAttribute("xmlns", kExtendedPropertiesNamespace);
+    writer.writeAttribute("xmlns:vt", kVariantTypesNamespace);
+    writeTextElement(writer, "TotalTime", "7");
+    writeTextElement(writer, "Words", "0");
+    writeTextElement(writer, "Application", "Microsoft Office PowerPoint");
+    writeTextElement(writer, "PresentationFormat", "On-screen Show (4:3)");
+    writeTextElement(writer, "Paragraphs", "0");
+    writeTextElement(writer, "Slides", std::to_string(info.slideCount).c_str());
+    writeTextElement(writer, "Notes", "0");
+    writeTextElement(writer, "HiddenSlides", "0");
+    writeTextElement(writer, "MMClips", "0");
+    writeTextElement(writer, "ScaleCrop", "false");
+    writeHeadingPairs(writer);
+    writeTitlesOfParts(writer);
+    writer.writeStartElement("Company");
+    writer.writeEndElement();
+    writeTextElement(writer, "LinksUpToDate", "false");
+    writeTextElement(writer, "SharedDoc", "false");
+    writeTextElement(writer, "HyperlinksChanged", "false");
+    writeTextElement(writer, "AppVersion", "12.0000");
+    writer.writeEndElement();
+}
+
+void writeCoreProperties(const KSString& packageFolder, std::time_t now) {
+    makeFolder(partPath(packageFolder, "docProps/"));
+    XMLPartFile part(partPath(packageFolder, "docProps/core.xml"));
+    KSXMLFileWriter& writer = part.writer();
+    writer.declareNamespace("cp", "http://schemas.openxmlformats.org/package/2006/metadata/core-properties");
+    writer.declareNamespace("dc", "http://purl.org/dc/elements/1.1/");
+    writer.declareNamespace("dcterms", "http://purl.org/dc/terms/");
+    writer.declareNamespace("dcmitype", "http://purl.org/dc/dcmitype/");
+    writer.declareNamespace("xsi", "http://www.w3.org/2001/XMLSchema-instance");
+    writer.writeStartElement("cp:coreProperties");
+    writeTextElement(writer, "dc:title", "Slide 1");
+    writer.writeStartElement("dc:creator");
+    writer.writeEndElement();
+    writeTextElement(writer, "cp:lastModifiedBy", "Tessaly");
+    writeTextElement(writer, "cp:revision", "3");
+    const std::string timestamp = platform::formatUtcTime(kCoreTimeFormat, now);
+    writeDateElement(writer, "dcterms:created", timestamp);
+    writeDateElement(writer, "dcterms:modified", timestamp);
+    writer.writeEndElement();
+}
+
+void writeThumbnail(const KSString& packageFolder) {
+    makeFolder(partPath(packageFolder, "docProps/"));
+    writeFixedPart(partPath(packageFolder, "docProps/thumbnail.jpeg"), makeThumbnailBitmap());
+}
+
+void writePackageParts(const KSString& packageFolder, PresentationInfo& info) {
+    writePackageRelationships(packageFolder);
+    writeContentTypes(packageFolder, info);
+    writeAppProperties(packageFolder, info);
+    writeCoreProperties(packageFolder, std::time(nullptr));
+    writeThumbnail(packageFolder);
+    writePresentationRelationships(packageFolder, info);
+    writePresentation(packageFolder, info);
+    writePresentationProperties(packageFolder);
+    writeSlideLayouts(packageFolder);
+    writeSlideMaster(packageFolder);
+    writeTableStyles(packageFolder);
+    writeTheme(packageFolder);
+    writeViewProperties(packageFolder);
+}
+
+}  // namespace tessaly::pptx

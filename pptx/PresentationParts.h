@@ -1,0 +1,53 @@
+#pragma once
+// The presentation-level parts under ppt/: the presentation part and its relationships, the
+// presentation and view properties, the table styles, and the fixed design (one slide master,
+// eleven slide layouts, one theme) that every slide refers to.
+//
+// Each writer takes the package folder (a path ending in '/'), creates the subfolders it needs,
+// writes its file(s) and reports nothing: a file that cannot be created is missing from the
+// package.
+
+#include <cstdint>
+
+#include "foundation/KSString.h"
+#include "pptx/PresentationInfo.h"
+
+namespace tessaly::pptx {
+
+// EMU (English Metric Units) per point: 914,400 per inch, 72 points per inch.
+inline constexpr std::int64_t kEmuPerPoint = 12700;
+// Default 4:3 slide (10 x 7.5 inches) used when the slide size is unknown (0).
+inline constexpr std::int64_t kDefaultSlideWidthEmu = 9144000;
+inline constexpr std::int64_t kDefaultSlideHeightEmu = 6858000;
+// Slide extents PresentationML accepts (ST_SlideSizeCoordinate): 1 to 56 inches.
+inline constexpr std::int64_t kMinSlideExtentEmu = 914400;
+inline constexpr std::int64_t kMaxSlideExtentEmu = 51206400;
+// Number of fixed slide layouts; every slide uses layout 2 ("Title and Content").
+inline constexpr int kSlideLayoutCount = 11;
+// The first relationship id of a slide in the presentation relationships (rId1 to rId5 are the
+// master, the properties, the theme and the table styles).
+inline constexpr int kFirstSlideRelationshipNumber = 6;
+
+// A slide extent in EMU from points: the exact product truncated toward zero; 0 gives
+// `defaultEmu`, and the result is kept within kMinSlideExtentEmu..kMaxSlideExtentEmu.
+std::int64_t slideExtentEmu(float points, std::int64_t defaultEmu);
+
+// ppt/_rels/presentation.xml.rels. Refills info.slideEntries with the slides' relationship ids.
+void writePresentationRelationships(const KSString& packageFolder, PresentationInfo& info);
+// ppt/presentation.xml: master, slide list (from info.slideEntries, emptied afterwards), slide
+// and notes size, default text style.
+void writePresentation(const KSString& packageFolder, PresentationInfo& info);
+// ppt/presProps.xml.
+void writePresentationProperties(const KSString& packageFolder);
+// ppt/slideLayouts/slideLayout1..11.xml and their relationships.
+void writeSlideLayouts(const KSString& packageFolder);
+// ppt/slideMasters/slideMaster1.xml and its relationships.
+void writeSlideMaster(const KSString& packageFolder);
+// ppt/tableStyles.xml.
+void writeTableStyles(const KSString& packageFolder);
+// ppt/theme/theme1.xml.
+void writeTheme(const KSString& packageFolder);
+// ppt/viewProps.xml.
+void writeViewProperties(const KSString& packageFolder);
+
+}  // namespace tessaly::pptx
