@@ -21,9 +21,11 @@ KSGarbager* KSGarbager::ShareGarbager()
 
 void KSGarbager::DestroySharedGarbager()
 {
-    KSGarbager* pool = sharedGarbager;
+    // The pointer is cleared only afterwards: an object released while the
+    // pool drains may autorelease others, which must land in this pool (and
+    // be drained with it) rather than in a new one.
+    delete sharedGarbager;
     sharedGarbager = nullptr;
-    delete pool;
 }
 
 KSGarbager::KSGarbager()

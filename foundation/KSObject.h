@@ -41,7 +41,9 @@ public:
     // Slot 4: hands one reference to the shared pool (KSGarbager).
     // - If the object is already pooled, it is taken out of the pool and
     //   released once right away (so a second autorelease releases at once
-    //   instead of at the next drain); returns true.
+    //   instead of at the next drain); returns true. Two autoreleases of the
+    //   same object therefore give up one reference in total: do not
+    //   autorelease an object twice before the pool is drained.
     // - Otherwise, if the count is above 0, the pool takes over one reference
     //   (the count is unchanged) and the object is flagged autoreleased;
     //   returns true.

@@ -179,6 +179,17 @@ TEST_F(GarbagerTest, ObjectsPooledWhileDrainingAreDrainedToo)
     EXPECT_EQ(KSGarbager::ShareGarbager()->objectCount(), 0);
 }
 
+TEST_F(GarbagerTest, ObjectsPooledWhileThePoolIsDestroyedAreReleasedWithIt)
+{
+    std::vector<std::string> log;
+    auto* inner = new DestructionProbe(log, "inner");
+    (new ChainingProbe(log, "outer", inner))->autorelease();
+
+    KSGarbager::DestroySharedGarbager();
+    EXPECT_EQ(log, (std::vector<std::string>{"outer", "inner"}));
+    EXPECT_EQ(KSGarbager::ShareGarbager()->objectCount(), 0);
+}
+
 TEST_F(GarbagerTest, DestroyingTheSharedPoolReleasesEverythingThenTheArray)
 {
     (new KSObject())->autorelease();
