@@ -14,6 +14,9 @@ constexpr const char* kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
 constexpr const char* kXmlnsPrefix = "xmlns";
 constexpr const char* kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
 constexpr const char* kEncoding = "UTF-8";
+// Stream buffer of a part file, in bytes: a slide file is written in a few large writes instead
+// of one system call per tag.
+constexpr std::size_t kWriteBufferSize = 64 * 1024;
 
 // Bytes the escaping drops: control characters other than tab, line feed and carriage return,
 // and 0xFE / 0xFF, which never occur in UTF-8.
@@ -121,7 +124,11 @@ bool KSXMLFileWriter::openFile() {
         return false;
     }
     file_ = std::fopen(path_->c_str(), "wb");
-    return file_ != nullptr;
+    if (file_ == nullptr) {
+        return false;
+    }
+    std::setvbuf(file_, nullptr, _IOFBF, kWriteBufferSize);
+    return true;
 }
 
 void KSXMLFileWriter::setFile(std::FILE* file) {
@@ -139,16 +146,12 @@ void KSXMLFileWriter::close() {
 }
 
 void KSXMLFileWriter::put(std::string_view bytes) {
+    // The stream is only ever appended to (nothing seeks it), so its buffer keeps every write,
+    // and anything written straight to file() in between, in order; close() flushes.
     if (file_ == nullptr || bytes.empty()) {
         return;
     }
-    if (std::fseek(file_, 0, SEEK_END) != 0) {
-        return;
-    }
     std::fwrite(bytes.data(), 1, bytes.size(), file_);
-    if (file_ != stdout) {
-        std::fflush(file_);
-    }
 }
 
 void KSXMLFileWriter::writeStartDocument() {
@@ -372,6 +375,12 @@ void KSXMLFileWriter::declareNamespace(const char* prefix, const char* uri) {
 
 const KSString* KSXMLFileWriter::namespaceForPrefix(const char* prefix) const {
     return static_cast<const KSString*>(uriOfPrefix_->objectForKey(prefix != nullptr ? prefix : ""));
+}
+
+void KSXMLFileWriter::closeStartTag() {
+    std::string out;
+    closeStartTagInto(out);
+    put(out);
 }
 
 void KSXMLFileWriter::writeRaw(const char* text) {

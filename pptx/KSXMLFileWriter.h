@@ -29,8 +29,9 @@
 //     writer->writeEndDocument();
 //     writer->close();
 //     writer->release();
-// Each write goes to the end of the file, so text written straight to file()
-// between writer calls stays in order.
+// Writes are appended through the stream's buffer and reach the disk at the
+// latest on close(); text written straight to file() between writer calls goes
+// through the same stream and so stays in order.
 //
 // Not thread-safe: a writer is used by one thread.
 #pragma once
@@ -82,7 +83,7 @@ public:
     void setFile(std::FILE* file);
 
     // The open stream, or null. Text written to it directly between writer
-    // calls lands in order, since every write of the writer goes to the end.
+    // calls lands in order (the stream is only ever appended to; do not seek it).
     std::FILE* file() const { return file_; }
 
     // Closes the file (unless it is standard output). No write follows.
@@ -130,6 +131,10 @@ public:
     // Closes every open element, innermost first.
     void writeEndDocument();
 
+    // Writes the ">" of an open start tag (nothing when none is open), so that
+    // raw content can follow as the element's children.
+    void closeStartTag();
+
     // Appends the bytes as they are (no escaping).
     void writeRaw(const char* text);
     void writeRaw(std::string_view bytes);
@@ -140,7 +145,7 @@ public:
     int depth() const { return depth_; }
 
 private:
-    // One write of the writer: to the end of the file, then flushed.
+    // One write of the writer, appended to the stream.
     void put(std::string_view bytes);
     void writeText(std::string_view text);
     void writeAttributeValue(const char* name, std::string_view value);

@@ -232,6 +232,17 @@ TEST_F(XMLWriterTest, DirectWritesToTheStreamStayInOrder) {
     EXPECT_EQ(finish(), "\n<p:spTree>\n\t<a/>\n\t<p:pic/><!-- raw -->\n\t<b/>\n</p:spTree>");
 }
 
+TEST_F(XMLWriterTest, RawChildrenFollowAnExplicitlyClosedStartTag) {
+    writer_->writeStartElement("a:path");
+    writer_->writeAttribute("w", "10");
+    writer_->closeStartTag();
+    writer_->closeStartTag();  // already closed: nothing more
+    writer_->writeAttribute("h", "10");  // dropped: the start tag is closed
+    writer_->writeRaw("<a:close/>");
+    writer_->writeEndElement();
+    EXPECT_EQ(finish(), "\n<a:path w=\"10\"><a:close/>\n</a:path>");
+}
+
 TEST_F(XMLWriterTest, WithoutIndentAndNewlineTheOutputIsCompact) {
     writer_->setIndentText(nullptr);
     writer_->setNewlineText(nullptr);
