@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,29 @@ TEST_F(PackageValidationTest, OversizedPageStillGivesAValidSlideSize) {
     info.slideHeight = 50.0f;
     writeSlides(info.slideCount);
     EXPECT_EQ(validatePackage(buildPackage(info)), "");
+}
+
+// A strict reader opens the package: LibreOffice converts it to PDF. Runs only where LibreOffice
+// is installed.
+TEST_F(PackageValidationTest, LibreOfficeOpensThePackage) {
+    if (tessaly::testing::runCommand("command -v soffice >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    }
+    PresentationInfo info;
+    info.slideCount = 2;
+    writeSlides(info.slideCount);
+    const std::string zipPath = buildPackage(info);
+    const std::string deck = folder_.file("deck.pptx");
+    ASSERT_TRUE(platform::copyFile(zipPath, deck));
+    const std::string profile = folder_.file("lo-profile");
+    const std::string command = "soffice -env:UserInstallation=file://" + profile +
+                                " --headless --convert-to pdf --outdir '" + folder_.path() + "' '" + deck +
+                                "' >/dev/null 2>&1";
+    EXPECT_EQ(tessaly::testing::runCommand(command), 0);
+    const std::string pdf = folder_.file("deck.pdf");
+    ASSERT_GT(platform::fileSize(pdf), 0);
+    // One page per slide (pdfinfo comes with the test tools).
+    EXPECT_EQ(tessaly::testing::runCommand("pdfinfo '" + pdf + "' | grep -q '^Pages: *2$'"), 0);
 }
 
 }  // namespace
