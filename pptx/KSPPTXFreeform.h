@@ -1,0 +1,46 @@
+#pragma once
+// A freeform: a page's filled and/or stroked path as a shape with custom geometry.
+
+#include <cstdint>
+#include <vector>
+
+#include "pptx/KSPPTXShape.h"
+
+namespace tessaly::pptx {
+
+struct FreeformPoint {
+    float x = 0, y = 0;        // page space, points
+    bool isMove = false;       // a move starts a subpath; every other point is a line
+    bool closeAfter = false;   // the subpath closes after this point
+};
+
+class KSPPTXFreeform : public KSPPTXShape {
+public:
+    // Points of the path text written per piece.
+    static constexpr size_t kPointsPerWrite = 501;
+
+    explicit KSPPTXFreeform(int shapeNumber) : KSPPTXShape(shapeNumber, kFreeform) {}
+
+    void writeNonVisualProperties() override;
+    void writeShapeProperties() override;
+    void writeTextBody() override;
+
+    float x = 0, y = 0, width = 0, height = 0;  // box, points, page space
+    std::vector<FreeformPoint> points;
+    bool filled = false;
+    std::uint8_t fillRed = 0, fillGreen = 0, fillBlue = 0;
+    float fillOpacity = 1.0f;
+    bool stroked = false;
+    std::uint8_t outlineRed = 0, outlineGreen = 0, outlineBlue = 0;
+    float outlineOpacity = 1.0f;
+    float lineWidth = 0;     // points
+    int lineCap = 0;         // 0 flat, 1 round, 2 square
+    int dashEntryCount = 0;
+
+private:
+    void writeCustomGeometry();
+    void writePathPoints();
+    void writeColour(std::uint8_t red, std::uint8_t green, std::uint8_t blue, float opacity);
+};
+
+}  // namespace tessaly::pptx

@@ -1,0 +1,53 @@
+#include "pptx/KSPPTXShape.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "pptx/KSXMLFileWriter.h"
+
+namespace tessaly::pptx {
+
+std::string formatWhole(double value) {
+    if (!std::isfinite(value)) return "0";
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%0.0f", value);
+    if (buffer[0] == '-' && buffer[1] == '0' && buffer[2] == '\0') return "0";
+    return buffer;
+}
+
+std::string colourText(int red, int green, int blue) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%02X%02X%02X", red & 0xFF, green & 0xFF, blue & 0xFF);
+    return buffer;
+}
+
+void KSPPTXShape::write(KSXMLFileWriter* writer) {
+    writer_ = writer;
+    writer_->writeStartElement("p:sp");
+    writeNonVisualProperties();
+    writeShapeProperties();
+    writeStyle();
+    writeTextBody();
+    writer_->writeEndElement();
+}
+
+void KSPPTXShape::writeEmpty(const char* name, std::initializer_list<std::pair<const char*, std::string>> attributes) {
+    writer_->writeStartElement(name);
+    for (const auto& [attribute, value] : attributes) writer_->writeAttribute(attribute, value.c_str());
+    writer_->writeEndElement();
+}
+
+void KSPPTXShape::writeOffsetAndExtent(const std::string& x, const std::string& y, const std::string& cx,
+                                       const std::string& cy) {
+    writeEmpty("a:off", {{"x", x}, {"y", y}});
+    writeEmpty("a:ext", {{"cx", cx}, {"cy", cy}});
+}
+
+void KSPPTXShape::writeRectangleGeometry() {
+    writer_->writeStartElement("a:prstGeom");
+    writer_->writeAttribute("prst", "rect");
+    writeEmpty("a:avLst");
+    writer_->writeEndElement();
+}
+
+}  // namespace tessaly::pptx

@@ -1,0 +1,79 @@
+#pragma once
+// Slide shapes: the common base of text boxes, pictures and freeforms. The slide writer creates
+// and fills them (fields in points and degrees) and calls write() inside the slide's shape tree;
+// each shape converts to EMU as it writes.
+
+#include <string>
+
+#include "foundation/KSString.h"
+
+class KSXMLFileWriter;
+
+namespace tessaly::pptx {
+
+// Unit conversions of slide XML.
+inline constexpr int kEmuPerPoint = 12700;
+inline constexpr int kHundredthsPerPoint = 100;     // font sizes and spacing
+inline constexpr int kRotationUnitsPerDegree = 60000;
+inline constexpr int kOpacityUnitsPerWhole = 100000;
+
+// "%0.0f" of a value: rounded to a whole number without decimals. A value that is not finite
+// (a damaged PDF can produce such coordinates) is written as 0, since a client rejects "nan" and
+// "inf"; a value that rounds to zero from below is written as "0", not "-0".
+std::string formatWhole(double value);
+// "%02X%02X%02X" of a colour.
+std::string colourText(int red, int green, int blue);
+
+struct BodyProperties {
+    KSString wrap;          // empty by default
+    int leftInset = 0;      // EMU
+    int topInset = 0;
+    int rightInset = 0;
+    int bottomInset = 0;
+    bool rtlCol = false;
+    KSString anchor{"ctr"};  // kept for completeness; not written
+};
+
+class KSPPTXShape {
+public:
+    static constexpr int kTextBox = 0;
+    static constexpr int kFreeform = 1;
+    static constexpr int kPicture = 2;
+
+    KSPPTXShape(int shapeNumber, int shapeKind) : shapeNumber_(shapeNumber), shapeKind_(shapeKind) {}
+    virtual ~KSPPTXShape() = default;
+    KSPPTXShape(const KSPPTXShape&) = delete;
+    KSPPTXShape& operator=(const KSPPTXShape&) = delete;
+
+    // Writes one complete p:sp element: the non-visual properties, the shape properties, the
+    // style and the text body, in that order.
+    virtual void write(KSXMLFileWriter* writer);
+    virtual void writeNonVisualProperties() {}
+    virtual void writeShapeProperties() {}
+    virtual void writeStyle() {}
+    virtual void writeTextBody() {}
+
+    int shapeNumber() const { return shapeNumber_; }
+    int shapeKind() const { return shapeKind_; }
+    // The id written in p:cNvPr: id 1 is the slide's shape tree group.
+    int shapeId() const { return shapeNumber_ + 2; }
+    BodyProperties& bodyProperties() { return body_; }
+
+protected:
+    KSXMLFileWriter* writer() const { return writer_; }
+    void setWriter(KSXMLFileWriter* writer) { writer_ = writer; }
+    // An element holding only attributes, written as an empty-element tag.
+    void writeEmpty(const char* name, std::initializer_list<std::pair<const char*, std::string>> attributes = {});
+    // a:xfrm child elements a:off and a:ext from EMU texts.
+    void writeOffsetAndExtent(const std::string& x, const std::string& y, const std::string& cx, const std::string& cy);
+    // a:prstGeom prst="rect" with its empty a:avLst.
+    void writeRectangleGeometry();
+
+private:
+    int shapeNumber_;
+    int shapeKind_;
+    BodyProperties body_;
+    KSXMLFileWriter* writer_ = nullptr;
+};
+
+}  // namespace tessaly::pptx

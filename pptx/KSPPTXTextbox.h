@@ -1,0 +1,44 @@
+#pragma once
+// A text box: one column of a page's text, one paragraph per line, runs of equal properties.
+
+#include <vector>
+
+#include "pptx/KSPPTXShape.h"
+
+namespace tessaly::pptx {
+
+struct KSPPTXRun {
+    KSString text;                          // UTF-8
+    float fontSize = 0;                     // points
+    bool dirty = false;
+    KSString colour;                        // six upper-case hex digits RRGGBB, or empty
+    KSString latinTypeface{"Times New Roman"};
+    KSString complexScriptTypeface{"Times New Roman"};
+    bool bold = false;
+    bool italic = false;
+};
+
+struct KSPPTXParagraph {
+    float leftMargin = 0;  // points
+    int lineSpacing = 0;   // whole points
+    int spaceBefore = 0;   // whole points; written only when 0 or more
+    std::vector<KSPPTXRun> runs;
+};
+
+class KSPPTXTextbox : public KSPPTXShape {
+public:
+    explicit KSPPTXTextbox(int shapeNumber) : KSPPTXShape(shapeNumber, kTextBox) {}
+
+    void writeNonVisualProperties() override;
+    void writeShapeProperties() override;
+    void writeTextBody() override;
+
+    std::vector<KSPPTXParagraph> paragraphs;
+    float x = 0, y = 0, width = 0, height = 0;  // points
+
+private:
+    void writeParagraph(const KSPPTXParagraph& paragraph);
+    void writeRun(const KSPPTXRun& run);
+};
+
+}  // namespace tessaly::pptx

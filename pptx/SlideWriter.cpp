@@ -1,0 +1,306 @@
+#include "pptx/SlideWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "pptx/KSPPTXFreeform.h"
+#include "pptx/KSPPTXPicture.h"
+#include "pptx/KSPPTXTextbox.h"
+#include "pptx/KSXMLFileWriter.h"
+#include "extract/Bezier.h"
+#include "platform/FileSystem.h"
+#include "platform/TextConvert.h"
+
+namespace tessaly::pptx {
+
+namespace {
+
+constexpr const char* kImageRelationship =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+constexpr const char* kLayoutRelationship =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/slideLayout";
+constexpr const char* kSlideLayoutTarget = "../slideLayouts/slideLayout2.xml";
+constexpr const char* kPackageRelationshipsNamespace = "http://schemas.openxmlformats.org/package/2006/relationships";
+
+// Text box geometry: the box reaches 50 points past its widest line and 5 points below its last
+// line, so that a client's own text metrics do not wrap or clip the text.
+constexpr float kTextBoxExtraWidth = 50;
+constexpr float kTextBoxExtraHeight = 5;
+constexpr float kSearchStartMinimum = 999999;
+
+// Truncates toward zero like a C cast, but a value that is not finite or does not fit becomes 0
+// or the nearest int instead of undefined behaviour.
+int truncateToInt(double value) {
+    if (!std::isfinite(value)) return 0;
+    if (value >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (value <= std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+bool isFinite(double a, double b, double c, double d) {
+    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
+}
+
+std::string extensionOf(const std::string& path) {
+    const size_t dot = path.rfind('.');
+    return dot == std::string::npos ? std::string() : path.substr(dot + 1);
+}
+
+// Text for XML: UTF-8 without the code points XML 1.0 forbids even as characters (U+FFFE, U+FFFF).
+std::string slideText(const std::u16string& text) {
+    std::u16string clean;
+    clean.reserve(text.size());
+    for (char16_t unit : text)
+        if (unit != 0xFFFE && unit != 0xFFFF) clean += unit;
+    return platform::utf16ToUtf8(clean);
+}
+
+bool sameRunProperties(const CKS_TextFontInfo& a, const CKS_TextFontInfo& b) {
+    return a.fontName == b.fontName && a.fontSize == b.fontSize && a.colorRed == b.colorRed &&
+           a.colorGreen == b.colorGreen && a.colorBlue == b.colorBlue && a.bold == b.bold && a.italic == b.italic;
+}
+
+// An element with attributes only, written as an empty-element tag.
+void writeElementWithAttributes(KSXMLFileWriter* w, const char* name,
+                                std::initializer_list<std::pair<const char*, const char*>> attributes) {
+    w->writeStartElement(name);
+    for (const auto& [attribute, value] : attributes) w->writeAttribute(attribute, value);
+    w->writeEndElement();
+}
+
+}  // namespace
+
+std::vector<KSPPTXRun> buildRuns(const TextLine& line) {
+    std::vector<KSPPTXRun> runs;
+    size_t i = 0;
+    while (i < line.size()) {
+        const CKS_TextFontInfo& first = *line[i];
+        std::u16string text = first.text;
+        size_t next = i + 1;
+        while (next < line.size() && sameRunProperties(first, *line[next])) text += line[next++]->text;
+        KSPPTXRun run;
+        run.text = slideText(text).c_str();
+        run.fontSize = static_cast<float>(first.fontSize);
+        run.colour = colourText(first.colorRed, first.colorGreen, first.colorBlue).c_str();
+        const std::string typeface = slideText(first.fontName);
+        run.latinTypeface = typeface.c_str();
+        run.complexScriptTypeface = typeface.c_str();
+        run.bold = first.bold != 0;
+        run.italic = first.italic != 0;
+        run.dirty = false;
+        runs.push_back(std::move(run));
+        i = next;
+    }
+    return runs;
+}
+
+SlideWriter::SlideWriter(int pageNumber, int slideNumber, std::string packageFolder)
+    : pageNumber_(pageNumber), slideNumber_(slideNumber), packageFolder_(std::move(packageFolder)) {}
+
+SlideWriter::~SlideWriter() = default;
+
+void SlideWriter::writeSlide(const std::vector<TextSection>& sections, const std::vector<CKS_ImageInfo*>& records,
+                             const std::vector<TextLine*>&) {
+    addGraphics(records);
+    addTextBoxes(sections);
+    writeSlidePart();
+    relationships_.push_back({kLayoutRelationship, kSlideLayoutTarget});
+    writeRelationshipsPart();
+}
+
+void SlideWriter::addGraphics(const std::vector<CKS_ImageInfo*>& records) {
+    if (records.empty()) return;
+    platform::makeDirectories(packageFolder_ + "ppt/media/");
+    // Pictures and freeforms share one counter, so media names can skip numbers.
+    int imageCounter = 1;
+    for (const CKS_ImageInfo* record : records) {
+        if (record->kind == CKS_ImageInfo::kFreeform) {
+            // A negative box (or one that is not a number) marks a path with nothing to draw.
+            if (!(record->boxX >= 0 && record->boxY >= 0 && record->boxWidth >= 0 && record->boxHeight >= 0)) continue;
+            if (!std::isfinite(record->boxWidth) || !std::isfinite(record->boxHeight)) continue;
+            addFreeform(*record);
+            ++imageCounter;
+        } else if (record->kind == CKS_ImageInfo::kPicture) {
+            if (record->maskPairFlag != 0 || record->width == 0 || record->height == 0) continue;
+            if (!isFinite(record->x, record->y, record->width, record->height)) continue;
+            addPicture(*record, imageCounter);
+            ++imageCounter;
+        }
+    }
+}
+
+void SlideWriter::addFreeform(const CKS_ImageInfo& record) {
+    auto freeform = std::make_unique<KSPPTXFreeform>(static_cast<int>(shapes_.size()));
+    freeform->x = static_cast<float>(record.boxX);
+    freeform->y = static_cast<float>(record.boxY);
+    freeform->width = static_cast<float>(record.boxWidth);
+    freeform->height = static_cast<float>(record.boxHeight);
+    freeform->filled = record.filled != 0;
+    freeform->fillRed = record.fillRGB[0];
+    freeform->fillGreen = record.fillRGB[1];
+    freeform->fillBlue = record.fillRGB[2];
+    freeform->fillOpacity = static_cast<float>(record.fillOpacity);
+    freeform->stroked = record.stroked != 0;
+    freeform->outlineRed = record.strokeRGB[0];
+    freeform->outlineGreen = record.strokeRGB[1];
+    freeform->outlineBlue = record.strokeRGB[2];
+    freeform->outlineOpacity = static_cast<float>(record.strokeOpacity);
+    freeform->lineWidth = static_cast<float>(record.lineWidth);
+    freeform->lineCap = truncateToInt(record.lineCap);
+    freeform->dashEntryCount = record.dashCount;
+
+    const float maxX = static_cast<float>(record.pageWidth);
+    const float maxY = static_cast<float>(record.pageHeight);
+    PathPoint current{0, 0};
+    for (const PathElement& element : record.elements) {
+        if (element.dropped) continue;
+        if (element.elementKind == PathElement::kCurveTo) {
+            for (const PathPoint& sample :
+                 sampleBezier(current, element.points[0], element.points[1], element.points[2]))
+                freeform->points.push_back({sample.x, sample.y, false, false});
+            current = element.points[2];
+        } else {
+            const PathPoint& point = element.points[0];
+            // Moves and lines are kept on the page; curve samples are not.
+            freeform->points.push_back({std::min(point.x, maxX), std::min(point.y, maxY),
+                                        element.elementKind == PathElement::kMoveTo, false});
+            current = point;
+        }
+        freeform->points.back().closeAfter = element.closed != 0;
+    }
+    shapes_.push_back(std::move(freeform));
+}
+
+void SlideWriter::addPicture(const CKS_ImageInfo& record, int imageCounter) {
+    char mediaName[64];
+    std::snprintf(mediaName, sizeof mediaName, "Page%d-Image%d", pageNumber_, imageCounter);
+    const std::string media = std::string(mediaName) + "." + extensionOf(record.filePath);
+    // A failed copy leaves the media part missing; the shape and relationship are still written.
+    platform::copyFile(record.filePath, packageFolder_ + "ppt/media/" + media);
+
+    auto picture = std::make_unique<KSPPTXPicture>(static_cast<int>(shapes_.size()));
+    picture->x = record.x;
+    picture->y = record.y;
+    picture->width = record.width;
+    picture->height = record.height;
+    picture->rotation = std::isfinite(record.rotation) ? record.rotation : 0.0f;
+    picture->flipH = record.flipH != 0;
+    picture->flipV = record.flipV != 0;
+    relationships_.push_back({kImageRelationship, "../media/" + media});
+    picture->relationshipId = KSString(KSFormat, "rId%d", static_cast<int>(relationships_.size()));
+    shapes_.push_back(std::move(picture));
+}
+
+void SlideWriter::addTextBoxes(const std::vector<TextSection>& sections) {
+    for (const TextSection& section : sections) {
+        for (const TextColumn& column : section) {
+            if (column.empty()) continue;
+            auto box = std::make_unique<KSPPTXTextbox>(static_cast<int>(shapes_.size()));
+            box->bodyProperties().wrap = "square";
+
+            float minX = kSearchStartMinimum, minY = kSearchStartMinimum, maxRight = 0;
+            for (const TextLine* line : column) {
+                const CKS_TextFontInfo& r = *line->front();
+                minX = std::min(minX, static_cast<float>(r.x));
+                minY = std::min(minY, static_cast<float>(r.lineEmTop));
+                maxRight = std::max(maxRight, static_cast<float>(r.x + r.lineWidth));
+            }
+            box->x = minX;
+            box->y = minY;
+            box->width = maxRight - minX + kTextBoxExtraWidth;
+            box->height = static_cast<float>(column.back()->front()->lineBottom - column.front()->front()->lineEmTop) +
+                          kTextBoxExtraHeight;
+
+            int previousBottom = truncateToInt(box->y);
+            for (const TextLine* line : column) {
+                const CKS_TextFontInfo& r = *line->front();
+                if (r.rotation > 0) continue;
+                KSPPTXParagraph paragraph;
+                paragraph.spaceBefore = truncateToInt(r.lineTop - previousBottom);
+                paragraph.lineSpacing = truncateToInt(std::fabs(r.lineBottom - r.lineTop));
+                if (paragraph.spaceBefore < 0) {
+                    paragraph.lineSpacing = std::max(0, paragraph.lineSpacing + paragraph.spaceBefore);
+                    paragraph.spaceBefore = 0;
+                }
+                paragraph.leftMargin = static_cast<float>(r.x - box->x);
+                paragraph.runs = buildRuns(*line);
+                box->paragraphs.push_back(std::move(paragraph));
+                previousBottom = truncateToInt(r.lineEmBottom);
+            }
+            shapes_.push_back(std::move(box));
+        }
+    }
+}
+
+void SlideWriter::writeSlidePart() {
+    platform::makeDirectories(packageFolder_ + "ppt/_rels/");
+    platform::makeDirectories(packageFolder_ + "ppt/slides/");
+    char name[64];
+    std::snprintf(name, sizeof name, "ppt/slides/slide%d.xml", slideNumber_);
+    KSString* path = new KSString((packageFolder_ + name).c_str());
+    KSXMLFileWriter* w = new KSXMLFileWriter();
+    w->setPath(path);
+    path->release();
+    w->openFile();
+    w->writeStartDocument();
+    w->writeStartElement("p:sld");
+    w->writeAttribute("xmlns:a", "http://schemas.openxmlformats.org/drawingml/2006/main");
+    w->writeAttribute("xmlns:r", "http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+    w->writeAttribute("xmlns:p", "http://schemas.openxmlformats.org/presentationml/2006/main");
+    w->writeStartElement("p:cSld");
+    w->writeStartElement("p:spTree");
+
+    w->writeStartElement("p:nvGrpSpPr");
+    writeElementWithAttributes(w, "p:cNvPr", {{"id", "1"}, {"name", ""}});
+    w->writeEmptyElement("p:cNvGrpSpPr");
+    w->writeEmptyElement("p:nvPr");
+    w->writeEndElement();
+
+    w->writeStartElement("p:grpSpPr");
+    w->writeStartElement("a:xfrm");
+    writeElementWithAttributes(w, "a:off", {{"x", "0"}, {"y", "0"}});
+    writeElementWithAttributes(w, "a:ext", {{"cx", "0"}, {"cy", "0"}});
+    writeElementWithAttributes(w, "a:chOff", {{"x", "0"}, {"y", "0"}});
+    writeElementWithAttributes(w, "a:chExt", {{"cx", "0"}, {"cy", "0"}});
+    w->writeEndElement();
+    w->writeEndElement();
+
+    for (const auto& shape : shapes_) shape->write(w);
+
+    w->writeEndElement();  // p:spTree
+    w->writeEndElement();  // p:cSld
+    w->writeStartElement("p:clrMapOvr");
+    w->writeEmptyElement("a:masterClrMapping");
+    w->writeEndElement();
+    w->writeEndDocument();
+    w->close();
+    w->release();
+}
+
+void SlideWriter::writeRelationshipsPart() {
+    platform::makeDirectories(packageFolder_ + "ppt/slides/_rels/");
+    char name[64];
+    std::snprintf(name, sizeof name, "ppt/slides/_rels/slide%d.xml.rels", slideNumber_);
+    KSString* path = new KSString((packageFolder_ + name).c_str());
+    KSXMLFileWriter* w = new KSXMLFileWriter();
+    w->setPath(path);
+    path->release();
+    w->openFile();
+    w->writeStartDocument();
+    w->writeStartElement("Relationships");
+    w->writeAttribute("xmlns", kPackageRelationshipsNamespace);
+    for (size_t i = 0; i < relationships_.size(); ++i) {
+        w->writeStartElement("Relationship");
+        w->writeAttribute("Id", KSString(KSFormat, "rId%d", static_cast<int>(i + 1)));
+        w->writeAttribute("Type", relationships_[i].type.c_str());
+        w->writeAttribute("Target", relationships_[i].target.c_str());
+        w->writeEndElement();
+    }
+    w->writeEndDocument();
+    w->close();
+    w->release();
+}
+
+}  // namespace tessaly::pptx

@@ -1,0 +1,62 @@
+#pragma once
+// Writes one page as one slide part: its pictures and freeforms in drawing order, then one text
+// box per text column, the slide XML and its relationships, and the picture copies in the
+// package's media folder.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "extract/CKS_ImageInfo.h"
+#include "extract/TextGroups.h"
+#include "pptx/KSPPTXShape.h"
+
+namespace tessaly::pptx {
+
+class KSPPTXTextbox;
+class KSPPTXFreeform;
+
+struct SlideRelationship {
+    std::string type;
+    std::string target;
+};
+
+class SlideWriter {
+public:
+    // `packageFolder` ends with '/'.
+    SlideWriter(int pageNumber, int slideNumber, std::string packageFolder);
+    ~SlideWriter();
+    SlideWriter(const SlideWriter&) = delete;
+    SlideWriter& operator=(const SlideWriter&) = delete;
+
+    // Builds the shapes and writes ppt/slides/slide<n>.xml and its relationships part. The
+    // inputs are borrowed for the call; `lines` are not used for output.
+    void writeSlide(const std::vector<TextSection>& sections, const std::vector<CKS_ImageInfo*>& records,
+                    const std::vector<TextLine*>& lines);
+
+    // The shapes made by writeSlide, bottom first, and the relationship entries (entry i has the
+    // id "rId" i + 1). Both stay until the writer is destroyed.
+    const std::vector<std::unique_ptr<KSPPTXShape>>& shapes() const { return shapes_; }
+    const std::vector<SlideRelationship>& relationships() const { return relationships_; }
+
+private:
+    void addGraphics(const std::vector<CKS_ImageInfo*>& records);
+    void addFreeform(const CKS_ImageInfo& record);
+    void addPicture(const CKS_ImageInfo& record, int imageCounter);
+    void addTextBoxes(const std::vector<TextSection>& sections);
+    void writeSlidePart();
+    void writeRelationshipsPart();
+
+    int pageNumber_;
+    int slideNumber_;
+    std::string packageFolder_;
+    std::vector<SlideRelationship> relationships_;
+    std::vector<std::unique_ptr<KSPPTXShape>> shapes_;
+};
+
+// The paragraphs' runs: consecutive records of a line with the same typeface, size, colour, bold
+// and italic form one run, whose text joins theirs.
+struct KSPPTXRun;
+std::vector<KSPPTXRun> buildRuns(const TextLine& line);
+
+}  // namespace tessaly::pptx

@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "foundation/KSTrace.h"
+#include "platform/FileSystem.h"
+#include "pptx/KSPPTXFreeform.h"
+#include "pptx/KSPPTXPicture.h"
+#include "pptx/KSPPTXTextbox.h"
+#include "pptx/KSXMLFileWriter.h"
+#include "tests/fixtures/TempFolder.h"
+
+namespace tessaly::pptx {
+namespace {
+
+// Writes one shape with a fresh writer at depth 0 and returns the bytes.
+std::string xmlOf(KSPPTXShape& shape) {
+    KSSetTraceEnabled(false);
+    tessaly::testing::TempFolder temp;
+    KSString* path = new KSString(temp.file("shape.xml").c_str());
+    KSXMLFileWriter* writer = new KSXMLFileWriter();
+    writer->setPath(path);
+    path->release();
+    EXPECT_TRUE(writer->openFile());
+    shape.write(writer);
+    writer->close();
+    writer->release();
+    std::string text;
+    EXPECT_TRUE(platform::readFile(temp.file("shape.xml"), text));
+    KSSetTraceEnabled(true);
+    return text;
+}
+
+KSPPTXRun run(const char* text, float size, const char* typeface, const char* colour = "1F497D") {
+    KSPPTXRun r;
+    r.text = text;
+    r.fontSize = size;
+    r.latinTypeface = typeface;
+    r.complexScriptTypeface = typeface;
+    r.colour = colour;
+    return r;
+}
+
+TEST(ShapesXml, TextBoxWithOneParagraph) {
+    KSPPTXTextbox box(0);
+    box.bodyProperties().wrap = "square";
+    box.x = 72;
+    box.y = 36;
+    box.width = 200;
+    box.height = 14.5f;
+    KSPPTXParagraph paragraph;
+    paragraph.lineSpacing = 12;
+    paragraph.spaceBefore = 0;
+    paragraph.runs.push_back(run("A&B", 10.5f, "Calibri"));
+    paragraph.runs.back().bold = true;
+    box.paragraphs.push_back(paragraph);
+    box.paragraphs.push_back(KSPPTXParagraph{});  // no runs: not written
+
+    EXPECT_EQ(xmlOf(box),
+              "\n<p:sp>"
+              "\n\t<p:nvSpPr>"
+              "\n\t\t<p:cNvPr id=\"2\" name=\"TextBox 1\"/>"
+              "\n\t\t<p:cNvSpPr txBox=\"1\"/>"
+              "\n\t\t<p:nvPr/>"
+              "\n\t</p:nvSpPr>"
+              "\n\t<p:spPr>"
+              "\n\t\t<a:xfrm>"
+              "\n\t\t\t<a:off x=\"914400\" y=\"457200\"/>"
+              "\n\t\t\t<a:ext cx=\"2540000\" cy=\"184150\"/>"
+              "\n\t\t</a:xfrm>"
+              "\n\t\t<a:prstGeom prst=\"rect\">"
+              "\n\t\t\t<a:avLst/>"
+              "\n\t\t</a:prstGeom>"
+              "\n\t\t<a:noFill/>"
+              "\n\t</p:spPr>"
+              "\n\t<p:txBody>"
+              "\n\t\t<a:bodyPr wrap=\"square\" lIns=\"0\" tIns=\"0\" rIns=\"0\" bIns=\"0\" rtlCol=\"0\">"
+              "\n\t\t\t<a:spAutoFit/>"
+              "\n\t\t</a:bodyPr>"
+              "\n\t\t<a:lstStyle/>"
+              "\n\t\t<a:p>"
+              "\n\t\t\t<a:pPr>"
+              "\n\t\t\t\t<a:lnSpc>"
+              "\n\t\t\t\t\t<a:spcPts val=\"1200\"/>"
+              "\n\t\t\t\t</a:lnSpc>"
+              "\n\t\t\t\t<a:spcBef>"
+              "\n\t\t\t\t\t<a:spcPts val=\"0\"/>"
+              "\n\t\t\t\t</a:spcBef>"
+              "\n\t\t\t</a:pPr>"
+              "\n\t\t\t<a:r>"
+              "\n\t\t\t\t<a:rPr sz=\"1050\" dirty=\"0\" b=\"1\" i=\"0\">"
+              "\n\t\t\t\t\t<a:solidFill>"
+              "\n\t\t\t\t\t\t<a:srgbClr val=\"1F497D\"/>"
+              "\n\t\t\t\t\t</a:solidFill>"
+              "\n\t\t\t\t\t<a:latin typeface=\"Calibri\" pitchFamily=\"34\"/>"
+              "\n\t\t\t\t\t<a:cs typeface=\"Calibri\"/>"
+              "\n\t\t\t\t</a:rPr>"
+              "\n\t\t\t\t<a:t>A&amp;B</a:t>"
+              "\n\t\t\t</a:r>"
+              "\n\t\t</a:p>"
+              "\n\t</p:txBody>"
+              "\n</p:sp>");
+}
+
+TEST(ShapesXml, PictureRotatedAndFlipped) {
+    KSPPTXPicture picture(1);
+    picture.x = 10;
+    picture.y = 20;
+    picture.width = 30;
+    picture.height = 40;
+    picture.rotation = 90;
+    picture.flipV = true;
+    picture.relationshipId = "rId2";
+    EXPECT_EQ(xmlOf(picture),
+              "\n<p:pic>"
+              "\n\t<p:nvPicPr>"
+              "\n\t\t<p:cNvPr id=\"3\" name=\"Picture3\"/>"
+              "\n\t\t<p:cNvPicPr>"
+              "\n\t\t\t<a:picLocks/>"
+              "\n\t\t</p:cNvPicPr>"
+              "\n\t\t<p:nvPr/>"
+              "\n\t</p:nvPicPr>"
+              "\n\t<p:blipFill>"
+              "\n\t\t<a:blip r:embed=\"rId2\" cstate=\"print\"/>"
+              "\n\t\t<a:srcRect/>"
+              "\n\t\t<a:stretch>"
+              "\n\t\t\t<a:fillRect/>"
+              "\n\t\t</a:stretch>"
+              "\n\t</p:blipFill>"
+              "\n\t<p:spPr bwMode=\"auto\">"
+              "\n\t\t<a:xfrm rot=\"5400000\" flipV=\"1\">"
+              "\n\t\t\t<a:off x=\"127000\" y=\"254000\"/>"
+              "\n\t\t\t<a:ext cx=\"381000\" cy=\"508000\"/>"
+              "\n\t\t</a:xfrm>"
+              "\n\t\t<a:prstGeom prst=\"rect\">"
+              "\n\t\t\t<a:avLst/>"
+              "\n\t\t</a:prstGeom>"
+              "\n\t\t<a:noFill/>"
+              "\n\t</p:spPr>"
+              "\n</p:pic>");
+}
+
+TEST(ShapesXml, ClosedTriangleFreeform) {
+    KSPPTXFreeform freeform(2);
+    freeform.x = 10;
+    freeform.y = 10;
+    freeform.width = 20;
+    freeform.height = 20;
+    freeform.points = {{10, 10, true, false}, {30, 10, false, false}, {20, 30, false, true}};
+    freeform.filled = true;
+    freeform.fillRed = 255;
+    freeform.fillOpacity = 0.5f;
+    freeform.stroked = true;
+    freeform.lineWidth = 1.5f;
+    freeform.lineCap = 3;  // not a PDF cap: no cap attribute
+    freeform.dashEntryCount = 2;
+    EXPECT_EQ(xmlOf(freeform),
+              "\n<p:sp>"
+              "\n\t<p:nvSpPr>"
+              "\n\t\t<p:cNvPr id=\"4\" name=\"Freeform4\"/>"
+              "\n\t\t<p:cNvSpPr/>"
+              "\n\t\t<p:nvPr>"
+              "\n\t\t\t<p:ph idx=\"1\"/>"
+              "\n\t\t</p:nvPr>"
+              "\n\t</p:nvSpPr>"
+              "\n\t<p:spPr>"
+              "\n\t\t<a:xfrm>"
+              "\n\t\t\t<a:off x=\"127000\" y=\"127000\"/>"
+              "\n\t\t\t<a:ext cx=\"254000\" cy=\"254000\"/>"
+              "\n\t\t</a:xfrm>"
+              "\n\t\t<a:custGeom>"
+              "\n\t\t\t<a:avLst/>"
+              "\n\t\t\t<a:gdLst></a:gdLst>"
+              "\n\t\t\t<a:ahLst/>"
+              "\n\t\t\t<a:cxnLst></a:cxnLst>"
+              "\n\t\t\t<a:rect l=\"l\" t=\"t\" r=\"r\" b=\"b\"/>"
+              "\n\t\t\t<a:pathLst>"
+              "\n\t\t\t\t<a:path w=\"254000\" h=\"254000\">"
+              "\n<a:moveTo>\n\t<a:pt x = \"0\" y = \"0\"/>\n</a:moveTo>"
+              "\n<a:lnTo>\n\t<a:pt x = \"254000\" y = \"0\"/>\n</a:lnTo>"
+              "\n<a:lnTo>\n\t<a:pt x = \"127000\" y = \"254000\"/>\n</a:lnTo>"
+              "\n<a:lnTo>\n\t<a:pt x = \"0\" y = \"0\"/>\n</a:lnTo>\n"
+              "\n\t\t\t\t</a:path>"
+              "\n\t\t\t</a:pathLst>"
+              "\n\t\t</a:custGeom>"
+              "\n\t\t<a:solidFill>"
+              "\n\t\t\t<a:srgbClr val=\"FF0000\">"
+              "\n\t\t\t\t<a:alpha val=\"50000\"/>"
+              "\n\t\t\t</a:srgbClr>"
+              "\n\t\t</a:solidFill>"
+              "\n\t\t<a:ln w=\"19050\">"
+              "\n\t\t\t<a:solidFill>"
+              "\n\t\t\t\t<a:srgbClr val=\"000000\">"
+              "\n\t\t\t\t\t<a:alpha val=\"100000\"/>"
+              "\n\t\t\t\t</a:srgbClr>"
+              "\n\t\t\t</a:solidFill>"
+              "\n\t\t\t<a:prstDash val=\"dash\"/>"
+              "\n\t\t</a:ln>"
+              "\n\t</p:spPr>"
+              "\n\t<p:txBody>"
+              "\n\t\t<a:bodyPr/>"
+              "\n\t\t<a:lstStyle/>"
+              "\n\t\t<a:p>"
+              "\n\t\t\t<a:pPr/>"
+              "\n\t\t\t<a:r>"
+              "\n\t\t\t\t<a:rPr sz=\"1200\" dirty=\"0\" b=\"0\" i=\"0\"/>"
+              "\n\t\t\t\t<a:t/>"
+              "\n\t\t\t</a:r>"
+              "\n\t\t</a:p>"
+              "\n\t\t<a:p>"
+              "\n\t\t\t<a:endParaRPr sz=\"1200\" dirty=\"0\" b=\"0\" i=\"0\"/>"
+              "\n\t\t</a:p>"
+              "\n\t</p:txBody>"
+              "\n</p:sp>");
+}
+
+struct FragmentCase {
+    const char* name;
+    std::function<std::unique_ptr<KSPPTXShape>()> make;
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+};
+
+std::unique_ptr<KSPPTXTextbox> textBoxWith(KSPPTXParagraph paragraph) {
+    auto box = std::make_unique<KSPPTXTextbox>(0);
+    box->paragraphs.push_back(std::move(paragraph));
+    return box;
+}
+
+KSPPTXParagraph paragraphWith(KSPPTXRun r, float leftMargin = 0, int spaceBefore = 0) {
+    KSPPTXParagraph paragraph;
+    paragraph.leftMargin = leftMargin;
+    paragraph.spaceBefore = spaceBefore;
+    paragraph.runs.push_back(std::move(r));
+    return paragraph;
+}
+
+TEST(ShapesXml, AttributeRules) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const FragmentCase cases[] = {
+        {"typeface that merely begins with Calibri",
+         [] { return textBoxWith(paragraphWith(run("x", 12, "Calibri Light"))); },
+         {"<a:latin typeface=\"Calibri Light\"/>"}, {"pitchFamily"}},
+        {"empty colour", [] { return textBoxWith(paragraphWith(run("x", 12, "Arial", ""))); }, {"<a:latin"},
+         {"a:solidFill"}},
+        {"colour with #", [] { return textBoxWith(paragraphWith(run("x", 12, "Arial", "#FF00A0"))); },
+         {"<a:srgbClr val=\"FF00A0\"/>"}, {"#"}},
+        {"left margin and negative space before",
+         [] { return textBoxWith(paragraphWith(run("x", 12, "Arial"), 10, -1)); }, {"<a:pPr marL=\"127000\">"},
+         {"a:spcBef"}},
+        {"font size below the schema's minimum", [] { return textBoxWith(paragraphWith(run("x", 0.2f, "Arial"))); },
+         {"sz=\"100\""}, {"sz=\"20\""}},
+        {"font size not a number", [] { return textBoxWith(paragraphWith(run("x", kNaN, "Arial"))); },
+         {"sz=\"100\""}, {"nan"}},
+        {"text with markup and a percent sign",
+         [] { return textBoxWith(paragraphWith(run("<b> \"q\" 50%s 'a'", 12, "Arial"))); },
+         {"<a:t>&lt;b&gt; &quot;q&quot; 50%s 'a'</a:t>"}, {}},
+        {"picture rotated by -30 degrees",
+         [] {
+             auto picture = std::make_unique<KSPPTXPicture>(0);
+             picture->rotation = -30;
+             picture->width = picture->height = 1;
+             return std::unique_ptr<KSPPTXShape>(std::move(picture));
+         },
+         {"<a:xfrm rot=\"-1800000\">"}, {"flip"}},
+        {"picture not rotated",
+         [] {
+             auto picture = std::make_unique<KSPPTXPicture>(0);
+             picture->flipH = true;
+             return std::unique_ptr<KSPPTXShape>(std::move(picture));
+         },
+         {"<a:xfrm flipH=\"1\">"}, {"rot="}},
+        {"freeform without points still has fill and outline",
+         [] {
+             auto freeform = std::make_unique<KSPPTXFreeform>(0);
+             freeform->filled = freeform->stroked = true;
+             freeform->lineCap = 1;
+             freeform->dashEntryCount = 6;
+             return std::unique_ptr<KSPPTXShape>(std::move(freeform));
+         },
+         {"<a:solidFill>", "cap=\"rnd\"", "lgDashDotDot"}, {"a:custGeom"}},
+        {"freeform with coordinates that are not numbers",
+         [] {
+             auto freeform = std::make_unique<KSPPTXFreeform>(0);
+             freeform->x = kNaN;
+             freeform->width = std::numeric_limits<float>::infinity();
+             freeform->points = {{kNaN, 5, true, false}, {-0.2f, 0.2f, false, false}};
+             freeform->stroked = true;
+             freeform->dashEntryCount = 4;
+             freeform->lineCap = 2;
+             return std::unique_ptr<KSPPTXShape>(std::move(freeform));
+         },
+         {"<a:off x=\"0\"", "dashDot", "cap=\"sq\""}, {"nan", "inf", "\"-0\""}},
+    };
+    for (const auto& c : cases) {
+        auto shape = c.make();
+        const std::string xml = xmlOf(*shape);
+        for (const auto& text : c.present) EXPECT_NE(xml.find(text), std::string::npos) << c.name << ": " << text;
+        for (const auto& text : c.absent) EXPECT_EQ(xml.find(text), std::string::npos) << c.name << ": " << text;
+    }
+}
+
+TEST(ShapesXml, LongPathIsWrittenWhole) {
+    KSPPTXFreeform freeform(0);
+    freeform.width = freeform.height = 1000;
+    for (int i = 0; i < 1300; ++i) freeform.points.push_back({float(i % 1000), float(i / 1000), i == 0, false});
+    const std::string xml = xmlOf(freeform);
+    size_t count = 0;
+    for (size_t at = xml.find("<a:pt "); at != std::string::npos; at = xml.find("<a:pt ", at + 1)) ++count;
+    EXPECT_EQ(count, 1300u);
+    EXPECT_NE(xml.find("<a:pt x = \"3797300\" y = \"12700\"/>"), std::string::npos);  // the last point: (299, 1)
+}
+
+}  // namespace
+}  // namespace tessaly::pptx

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "extract/CKS_ImageInfo.h"
+#include "extract/CKS_TextFontInfo.h"
+#include "extract/TextGroups.h"
+#include "foundation/KSTrace.h"
+#include "platform/FileSystem.h"
+#include "pptx/KSPPTXFreeform.h"
+#include "pptx/KSPPTXPicture.h"
+#include "pptx/KSPPTXTextbox.h"
+#include "pptx/PackageParts.h"
+#include "pptx/SlideWriter.h"
+#include "pptx/ZipFolder.h"
+#include "tests/fixtures/TempFolder.h"
+
+namespace tessaly::pptx {
+namespace {
+
+using tessaly::testing::TempFolder;
+
+// Owns hand-made records for one page and releases them like the collectors do.
+class PageRecords {
+public:
+    ~PageRecords() {
+        for (auto* record : images) record->release();
+        for (auto* record : texts) record->release();
+    }
+
+    CKS_ImageInfo* picture(const std::string& file, double x, double y, double w, double h) {
+        auto* record = new CKS_ImageInfo();
+        record->kind = CKS_ImageInfo::kPicture;
+        record->filePath = file;
+        record->x = x;
+        record->y = y;
+        record->width = w;
+        record->height = h;
+        images.push_back(record);
+        return record;
+    }
+
+    CKS_ImageInfo* freeform(double boxX, double boxY, double boxW, double boxH) {
+        auto* record = new CKS_ImageInfo();
+        record->kind = CKS_ImageInfo::kFreeform;
+        record->boxX = boxX;
+        record->boxY = boxY;
+        record->boxWidth = boxW;
+        record->boxHeight = boxH;
+        record->pageWidth = 612;
+        record->pageHeight = 792;
+        record->filled = 1;
+        record->fillOpacity = 1;
+        PathElement move, line;
+        move.elementKind = PathElement::kMoveTo;
+        move.points[0] = {float(boxX), float(boxY)};
+        move.pointCount = line.pointCount = 1;
+        line.elementKind = PathElement::kLineTo;
+        line.points[0] = {float(boxX + boxW), float(boxY + boxH)};
+        line.closed = 1;
+        record->elements = {move, line};
+        images.push_back(record);
+        return record;
+    }
+
+    // A text record that starts a line (its line fields set as the layout would).
+    CKS_TextFontInfo* text(const std::u16string& text, double x, double top, double width,
+                           const std::u16string& font = u"Arial", double size = 12) {
+        auto* record = new CKS_TextFontInfo();
+        record->text = text;
+        record->fontName = font;
+        record->fontSize = size;
+        record->x = x;
+        record->width = width;
+        record->lineWidth = width;
+        record->top = record->lineTop = top;
+        record->emTop = record->lineEmTop = top;
+        record->bottom = record->lineBottom = top + size;
+        record->emBottom = record->lineEmBottom = top + size;
+        texts.push_back(record);
+        return record;
+    }
+
+    std::vector<CKS_ImageInfo*> images;
+    std::vector<CKS_TextFontInfo*> texts;
+};
+
+class SlideWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KSSetTraceEnabled(false);
+        package = temp.file("pkg/");
+        ASSERT_TRUE(platform::writeFile(temp.file("a.png"), "png bytes"));
+        ASSERT_TRUE(platform::writeFile(temp.file("b.jpg"), "jpeg bytes"));
+    }
+    void TearDown() override { KSSetTraceEnabled(true); }
+
+    std::string slideXml(int slide = 1) {
+        std::string text;
+        EXPECT_TRUE(platform::readFile(package + "ppt/slides/slide" + std::to_string(slide) + ".xml", text));
+        return text;
+    }
+    std::string relsXml(int slide = 1) {
+        std::string text;
+        EXPECT_TRUE(platform::readFile(package + "ppt/slides/_rels/slide" + std::to_string(slide) + ".xml.rels", text));
+        return text;
+    }
+
+    TempFolder temp;
+    std::string package;
+    PageRecords page;
+};
+
+TEST_F(SlideWriterTest, PicturesAndFreeformsShareNumbersAndCounter) {
+    page.picture(temp.file("a.png"), 10, 10, 100, 50);
+    page.freeform(0, 0, 50, 60);
+    page.picture(temp.file("b.jpg"), 10, 200, 80, 40);
+    SlideWriter writer(3, 1, package);
+    writer.writeSlide({}, page.images, {});
+
+    ASSERT_EQ(writer.shapes().size(), 3u);
+    EXPECT_EQ(writer.shapes()[0]->shapeKind(), KSPPTXShape::kPicture);
+    EXPECT_EQ(writer.shapes()[1]->shapeKind(), KSPPTXShape::kFreeform);
+    EXPECT_EQ(writer.shapes()[2]->shapeKind(), KSPPTXShape::kPicture);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(writer.shapes()[i]->shapeNumber(), i);
+
+    ASSERT_EQ(writer.relationships().size(), 3u);
+    EXPECT_EQ(writer.relationships()[0].target, "../media/Page3-Image1.png");
+    EXPECT_EQ(writer.relationships()[1].target, "../media/Page3-Image3.jpg");
+    EXPECT_EQ(writer.relationships()[2].target, "../slideLayouts/slideLayout2.xml");
+    std::string copied;
+    ASSERT_TRUE(platform::readFile(package + "ppt/media/Page3-Image3.jpg", copied));
+    EXPECT_EQ(copied, "jpeg bytes");
+
+    const std::string slide = slideXml();
+    EXPECT_NE(slide.find("r:embed=\"rId1\""), std::string::npos);
+    EXPECT_NE(slide.find("r:embed=\"rId2\""), std::string::npos);
+    EXPECT_LT(slide.find("Picture2"), slide.find("Freeform3"));
+    EXPECT_LT(slide.find("Freeform3"), slide.find("Picture4"));
+    const std::string rels = relsXml();
+    EXPECT_NE(rels.find("<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
+                        "2006/relationships/slideLayout\" Target=\"../slideLayouts/slideLayout2.xml\"/>"),
+              std::string::npos);
+}
+
+TEST_F(SlideWriterTest, SkipsPicturesWithoutAreaOrPairedAndFreeformsWithNegativeBoxes) {
+    page.picture(temp.file("a.png"), 0, 0, 10, 0);                    // no height
+    page.picture(temp.file("a.png"), 0, 0, 10, 10)->maskPairFlag = 1;  // still paired with its mask
+    page.freeform(-1, 0, 10, 10);                                      // negative box: skipped, no count
+    page.freeform(5, 5, 0, 10);                                        // zero width: kept
+    page.picture(temp.file("b.jpg"), 0, 0, 10, 10);
+    SlideWriter writer(1, 1, package);
+    writer.writeSlide({}, page.images, {});
+    ASSERT_EQ(writer.shapes().size(), 2u);
+    EXPECT_EQ(writer.shapes()[0]->shapeKind(), KSPPTXShape::kFreeform);
+    EXPECT_EQ(writer.relationships()[0].target, "../media/Page1-Image2.jpg");
+    EXPECT_FALSE(platform::fileExists(package + "ppt/media/Page1-Image1.png"));
+}
+
+TEST_F(SlideWriterTest, EmptyPageHasOnlyTheGroupAndTheLayoutRelationship) {
+    SlideWriter writer(1, 4, package);
+    writer.writeSlide({}, {}, {});
+    const std::string slide = slideXml(4);
+    EXPECT_EQ(slide,
+              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>"
+              "\n<p:sld xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+              "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+              "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\">"
+              "\n\t<p:cSld>\n\t\t<p:spTree>\n\t\t\t<p:nvGrpSpPr>\n\t\t\t\t<p:cNvPr id=\"1\" name=\"\"/>"
+              "\n\t\t\t\t<p:cNvGrpSpPr/>\n\t\t\t\t<p:nvPr/>\n\t\t\t</p:nvGrpSpPr>"
+              "\n\t\t\t<p:grpSpPr>\n\t\t\t\t<a:xfrm>\n\t\t\t\t\t<a:off x=\"0\" y=\"0\"/>\n\t\t\t\t\t<a:ext cx=\"0\" cy=\"0\"/>"
+              "\n\t\t\t\t\t<a:chOff x=\"0\" y=\"0\"/>\n\t\t\t\t\t<a:chExt cx=\"0\" cy=\"0\"/>\n\t\t\t\t</a:xfrm>"
+              "\n\t\t\t</p:grpSpPr>\n\t\t</p:spTree>\n\t</p:cSld>\n\t<p:clrMapOvr>\n\t\t<a:masterClrMapping/>"
+              "\n\t</p:clrMapOvr>\n</p:sld>");
+    ASSERT_EQ(writer.relationships().size(), 1u);
+    EXPECT_FALSE(platform::isDirectory(package + "ppt/media"));
+}
+
+TEST_F(SlideWriterTest, TextBoxesPerColumnWithSpacingAndRuns) {
+    page.freeform(0, 0, 10, 10);
+    // Left column: two lines; the second starts 3.75 points above the first one's bottom.
+    CKS_TextFontInfo* a = page.text(u"Left one", 72, 100, 80);
+    CKS_TextFontInfo* b = page.text(u"Left two", 80, 108.25, 60);
+    // Right column: one line of three records: two alike, one in another typeface.
+    CKS_TextFontInfo* c = page.text(u"Right", 300, 100, 30);
+    CKS_TextFontInfo* d = page.text(u" side", 330, 100, 30);
+    CKS_TextFontInfo* e = page.text(u"!", 360, 100, 5, u"Times New Roman");
+    c->lineWidth = 65;
+    c->bold = d->bold = e->bold = 1;
+    c->colorRed = d->colorRed = e->colorRed = 0x1F;
+    TextLine lineA{a}, lineB{b}, lineC{c, d, e};
+    TextSection section{TextColumn{&lineA, &lineB}, TextColumn{&lineC}};
+    SlideWriter writer(1, 1, package);
+    writer.writeSlide({section}, page.images, {&lineA, &lineB, &lineC});
+
+    ASSERT_EQ(writer.shapes().size(), 3u);
+    const auto* left = dynamic_cast<const KSPPTXTextbox*>(writer.shapes()[1].get());
+    const auto* right = dynamic_cast<const KSPPTXTextbox*>(writer.shapes()[2].get());
+    ASSERT_TRUE(left && right);
+    EXPECT_EQ(left->shapeNumber(), 1);
+    EXPECT_EQ(right->shapeNumber(), 2);
+
+    EXPECT_FLOAT_EQ(left->x, 72);
+    EXPECT_FLOAT_EQ(left->y, 100);
+    EXPECT_FLOAT_EQ(left->width, 80 + 50);            // widest right edge 152 - 72, plus 50
+    EXPECT_FLOAT_EQ(left->height, 120.25f - 100 + 5);  // last line's bottom - first line's top, plus 5
+    ASSERT_EQ(left->paragraphs.size(), 2u);
+    EXPECT_EQ(left->paragraphs[0].spaceBefore, 0);
+    EXPECT_EQ(left->paragraphs[0].lineSpacing, 12);
+    EXPECT_EQ(left->paragraphs[1].spaceBefore, 0);  // trunc(108.25 - 112) = -3 becomes 0 ...
+    EXPECT_EQ(left->paragraphs[1].lineSpacing, 9);  // ... and the spacing shrinks by 3
+    EXPECT_FLOAT_EQ(left->paragraphs[1].leftMargin, 8);
+
+    ASSERT_EQ(right->paragraphs.size(), 1u);
+    const auto& runs = right->paragraphs[0].runs;
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_STREQ(runs[0].text.c_str(), "Right side");
+    EXPECT_STREQ(runs[0].colour.c_str(), "1F0000");
+    EXPECT_STREQ(runs[0].latinTypeface.c_str(), "Arial");
+    EXPECT_TRUE(runs[0].bold);
+    EXPECT_STREQ(runs[1].text.c_str(), "!");
+    EXPECT_STREQ(runs[1].complexScriptTypeface.c_str(), "Times New Roman");
+}
+
+TEST_F(SlideWriterTest, LongTextAndTypefacesComeOutWhole) {
+    std::u16string longText;
+    for (int i = 0; i < 3000; ++i) longText += static_cast<char16_t>(i % 2 ? u'\u4E2D' : u'a');
+    const std::u16string longFont(2000, u'F');
+    CKS_TextFontInfo* record = page.text(longText, 10, 10, 100, longFont);
+    TextLine line{record};
+    const auto runs = buildRuns(line);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].text.length(), 1500 * 1 + 1500 * 3);
+    EXPECT_EQ(runs[0].latinTypeface.length(), 2000);
+}
+
+TEST_F(SlideWriterTest, PackageWithHandMadeRecordsValidates) {
+    page.picture(temp.file("a.png"), 10, 10, 100, 50);
+    page.freeform(20, 20, 50, 60);
+    page.picture(temp.file("b.jpg"), 10, 200, 80, 40)->rotation = 90;
+    CKS_TextFontInfo* a = page.text(u"Caf\u00e9 & \"friends\" <tag>", 72, 100, 80);
+    CKS_TextFontInfo* b = page.text(u"second line", 72, 120, 60);
+    CKS_TextFontInfo* c = page.text(u"\u53f3\u5074", 300, 100, 30, u"SimSun", 0.3);
+    TextLine lineA{a}, lineB{b}, lineC{c};
+    TextSection section{TextColumn{&lineA, &lineB}, TextColumn{&lineC}};
+    SlideWriter writer(1, 1, package);
+    writer.writeSlide({section}, page.images, {&lineA, &lineB, &lineC});
+
+    PresentationInfo info;
+    info.slideCount = 1;
+    info.slideWidth = 612;
+    info.slideHeight = 792;
+    writePackageParts(KSString(package.c_str()), info);
+    const std::string deck = temp.file("deck.pptx");
+    ASSERT_TRUE(zipFolder(KSString(deck.c_str()), KSString(package.c_str())));
+    EXPECT_EQ(tessaly::testing::validatePptx(deck), "");
+}
+
+}  // namespace
+}  // namespace tessaly::pptx
