@@ -8,7 +8,10 @@
 #include "extract/TextCollector.h"
 #include "foundation/KSGarbager.h"
 #include "goo/GooString.h"
+#include "platform/Clock.h"
 #include "platform/FileSystem.h"
+#include "pptx/PackageParts.h"
+#include "pptx/ZipFolder.h"
 
 namespace tessaly {
 
@@ -20,6 +23,9 @@ constexpr bool kUseMediaBox = false;  // the crop box is what a viewer shows
 constexpr bool kClipToCropBox = true;
 constexpr bool kPrinting = false;
 constexpr const char* kImageFileRoot = "Image";
+constexpr const char* kZipName = "ziptest.zip";
+constexpr const char* kTimestampFormat = "_%Y%m%d%H%M%S";
+constexpr int kMaxNameSuffix = 1000;  // "-2" ... "-999": converting one file this often in a second is not expected
 
 // Replaces the core's process-wide parameters. The configuration file's folder holds the CMap
 // and Unicode resources when the program ships its own; otherwise the core's default data
@@ -76,6 +82,9 @@ int ConversionJob::open(const KSString& sourcePath, int pagesToConvert, const KS
     basePath_ = folders.basePath.c_str();
     packageFolder_ = folders.packageFolder.c_str();
     imageFolder_ = folders.imageFolder.c_str();
+    // The package folder is ours alone: parts left in it by an earlier conversion of the same
+    // document would otherwise be zipped into this package too.
+    if (platform::isDirectory(folders.packageFolder)) platform::removeFolderRecursive(folders.packageFolder);
     createJobFolders(folders);
 
     imageCollector_ = std::make_unique<ImageOutputDev>(kImageFileRoot);
@@ -108,8 +117,28 @@ bool ConversionJob::processPage() {
     if (textCollector_->firstRecordPageSize(size.width, size.height)) firstText = size;
     if (imageCollector_->firstRecordPageSize(size.width, size.height)) firstImage = size;
     growSlideSize(largestPageWidth_, largestPageHeight_, firstText, firstImage);
+    presentation_.slideWidth = static_cast<float>(largestPageWidth_);
+    presentation_.slideHeight = static_cast<float>(largestPageHeight_);
     ++slidesWritten_;
     return true;
+}
+
+KSString ConversionJob::finish() {
+    if (!opened_) return KSString();
+    presentation_.slideCount = slidesWritten_;
+    pptx::writePackageParts(packageFolder_, presentation_);
+
+    KSString zipPath = basePath_ + "/" + kZipName;
+    if (!pptx::zipFolder(zipPath, packageFolder_)) return KSString();
+
+    const std::string stem = std::string(basePath_.c_str()) + "/" + documentName_.c_str() +
+                             platform::formatLocalTime(kTimestampFormat, std::time(nullptr));
+    for (int suffix = 1; suffix < kMaxNameSuffix; ++suffix) {
+        const std::string finalPath = stem + (suffix == 1 ? "" : "-" + std::to_string(suffix)) + ".pptx";
+        if (platform::renameNoReplace(zipPath.c_str(), finalPath)) return KSString(finalPath.c_str());
+        if (!platform::fileExists(finalPath)) break;  // the rename failed for another reason than a clash
+    }
+    return KSString();
 }
 
 }  // namespace tessaly

@@ -9,6 +9,7 @@
 
 #include "convert/JobFolders.h"
 #include "foundation/KSString.h"
+#include "pptx/PresentationInfo.h"
 
 class PDFDoc;
 
@@ -56,7 +57,14 @@ public:
     // Turns the current page's records into one slide. False when the job is not open.
     bool processPage();
 
+    // Writes the package parts, zips the package folder and moves the archive to its final name
+    // basePath/name_YYYYmmddHHMMSS.pptx (local time). An existing file of that name is never
+    // replaced: a "-2", "-3", ... suffix is added before ".pptx" instead. Returns the path of the
+    // .pptx, or an empty string when the package could not be written.
+    KSString finish();
+
     int slidesWritten() const { return slidesWritten_; }
+    const pptx::PresentationInfo& presentation() const { return presentation_; }
     int largestPageWidth() const { return largestPageWidth_; }
     int largestPageHeight() const { return largestPageHeight_; }
 
@@ -80,6 +88,7 @@ private:
     KSString packageFolder_;
     int pageNumber_ = 1;
     int slideNumber_ = 0;
+    pptx::PresentationInfo presentation_;
     int slidesWritten_ = 0;
     int largestPageWidth_ = 0;
     int largestPageHeight_ = 0;

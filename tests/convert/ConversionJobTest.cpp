@@ -109,6 +109,36 @@ TEST_F(ConversionJobTest, OpensEncryptedDocumentsWithTheirPassword) {
     }
 }
 
+TEST_F(ConversionJobTest, FinishDeliversAValidPackageAndNeverReplacesAnEarlierOne) {
+    std::string first, second;
+    for (std::string* result : {&first, &second}) {
+        ConversionJob job;  // an empty page list still makes a package without slides
+        ASSERT_EQ(job.open(KSString(temp.file("plain.pdf").c_str()), 0, KSString(""),
+                           KSString(temp.file("out/").c_str()), KSString()),
+                  0);
+        *result = job.finish().c_str();
+    }
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_NE(first, second);
+    const std::string stem = temp.file("out/plain/plain_");
+    ASSERT_EQ(first.rfind(stem, 0), 0u) << first;
+    const std::string stamp = first.substr(stem.size());
+    EXPECT_EQ(stamp.size(), std::string("20240105093012.pptx").size()) << first;
+    EXPECT_TRUE(platform::fileExists(first));
+    EXPECT_TRUE(platform::fileExists(second));
+    EXPECT_FALSE(platform::fileExists(temp.file("out/plain/ziptest.zip")));
+    EXPECT_EQ(testing::validatePptx(first), "");
+}
+
+TEST_F(ConversionJobTest, StalePartsOfAnEarlierRunAreNotPackagedAgain) {
+    ASSERT_TRUE(platform::makeDirectories(temp.file("out/plain/~TessalyFiles/ppt/slides")));
+    ASSERT_TRUE(platform::writeFile(temp.file("out/plain/~TessalyFiles/ppt/slides/slide9.xml"), "<stale/>"));
+    ConversionJob job;
+    ASSERT_EQ(openJob(job, temp.file("plain.pdf")), 3);
+    EXPECT_FALSE(platform::fileExists(temp.file("out/plain/~TessalyFiles/ppt/slides/slide9.xml")));
+}
+
 TEST_F(ConversionJobTest, ProbeReportsEncryptionAndPageCount) {
     const ProbeResult plain = probeDocument(temp.file("plain.pdf"));
     EXPECT_TRUE(plain.opened);
