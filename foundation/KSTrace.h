@@ -13,6 +13,15 @@ void KSSetTraceEnabled(bool on);
 // True while trace lines are written.
 bool KSTraceEnabled();
 
+// Buffered mode (off by default): lines are collected and written to standard
+// error in blocks of 64 KiB, and at exit. A program that keeps tracing on for a
+// long conversion turns it on; the lines and their order stay the same.
+// Turning it off writes what is pending.
+void KSSetTraceBuffered(bool on);
+
+// Writes pending buffered lines and flushes standard error.
+void KSTraceFlush();
+
 // Writes `line` to standard error exactly as given (the caller supplies the
 // trailing newline). Does nothing when tracing is off or `line` is null.
 void KSTraceLine(const char* line);
