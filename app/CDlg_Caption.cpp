@@ -1,0 +1,81 @@
+#include "app/CDlg_Caption.h"
+
+#include "app/CDlg_Main.h"
+#include "app/MainLayout.h"
+#include "app/Skin.h"
+#include "app/ui/PopupMenu.h"
+
+using namespace tessaly::ui;
+
+namespace {
+
+constexpr int kIconLeft = 12;        // pixels from the bar's left edge to the icon
+constexpr int kTitleGap = 8;         // pixels between the icon and the title
+constexpr int kTitleWidth = 200;     // room for the title
+constexpr int kButtonTop = 1;        // the buttons sit inside the bar's frame
+constexpr int kCaptionPointTenths = 120;  // every caption control uses a 12-point font
+constexpr int kMenuRaise = 5;        // the menu opens this many pixels above the button's bottom edge
+
+}  // namespace
+
+void paintBarBackground(cairo_t* cr, Size size) {
+    fillRect(cr, {0, 0, size.width, size.height}, skin_colors::kCaption);
+    drawFrame(cr, {0, 0, size.width, size.height}, skin_colors::kBorder);
+}
+
+CDlg_Caption::CDlg_Caption(CDlg_Main& main) : main_(main), icon_(Image::load(main.res("Icons/157.png"))) {
+    const Font captionFont{main.FaceName, kCaptionPointTenths};
+    title_ = add<Label>({}, "Tessaly", TextStyle{captionFont, skin_colors::kLabel, HAlign::Left, true});
+    menu_ = add<ImageButton>({});
+    menu_->setImages(ButtonImages::inFolder(main.res("Caption/Option/"), false));
+    minimize_ = add<ImageButton>({});
+    minimize_->setImages(ButtonImages::inFolder(main.res("Caption/Min/"), false));
+    close_ = add<ImageButton>({});
+    close_->setImages(ButtonImages::inFolder(main.res("Caption/Exit/"), false));
+    maximize_ = add<ImageButton>({});
+    maximize_->setImages(ButtonImages::inFolder(main.res("Caption/Max/"), true));
+    maximize_->setVisible(false);  // the window is never maximized
+    maximize_->setEnabled(false);
+
+    menu_->setOnClick([this] { showMenu(); });
+    minimize_->setOnClick([this] { gtk_window_iconify(main_.gtk()); });
+    close_->setOnClick([this] { main_.requestClose(); });
+}
+
+void CDlg_Caption::arrange(int width) {
+    const int iconSize = icon_.empty() ? 24 : icon_.width();
+    const int barHeight = size().height;
+    place(*title_, {kIconLeft + iconSize + kTitleGap, 0, kTitleWidth, barHeight});
+    const CaptionButtonPlaces places = placeCaptionButtons(width, close_->naturalSize(), kButtonTop);
+    place(*close_, places.close);
+    place(*minimize_, places.minimize);
+    place(*menu_, places.menu);
+    place(*maximize_, places.menu);
+}
+
+void CDlg_Caption::paint(cairo_t* cr, Size size) {
+    paintBarBackground(cr, size);
+    icon_.draw(cr, kIconLeft, (size.height - icon_.height()) / 2);
+}
+
+void CDlg_Caption::showMenu() {
+    MenuSkin skin{main_.res("Caption/menu/menu_left_bg.png"), main_.res("Caption/menu/menu_right_bg.png"),
+                  main_.res("Caption/menu/menu_selected.png"), main_.res("Caption/menu/menu_separtor.png"), 2};
+    PopupMenu menu(skin, main_.MainFont);
+    menu.addItem(kCommandPreferences, "Preferences...", main_.res("Caption/menu/advanced.png"));
+    menu.addSeparator();
+    menu.addItem(kCommandQuit, "Quit this App", main_.res("Caption/menu/quit.png"));
+
+    int originX = 0, originY = 0;
+    gdk_window_get_origin(gtk_widget_get_window(menu_->gtk()), &originX, &originY);
+    const int chosen = menu.track(main_.gtk(), {originX, originY + menu_->size().height - kMenuRaise});
+    if (chosen) onCommand(chosen);
+}
+
+void CDlg_Caption::onCommand(int command) {
+    switch (command) {
+        case kCommandPreferences: main_.showPreferences(); break;
+        case kCommandQuit: main_.requestClose(); break;
+        default: break;
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The caption bar: application icon, title, the menu button, minimize and close.
+
+#include "app/ui/ImageButton.h"
+#include "app/ui/Label.h"
+#include "app/ui/Panel.h"
+
+class CDlg_Main;
+
+class CDlg_Caption : public tessaly::ui::Panel {
+public:
+    // Command ids of the caption menu.
+    static constexpr int kCommandPreferences = 32791;
+    static constexpr int kCommandQuit = 32788;
+
+    explicit CDlg_Caption(CDlg_Main& main);
+
+    // Places the buttons for the bar's width.
+    void arrange(int width);
+    // Opens the caption menu under the menu button and carries out the chosen command.
+    void showMenu();
+    void onCommand(int command);
+
+    tessaly::ui::ImageButton& menuButton() const { return *menu_; }
+    tessaly::ui::ImageButton& closeButton() const { return *close_; }
+
+protected:
+    void paint(cairo_t* cr, tessaly::ui::Size size) override;
+
+private:
+    CDlg_Main& main_;
+    tessaly::ui::Image icon_;
+    tessaly::ui::Label* title_;
+    tessaly::ui::ImageButton* menu_;
+    tessaly::ui::ImageButton* minimize_;
+    tessaly::ui::ImageButton* close_;
+    tessaly::ui::ImageButton* maximize_;
+};
+
+// The caption bar and the status bar share this background: the caption colour framed by a
+// 1-pixel line in the border colour.
+void paintBarBackground(cairo_t* cr, tessaly::ui::Size size);

@@ -1,0 +1,15 @@
+#pragma once
+// The application object: starts the window system, runs the main window until it closes and shuts
+// the message queue down. run() returns the process exit code (1 when another instance runs).
+
+#include <string>
+#include <vector>
+
+class CTessalyApp {
+public:
+    int run(int argc, char** argv);
+
+    // The files named on the command line, as absolute paths, in order; options (words starting
+    // with '-') are skipped, and everything after "--" is a file.
+    static std::vector<std::string> filesFromCommandLine(int argc, char** argv, const std::string& currentFolder);
+};
