@@ -1,20 +1,160 @@
 #include "extract/TextCollector.h"
 
+#include <cmath>
+
+#include "GfxFont.h"
+#include "GfxState.h"
+#include "UTF.h"
+#include "goo/GooString.h"
+
 namespace tessaly {
 
 namespace {
+
 constexpr bool kPhysicalLayout = false;
 constexpr double kFixedPitch = 0;
 constexpr bool kRawOrder = false;
 constexpr bool kAppend = false;
+
+// The core's stand-ins when a font gives no metrics (fractions of the em).
+constexpr double kDefaultAscent = 0.95;
+constexpr double kDefaultDescent = -0.35;
+
+constexpr CharCode kSpaceCode = 0x20;
+
+// Direction in which the glyphs of a font advance on the device, in quarter turns as the core's
+// text page counts them: 0 left to right, 1 top to bottom, 2 right to left, 3 bottom to top.
+int quarterTurns(const GfxState* state) {
+    double m[4];
+    state->getFontTransMat(&m[0], &m[1], &m[2], &m[3]);
+    const std::shared_ptr<GfxFont>& font = state->getFont();
+    if (font && font->getType() == fontType3) {
+        const double* fm = font->getFontMatrix();
+        const double t[4] = {fm[0] * m[0] + fm[1] * m[2], fm[0] * m[1] + fm[1] * m[3], fm[2] * m[0] + fm[3] * m[2],
+                             fm[2] * m[1] + fm[3] * m[3]};
+        for (int i = 0; i < 4; ++i) m[i] = t[i];
+    }
+    int turns;
+    if (std::fabs(m[0] * m[3]) > std::fabs(m[1] * m[2]))
+        turns = (m[0] > 0 || m[3] < 0) ? 0 : 2;
+    else
+        turns = (m[2] > 0) ? 1 : 3;
+    if (font && font->getWMode()) turns = (turns + 1) & 3;  // vertical writing turns the lines
+    return turns;
+}
+
+double fontAscent(const GfxState* state) {
+    const std::shared_ptr<GfxFont>& font = state->getFont();
+    return font ? font->getAscent() : kDefaultAscent;
+}
+
+double fontDescent(const GfxState* state) {
+    const std::shared_ptr<GfxFont>& font = state->getFont();
+    return font ? font->getDescent() : kDefaultDescent;
+}
+
+AffineMatrix toMatrix(const double* values) {
+    AffineMatrix m;
+    for (int i = 0; i < 6; ++i) m[i] = values[i];
+    return m;
+}
+
 }  // namespace
 
 TextCollector::TextCollector() : TextOutputDev(nullptr, kPhysicalLayout, kFixedPitch, kRawOrder, kAppend) {}
 
-TextCollector::~TextCollector() = default;
+TextCollector::~TextCollector() { Clear(); }
 
-bool TextCollector::firstRecordPageSize(double&, double&) const { return false; }
+void TextCollector::beginString(GfxState* state, const GooString* s) {
+    TextOutputDev::beginString(state, s);
+    capture_ = StringCapture();
+    if (s) capture_.bytes.assign(s->c_str(), static_cast<std::size_t>(s->getLength()));
+    double riseX = 0, riseY = 0;
+    state->textTransformDelta(0, state->getRise(), &riseX, &riseY);
+    capture_.startX = state->getCurX() + riseX;
+    capture_.startY = state->getCurY() + riseY;
+    inString_ = true;
+}
 
-void TextCollector::Clear() {}
+void TextCollector::drawChar(GfxState* state, double x, double y, double dx, double dy, double originX,
+                             double originY, CharCode code, int nBytes, const Unicode* u, int uLen) {
+    TextOutputDev::drawChar(state, x, y, dx, dy, originX, originY, code, nBytes, u, uLen);
+    if (!inString_) return;
+    capture_.advance += std::fabs(dx);
+    appendDecodedCharacter(capture_.text, u, uLen);
+    addToWordBox(state, x, y, dx, dy, code, u, uLen);
+}
+
+void TextCollector::endString(GfxState* state) {
+    TextOutputDev::endString(state);
+    if (!inString_) return;
+    inString_ = false;
+    capture_.endY = state->getCurY();
+    if (CKS_TextFontInfo* record = buildTextRecord(capture_, captureState(state))) records_.push_back(record);
+}
+
+// The glyph box of one character as the core's text page places it in a word: along the
+// advance (without character and word spacing) and across it from the descent to the ascent
+// line. White space and characters without a mapping add nothing; neither do characters that
+// lie off the page.
+void TextCollector::addToWordBox(GfxState* state, double x, double y, double dx, double dy, CharCode code,
+                                 const Unicode* u, int uLen) {
+    if (uLen == 0 || (uLen == 1 && (UnicodeIsWhitespace(u[0]) || u[0] == 0))) return;
+
+    double spacing = state->getCharSpace();
+    if (code == kSpaceCode) spacing += state->getWordSpace();
+    double spacingX = 0, spacingY = 0;
+    state->textTransformDelta(spacing * state->getHorizScaling(), 0, &spacingX, &spacingY);
+    double x1 = 0, y1 = 0, w1 = 0, h1 = 0;
+    state->transformDelta(dx - spacingX, dy - spacingY, &w1, &h1);
+    state->transform(x, y, &x1, &y1);
+    if (std::isnan(x1) || std::isnan(y1) || std::isnan(w1) || std::isnan(h1)) return;
+    if (x1 + w1 < 0 || x1 > state->getPageWidth() || y1 + h1 < 0 || y1 > state->getPageHeight()) return;
+
+    const double fontSize = state->getTransformedFontSize();
+    const double ascent = fontAscent(state) * fontSize;
+    const double descent = fontDescent(state) * fontSize;
+    switch (quarterTurns(state)) {
+    case 0: capture_.wordBox.add(x1, y1 - ascent, x1 + w1, y1 - descent); break;
+    case 1: capture_.wordBox.add(x1 + descent, y1, x1 + ascent, y1 + h1); break;
+    case 2: capture_.wordBox.add(x1 + w1, y1 + descent, x1, y1 + ascent); break;
+    default: capture_.wordBox.add(x1 - ascent, y1 + h1, x1 - descent, y1); break;
+    }
+}
+
+ShownStringState TextCollector::captureState(GfxState* state) {
+    ShownStringState shown;
+    shown.fontSize = state->getFontSize();
+    shown.transformedFontSize = state->getTransformedFontSize();
+    shown.ascent = fontAscent(state);
+    shown.descent = fontDescent(state);
+    shown.ctm = toMatrix(state->getCTM());
+    shown.textMatrix = toMatrix(state->getTextMat());
+    shown.pageWidth = state->getPageWidth();
+    shown.pageHeight = state->getPageHeight();
+    GfxRGB rgb{};
+    if (state->getFillColorSpace()) state->getFillRGB(&rgb);
+    shown.red = colorByte(rgb.r);
+    shown.green = colorByte(rgb.g);
+    shown.blue = colorByte(rgb.b);
+    if (const std::shared_ptr<GfxFont>& font = state->getFont()) {
+        shown.forceBold = font->isBold();
+        shown.italic = font->isItalic();
+        if (font->getName()) shown.fontName = *font->getName();
+    }
+    return shown;
+}
+
+bool TextCollector::firstRecordPageSize(double& width, double& height) const {
+    if (records_.empty()) return false;
+    width = records_.front()->pageWidth;
+    height = records_.front()->pageHeight;
+    return true;
+}
+
+void TextCollector::Clear() {
+    for (CKS_TextFontInfo* record : records_) record->release();
+    records_.clear();
+}
 
 }  // namespace tessaly

@@ -2,23 +2,52 @@
 // The text collector: the PDF core's text device, created without an output file, into which the
 // conversion job displays each page first. It needs no non-text drawing, so the image and path
 // hooks stay silent during its pass.
+//
+// On top of the core's own text page (which still runs, unchanged) it builds one text record per
+// shown string: the string's bytes are taken when the string begins, the decoded text, the summed
+// advance and the glyph box as each character is drawn, and the record at the string's end. The
+// records stay in the collector's list, in drawing order, until Clear.
 
 #include "TextOutputDev.h"
+#include "extract/TextLayout.h"
+#include "extract/TextRecordBuilder.h"
 
 namespace tessaly {
 
 class TextCollector : public TextOutputDev {
 public:
     TextCollector();
+    // Releases the records still in the list.
     ~TextCollector() override;
+    TextCollector(const TextCollector&) = delete;
+    TextCollector& operator=(const TextCollector&) = delete;
 
     bool needNonText() override { return false; }
+
+    void beginString(GfxState* state, const GooString* s) override;
+    void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY,
+                  CharCode code, int nBytes, const Unicode* u, int uLen) override;
+    void endString(GfxState* state) override;
+
+    // The page's text records in drawing order (the layout appends its gap fillers here, so the
+    // collector owns them too).
+    TextRecordList& records() { return records_; }
+    const TextRecordList& records() const { return records_; }
 
     // Page size of the page's first text record, when the page has one.
     bool firstRecordPageSize(double& width, double& height) const;
 
     // Destroys every record of the page.
     void Clear();
+
+private:
+    void addToWordBox(GfxState* state, double x, double y, double dx, double dy, CharCode code, const Unicode* u,
+                      int uLen);
+    ShownStringState captureState(GfxState* state);
+
+    TextRecordList records_;
+    StringCapture capture_;
+    bool inString_ = false;
 };
 
 }  // namespace tessaly

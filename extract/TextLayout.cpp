@@ -1,0 +1,238 @@
+#include "extract/TextLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "extract/TextColumns.h"
+
+namespace tessaly {
+
+namespace {
+
+// A record further right than this many widths of the previous record starts a new line.
+constexpr double kLineBreakGapInWidths = 10.0;
+// Two records whose metrics agree within this (points) are the same text drawn twice ...
+constexpr float kDuplicateTolerance = 0.01f;
+// ... when the second starts less than this share of the first's width to the right.
+constexpr double kDuplicateShiftInWidths = 0.5;
+// A line is split where a record starts more than this many widths of its predecessor later.
+constexpr double kSplitDistanceInWidths = 5.0;
+// Gaps wider than this (points) get a filler; computed in double like the fillers it holds.
+constexpr double kFillerThreshold = kMinFillerSpaces * kFillerSpaceWidth;
+// Start values of the extent searches (points; larger than any page).
+constexpr double kExtentSearchStart = 999999.0;
+
+bool isTurned(const CKS_TextFontInfo* record) { return record->rotation > 0; }
+
+bool differsLittle(double a, double b) { return std::fabs(static_cast<float>(a - b)) < kDuplicateTolerance; }
+
+// The same text drawn again a little to the right, with the same metrics, to look bold.
+bool isFakeBoldCopy(const CKS_TextFontInfo* previous, const CKS_TextFontInfo* candidate) {
+    const double dx = candidate->x - previous->x;
+    return differsLittle(candidate->top, previous->top) && differsLittle(candidate->baseline, previous->baseline) &&
+           differsLittle(candidate->bottom, previous->bottom) && differsLittle(candidate->height, previous->height) &&
+           dx > 0 && dx < kDuplicateShiftInWidths * previous->width && !previous->text.empty();
+}
+
+bool hasVisibleText(const TextLine& line) {
+    for (const CKS_TextFontInfo* record : line)
+        if (record->text.find_first_not_of(u' ') != std::u16string::npos) return true;
+    return false;
+}
+
+bool isWhiteSpace(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\u00A0' || c == u'\u3000';
+}
+
+void swapContents(CKS_TextFontInfo* a, CKS_TextFontInfo* b) {
+    CKS_TextFontInfo held(*a);
+    *a = *b;
+    *b = held;
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<TextLine>> groupLines(const TextRecordList& records) {
+    std::vector<std::unique_ptr<TextLine>> lines;
+    std::size_t i = 0;
+    while (i < records.size()) {
+        CKS_TextFontInfo* first = records[i];
+        if (isTurned(first) || first->mirrored == 1) {
+            ++i;
+            continue;
+        }
+        auto line = std::make_unique<TextLine>();
+        line->push_back(first);
+        CKS_TextFontInfo* previous = first;
+        double summedWidth = first->width;
+        std::size_t next = i + 1;
+        for (; next < records.size(); ++next) {
+            CKS_TextFontInfo* candidate = records[next];
+            if (candidate->baseline != first->baseline && candidate->baseline != previous->baseline) break;
+            const double gap = candidate->x - previous->x - previous->width;
+            if (gap > 0 && previous->width > 0 && gap > kLineBreakGapInWidths * previous->width) break;
+            // Turned text and bold copies belong to no line; the line goes on after them.
+            if (isTurned(candidate) || candidate->mirrored == 1 || isFakeBoldCopy(previous, candidate)) continue;
+            line->push_back(candidate);
+            summedWidth += candidate->width;
+            previous = candidate;
+        }
+        i = next;
+        if (!hasVisibleText(*line)) continue;
+        first->lineWidth = summedWidth;
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+void orderWithinLines(std::vector<std::unique_ptr<TextLine>>& lines) {
+    for (auto& line : lines) {
+        const std::size_t n = line->size();
+        for (std::size_t pass = 1; pass < n; ++pass)
+            for (std::size_t j = 0; j + pass < n; ++j) {
+                CKS_TextFontInfo* left = (*line)[j];
+                CKS_TextFontInfo* right = (*line)[j + 1];
+                if (right->x < left->x && !isTurned(left)) swapContents(left, right);
+            }
+    }
+}
+
+void splitAtWideGaps(std::vector<std::unique_ptr<TextLine>>& lines) {
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        TextLine& line = *lines[k];
+        for (std::size_t j = 0; j + 1 < line.size(); ++j) {
+            const CKS_TextFontInfo* p = line[j];
+            const CKS_TextFontInfo* q = line[j + 1];
+            const float distance = static_cast<float>(q->x - p->x);
+            if (isTurned(p) || !(distance > kSplitDistanceInWidths * p->width)) continue;
+            auto rest = std::make_unique<TextLine>(line.begin() + static_cast<std::ptrdiff_t>(j + 1), line.end());
+            line.resize(j + 1);
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(k + 1), std::move(rest));
+            ++k;  // the new line is not examined again
+            break;
+        }
+    }
+}
+
+void orderLines(std::vector<std::unique_ptr<TextLine>>& lines) {
+    const std::size_t n = lines.size();
+    for (std::size_t pass = 1; pass < n; ++pass)
+        for (std::size_t j = 0; j + pass < n; ++j) {
+            const CKS_TextFontInfo* upper = lines[j]->front();
+            const CKS_TextFontInfo* lower = lines[j + 1]->front();
+            if (lower->emTop < upper->emTop && !isTurned(upper)) std::swap(lines[j], lines[j + 1]);
+        }
+}
+
+void measureLines(std::vector<std::unique_ptr<TextLine>>& lines) {
+    for (auto& line : lines) {
+        CKS_TextFontInfo* first = line->front();
+        if (!isTurned(first)) {
+            double top = kExtentSearchStart, bottom = 0, emTop = kExtentSearchStart, emBottom = 0;
+            for (const CKS_TextFontInfo* record : *line) {
+                top = std::min(top, record->top);
+                bottom = std::max(bottom, record->bottom);
+                emTop = std::min(emTop, record->emTop);
+                emBottom = std::max(emBottom, record->emBottom);
+            }
+            first->lineTop = top;
+            first->lineBottom = bottom;
+            first->lineEmTop = emTop;
+            first->lineEmBottom = emBottom;
+        }
+        if (line->size() >= 2) {
+            const CKS_TextFontInfo* last = line->back();
+            first->lineWidth = last->x - first->x + last->width;
+        }
+    }
+}
+
+void separateWords(std::vector<std::unique_ptr<TextLine>>& lines) {
+    for (auto& line : lines)
+        for (std::size_t j = 0; j + 1 < line->size(); ++j) {
+            CKS_TextFontInfo* r = (*line)[j];
+            const CKS_TextFontInfo* s = (*line)[j + 1];
+            if (isTurned(r) || r->text.empty() || s->text.empty()) continue;
+            const double gap = s->x - r->x - r->width;
+            if (gap > kFillerThreshold || !(gap > kWordSpaceInEm * r->fontSize)) continue;
+            if (isWhiteSpace(r->text.back()) || isWhiteSpace(s->text.front())) continue;
+            r->text += u' ';
+        }
+}
+
+void insertGapFillers(std::vector<std::unique_ptr<TextLine>>& lines, TextRecordList& records) {
+    for (auto& line : lines)
+        for (std::size_t j = 0; j + 1 < line->size(); ++j) {
+            const CKS_TextFontInfo* r = (*line)[j];
+            const CKS_TextFontInfo* s = (*line)[j + 1];
+            const double gap = s->x - r->x - r->width;
+            if (isTurned(r) || gap < 0 || !(gap > kFillerThreshold)) continue;
+            const int spaces = static_cast<int>(gap / kFillerSpaceWidth);
+            CKS_TextFontInfo* filler = r->copy();
+            filler->text.assign(static_cast<std::size_t>(spaces), u' ');
+            filler->fontName = u"Calibri";
+            filler->fontSize = kFillerFontSize;
+            filler->x = r->x + r->width;
+            filler->width = spaces * kFillerSpaceWidth;
+            records.push_back(filler);
+            line->insert(line->begin() + static_cast<std::ptrdiff_t>(j + 1), filler);
+            ++j;  // the next pair is (s, the record after s)
+        }
+}
+
+std::vector<TextSection> assembleSections(const std::vector<std::unique_ptr<TextLine>>& lines) {
+    std::vector<TextSection> sections;
+    std::size_t k = 0;
+    while (k < lines.size()) {
+        CKS_TextFontInfo* head = lines[k]->front();
+        const int columnCount = std::clamp(head->columnCount, 1, CKS_TextFontInfo::kMaxColumnRects);
+        std::vector<TextColumn> columns(static_cast<std::size_t>(columnCount));
+        std::size_t end = k + 1;
+        while (end < lines.size() && lines[end]->front()->sectionStart != 1) ++end;
+
+        for (std::size_t l = k; l < end; ++l) {
+            CKS_TextFontInfo* r = lines[l]->front();
+            std::size_t column = 0;
+            for (int i = 0; i < columnCount; ++i) {
+                const ColumnRect& rect = head->columnRects[static_cast<std::size_t>(i)];
+                if (!(r->x + r->lineWidth < rect.x) && !(rect.x + rect.width < r->x)) {
+                    column = static_cast<std::size_t>(i);
+                    if (r != head) r->columnRects = head->columnRects;
+                    break;
+                }
+            }
+            columns[column].push_back(lines[l].get());
+        }
+
+        const bool firstColumnEmpty = columns.front().empty();
+        TextSection section;
+        for (TextColumn& column : columns) {
+            if (column.empty()) continue;
+            column.front()->front()->columnCount = columnCount;
+            section.push_back(std::move(column));
+        }
+        if (firstColumnEmpty) {
+            ++k;  // dropped: the following lines are assembled again under the next line
+            continue;
+        }
+        sections.push_back(std::move(section));
+        k = end;
+    }
+    return sections;
+}
+
+PageTextLayout layoutPage(TextRecordList& records) {
+    PageTextLayout layout;
+    layout.lines = groupLines(records);
+    orderWithinLines(layout.lines);
+    splitAtWideGaps(layout.lines);
+    orderLines(layout.lines);
+    measureLines(layout.lines);
+    detectColumns(layout.lines);
+    separateWords(layout.lines);
+    insertGapFillers(layout.lines, records);
+    layout.sections = assembleSections(layout.lines);
+    return layout;
+}
+
+}  // namespace tessaly

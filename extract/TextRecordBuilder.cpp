@@ -1,0 +1,187 @@
+#include "extract/TextRecordBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "extract/FontMapping.h"
+
+namespace tessaly {
+
+namespace {
+
+constexpr std::uint32_t kLigatureFi = 0xFB01;
+constexpr std::uint32_t kLastBmpValue = 0xFFFF;
+constexpr std::uint32_t kLastUnicodeValue = 0x10FFFF;
+constexpr std::uint32_t kFirstSurrogate = 0xD800;
+constexpr std::uint32_t kLastSurrogate = 0xDFFF;
+constexpr char16_t kCarriageReturn = u'\r';
+
+constexpr int kColorShift = 16;           // core colour components are 16.16 fixed point
+constexpr std::int64_t kColorRounding = 0x8000;  // one half in 16.16
+constexpr int kMaxColorByte = 255;
+
+constexpr double kFullTurn = 360.0;
+
+// Producers mark some control strings with a leading zero byte followed by 0x80-0x8F; they draw
+// nothing readable.
+bool isMarkerString(const std::string& bytes) {
+    if (bytes.size() < 2 || bytes[0] != '\0') return false;
+    const auto second = static_cast<unsigned char>(bytes[1]);
+    return second >= 0x80 && second <= 0x8F;
+}
+
+// Single bytes that stand for a space in the fonts that draw them: a carriage return and a few
+// punctuation codes that such fonts map to nothing (or to the punctuation itself, for '!' and '$').
+bool becomesSpace(const std::string& bytes, const std::u16string& text) {
+    if (bytes.size() != 1) return false;
+    const auto byte = static_cast<unsigned char>(bytes[0]);
+    if (text.empty()) return byte == 0x0D || byte == 0x21 || byte == 0x22 || byte == 0x24 || byte == 0x25;
+    return (byte == 0x21 && text == u"!") || (byte == 0x24 && text == u"$");
+}
+
+float toFloat(double value) { return static_cast<float>(value); }
+
+struct Point {
+    double x;
+    double y;
+};
+
+Point transformPoint(const AffineMatrix& m, double x, double y) {
+    return {m[0] * x + m[2] * y + m[4], m[1] * x + m[3] * y + m[5]};
+}
+
+// `first` followed by `second`.
+AffineMatrix concatenate(const AffineMatrix& first, const AffineMatrix& second) {
+    return {first[0] * second[0] + first[1] * second[2],
+            first[0] * second[1] + first[1] * second[3],
+            first[2] * second[0] + first[3] * second[2],
+            first[2] * second[1] + first[3] * second[3],
+            first[4] * second[0] + first[5] * second[2] + second[4],
+            first[4] * second[1] + first[5] * second[3] + second[5]};
+}
+
+Point roundedToFloat(Point p) { return {toFloat(p.x), toFloat(p.y)}; }
+
+}  // namespace
+
+void WordBox::add(double x0, double y0, double x1, double y1) {
+    const double minX = std::min(x0, x1), maxX = std::max(x0, x1);
+    const double minY = std::min(y0, y1), maxY = std::max(y0, y1);
+    if (empty) {
+        left = minX;
+        right = maxX;
+        top = minY;
+        bottom = maxY;
+        empty = false;
+        return;
+    }
+    left = std::min(left, minX);
+    right = std::max(right, maxX);
+    top = std::min(top, minY);
+    bottom = std::max(bottom, maxY);
+}
+
+void appendDecodedCharacter(std::u16string& text, const std::uint32_t* unicode, int count) {
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t value = unicode[i];
+        if (value == kLigatureFi) {
+            text += u"fi";
+        } else if (value > kLastUnicodeValue || (value >= kFirstSurrogate && value <= kLastSurrogate)) {
+            continue;
+        } else if (value > kLastBmpValue) {
+            const std::uint32_t offset = value - 0x10000;
+            text += static_cast<char16_t>(0xD800 + (offset >> 10));
+            text += static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
+        } else {
+            text += static_cast<char16_t>(value);
+        }
+    }
+}
+
+int colorByte(int component) {
+    const std::int64_t value = (static_cast<std::int64_t>(component) * kMaxColorByte + kColorRounding) >> kColorShift;
+    return static_cast<int>(std::clamp<std::int64_t>(value, 0, kMaxColorByte));
+}
+
+TextDirection textDirection(const AffineMatrix& textMatrix, const AffineMatrix& ctm) {
+    const AffineMatrix m = concatenate(textMatrix, ctm);
+    const Point p0 = roundedToFloat(transformPoint(m, 0, 0));
+    const Point p1 = roundedToFloat(transformPoint(m, 1, 0));
+    const Point p2 = roundedToFloat(transformPoint(m, 1, 1));
+    TextDirection direction;
+    direction.rotation = std::atan2(p1.y - p0.y, p1.x - p0.x) * 180.0 / std::numbers::pi;
+    if (direction.rotation < 0) direction.rotation += kFullTurn;
+    if (direction.rotation >= kFullTurn) direction.rotation -= kFullTurn;
+    if (direction.rotation == 0) direction.rotation = 0;  // no negative zero
+    direction.mirrored = (p2.y - p1.y) * (p1.x - p0.x) - (p1.y - p0.y) * (p2.x - p1.x) > 0;
+    return direction;
+}
+
+CKS_TextFontInfo* buildTextRecord(const StringCapture& capture, const ShownStringState& state) {
+    if (isMarkerString(capture.bytes)) return nullptr;
+    std::u16string text = capture.text;
+    if (becomesSpace(capture.bytes, text)) text.assign(1, u' ');
+    if (text.size() == 1 && text[0] == kCarriageReturn) return nullptr;
+
+    // Geometry in user space. The vertical extents hang off the text position after the string,
+    // scaled by the font size and the text matrix's vertical scale.
+    const double emScale = state.fontSize * state.textMatrix[3];
+    const double userX = capture.startX;
+    const double userBaseline = capture.startY;
+    const double userEmTop = capture.endY + emScale;
+    const double userTop = capture.endY + state.ascent * emScale;
+    const double userBottom = capture.endY + state.descent * emScale;
+
+    auto* record = new CKS_TextFontInfo();
+    record->text = std::move(text);
+    record->colorRed = state.red;
+    record->colorGreen = state.green;
+    record->colorBlue = state.blue;
+    record->fontSize = state.transformedFontSize;
+    record->height = state.transformedFontSize * (std::fabs(state.descent) + std::fabs(state.ascent));
+    record->pageWidth = state.pageWidth;
+    record->pageHeight = state.pageHeight;
+    record->ctm = state.ctm;
+    record->textMatrix = state.textMatrix;
+
+    record->bold = state.forceBold ? 1 : 0;
+    record->italic = state.italic ? 1 : 0;
+    const NormalizedFontName normalized = normalizeFontName(state.fontName);
+    if (normalized.boldFromName) record->bold = 1;
+    if (normalized.italicFromName) record->italic = 1;
+    record->fontName = mapFontFamily(normalized.name);
+
+    // Device space: every value through the CTM, each y with the start point's x.
+    const AffineMatrix& m = state.ctm;
+    auto deviceY = [&](double userY) { return toFloat(m[1] * userX + m[3] * userY + m[5]); };
+    record->x = toFloat(m[0] * userX + m[2] * userBaseline + m[4]);
+    record->baseline = deviceY(userBaseline);
+    record->emTop = deviceY(userEmTop);
+    record->top = deviceY(userTop);
+    record->bottom = deviceY(userBottom);
+    record->emBottom = record->bottom;
+    record->width = toFloat(capture.advance * m[0]);
+
+    const TextDirection direction = textDirection(state.textMatrix, state.ctm);
+    record->rotation = direction.rotation;
+    record->mirrored = direction.mirrored ? 1 : 0;
+
+    // Text whose advance does not run along the device x axis (a page turned by its own rotation,
+    // text drawn right to left) takes its box from the glyphs instead.
+    const WordBox& box = capture.wordBox;
+    if (record->width <= 0) {
+        record->x = box.left;
+        record->top = record->emTop = box.top;
+        record->bottom = record->emBottom = box.bottom;
+        record->width = box.right - box.left;
+        record->height = box.bottom - box.top;
+    }
+    if (record->width <= 0 && box.isPoint()) {
+        record->release();
+        return nullptr;
+    }
+    return record;
+}
+
+}  // namespace tessaly
