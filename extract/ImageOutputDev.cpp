@@ -1,13 +1,72 @@
 #include "extract/ImageOutputDev.h"
 
+#include "GfxState.h"
+
 namespace tessaly {
 
-ImageOutputDev::ImageOutputDev(const char* fileRoot) : fileRoot_(fileRoot ? fileRoot : "") {}
+ImageOutputDev::ImageOutputDev(const char* fileRoot) : fileRoot_(fileRoot ? fileRoot : "") {
+    ok_ = findImageEncoder("PNG", pngEncoder_);
+}
 
-ImageOutputDev::~ImageOutputDev() = default;
+ImageOutputDev::~ImageOutputDev() { clearRecords(); }
 
-bool ImageOutputDev::firstRecordPageSize(double&, double&) const { return false; }
+bool ImageOutputDev::findImageEncoder(const char* formatWord, platform::ImageEncoderId& encoder) {
+    return platform::findImageEncoder(formatWord ? formatWord : "", encoder);
+}
 
-void ImageOutputDev::clearRecords() {}
+bool ImageOutputDev::firstRecordPageSize(double& width, double& height) const {
+    if (records_.empty()) return false;
+    width = records_.front()->pageWidth;
+    height = records_.front()->pageHeight;
+    return true;
+}
+
+void ImageOutputDev::clearRecords() {
+    for (CKS_ImageInfo* record : records_) record->release();
+    records_.clear();
+}
+
+void ImageOutputDev::appendRecord(CKS_ImageInfo* record) {
+    if (record) records_.push_back(record);
+}
+
+bool ImageOutputDev::useShadedFills(int type) {
+    // Axial shadings become pictures; the other types are accepted and drawn as nothing, which
+    // keeps the core from painting them as many small fills (which would become freeforms).
+    constexpr int kFirstShadingType = 1;   // function-based
+    constexpr int kLastShadingType = 7;    // tensor-product patch mesh
+    return type >= kFirstShadingType && type <= kLastShadingType;
+}
+
+void ImageOutputDev::startPage(int pageNum, GfxState*, XRef*) {
+    pageNumber_ = pageNum;
+    extras_ = StateExtras{};
+    savedExtras_.clear();
+    deferredFill_.reset();
+    lastSegmentKind_ = 1;
+    shadeFillCounter_ = 0;
+    inStringOp_ = false;
+    inPatternImageMask_ = false;
+    maskPairFlag_ = 0;
+    keepClipPaths_ = false;
+}
+
+void ImageOutputDev::endPage() { flushDeferredFill(); }
+
+void ImageOutputDev::saveState(GfxState*) {
+    flushDeferredFill();
+    savedExtras_.push_back(extras_);
+}
+
+void ImageOutputDev::restoreState(GfxState*) {
+    flushDeferredFill();
+    if (savedExtras_.empty()) return;  // unbalanced Q: the core ignores it as well
+    extras_ = std::move(savedExtras_.back());
+    savedExtras_.pop_back();
+}
+
+void ImageOutputDev::beginStringOp(GfxState*) { inStringOp_ = true; }
+
+void ImageOutputDev::endStringOp(GfxState*) { inStringOp_ = false; }
 
 }  // namespace tessaly

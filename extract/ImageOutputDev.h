@@ -1,10 +1,35 @@
 #pragma once
 // The image collector: the second device into which the conversion job displays each page. It
-// turns the page's images, paths and axial shadings into graphic records.
+// turns the page's images into picture files and records, its filled and stroked paths into
+// freeform records and its axial shadings into gradient pictures, all in one list whose order is
+// the slide's z-order.
+//
+// The PDF core is used unmodified; everything hangs on the device's callbacks:
+//  - images and image masks: drawImage, drawImageMask, drawMaskedImage, drawSoftMaskedImage
+//    (ImageExport.cpp);
+//  - paths: fill, eoFill, stroke rebuild the path's elements from the state; a fill followed by a
+//    stroke of the same path (B, b and their even-odd forms) becomes one freeform (PathHooks.cpp);
+//  - clip paths: clip and eoClip record the clip subpaths for the next picture and keep the clip's
+//    elements pending for the next freeform and shade fill; both are saved and restored with the
+//    graphics state (ClipPaths.cpp, PathHooks.cpp);
+//  - axial shadings: axialShadedFill writes the gradient picture (AxialShading.cpp).
+// Other shading types and tiling patterns are accepted and drawn as nothing, so the core does not
+// paint them through the fill callback as hundreds of small paths.
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "OutputDev.h"
+#include "extract/CKS_ImageInfo.h"
+#include "extract/ClipPaths.h"
+#include "extract/Freeform.h"
+#include "extract/PathElement.h"
+#include "platform/ImageFiles.h"
+
+class GfxPath;
+class GfxImageColorMap;
 
 namespace tessaly {
 
@@ -12,30 +37,145 @@ class ImageOutputDev : public OutputDev {
 public:
     explicit ImageOutputDev(const char* fileRoot);
     ~ImageOutputDev() override;
+    ImageOutputDev(const ImageOutputDev&) = delete;
+    ImageOutputDev& operator=(const ImageOutputDev&) = delete;
 
+    // False when creation failed (no PNG encoder in the image library).
     bool isOk() const { return ok_; }
 
-    bool upsideDown() override { return true; }
-    bool useDrawChar() override { return false; }
-    bool interpretType3Chars() override { return false; }
-    bool needNonText() override { return true; }
+    // Looks an encoder of the image library up by its format word ("PNG", "jpg", ...).
+    static bool findImageEncoder(const char* formatWord, platform::ImageEncoderId& encoder);
 
+    // Settings made by the conversion job after creation. The images folder receives one
+    // "Page<n>/" folder per page; the page number is also taken from the core at each page start.
     void setImagesFolder(const std::string& folder) { imagesFolder_ = folder; }
     const std::string& imagesFolder() const { return imagesFolder_; }
     void setPageNumber(int pageNumber) { pageNumber_ = pageNumber; }
     int pageNumber() const { return pageNumber_; }
+    void setPngEncoder(platform::ImageEncoderId encoder) { pngEncoder_ = encoder; }
+    platform::ImageEncoderId pngEncoder() const { return pngEncoder_; }
+    const std::string& fileRoot() const { return fileRoot_; }
+    // Running number of image and mask files of the document.
+    int imageCounter() const { return imageCounter_; }
 
+    // The page's graphic records in drawing order (owned by the collector).
+    const std::vector<CKS_ImageInfo*>& records() const { return records_; }
     // Page size of the page's first graphic record, when the page has one.
     bool firstRecordPageSize(double& width, double& height) const;
-
     // Releases every record of the page and empties the list.
     void clearRecords();
+    // Appends a record; the collector takes over the caller's reference.
+    void appendRecord(CKS_ImageInfo* record);
+
+    // ----- core queries
+    bool upsideDown() override { return true; }
+    bool useDrawChar() override { return false; }
+    bool interpretType3Chars() override { return false; }
+    bool needNonText() override { return true; }
+    bool useTilingPatternFill() override { return true; }
+    bool useShadedFills(int type) override;
+
+    // ----- page and state
+    void startPage(int pageNum, GfxState* state, XRef* xref) override;
+    void endPage() override;
+    void saveState(GfxState* state) override;
+    void restoreState(GfxState* state) override;
+    void beginStringOp(GfxState* state) override;
+    void endStringOp(GfxState* state) override;
+
+    // ----- paths (PathHooks.cpp)
+    void stroke(GfxState* state) override;
+    void fill(GfxState* state) override;
+    void eoFill(GfxState* state) override;
+    void clip(GfxState* state) override;
+    void eoClip(GfxState* state) override;
+    void clipToStrokePath(GfxState* state) override;
+
+    // ----- patterns and shadings (AxialShading.cpp)
+    bool tilingPatternFill(GfxState* state, Gfx* gfx, Catalog* catalog, GfxTilingPattern* pattern, const double* matrix,
+                           int x0, int y0, int x1, int y1, double xStep, double yStep) override;
+    bool axialShadedFill(GfxState* state, GfxAxialShading* shading, double tMin, double tMax) override;
+    bool functionShadedFill(GfxState* state, GfxFunctionShading* shading) override;
+    bool radialShadedFill(GfxState* state, GfxRadialShading* shading, double sMin, double sMax) override;
+    bool gouraudTriangleShadedFill(GfxState* state, GfxGouraudTriangleShading* shading) override;
+    bool patchMeshShadedFill(GfxState* state, GfxPatchMeshShading* shading) override;
+
+    // ----- images (ImageExport.cpp)
+    void drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert,
+                       bool interpolate, bool inlineImg) override;
+    void setSoftMaskFromImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert,
+                                  bool inlineImg, double* baseMatrix) override;
+    void unsetSoftMaskFromImageMask(GfxState* state, double* baseMatrix) override;
+    void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
+                   bool interpolate, const int* maskColors, bool inlineImg) override;
+    void drawMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
+                         bool interpolate, Stream* maskStr, int maskWidth, int maskHeight, bool maskInvert,
+                         bool maskInterpolate) override;
+    void drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                             GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr, int maskWidth,
+                             int maskHeight, GfxImageColorMap* maskColorMap, bool maskInterpolate) override;
 
 private:
+    // A path whose outline is painted with a shading pattern: the core clips to the stroke and
+    // then paints the shading, which is drawn as an outline in the gradient's middle colour.
+    struct StrokeClip {
+        FreeformStyle style;
+        std::vector<PathElement> path;
+    };
+
+    // What travels with the graphics state besides the core's own fields.
+    struct StateExtras {
+        RecordedClipPaths clipPaths;           // handed to the next picture
+        std::vector<PathElement> pending;      // clip paths since the last painted path
+        std::optional<StrokeClip> strokeClip;  // set between a pattern stroke's clip and its restore
+    };
+
+    // A fill waiting to see whether the same path is stroked next (B, b).
+    struct DeferredFill {
+        FreeformStyle style;
+        std::vector<PathElement> pending;  // pending clip elements, then the path
+        std::vector<PathElement> path;     // the filled path alone, to recognise its stroke
+    };
+
+    // PathHooks.cpp
+    void paintPath(GfxState* state, bool fillPath, bool strokePath);
+    void recordClip(GfxState* state);
+    void flushDeferredFill();
+    FreeformStyle styleOf(GfxState* state, bool filled, bool stroked) const;
+    void takeStrokeStyle(FreeformStyle& style, GfxState* state) const;
+    void appendFreeform(const FreeformStyle& style, const std::vector<PathElement>& pending);
+
+    // AxialShading.cpp
+    void strokeWithShading(GfxState* state, GfxAxialShading* shading, double tMin, double tMax);
+
+    // ImageExport.cpp
+    std::string nextImagePath(bool jpeg);
+    bool writeStencil(GfxState* state, Stream* str, int width, int height, bool invert, const std::string& path);
+    bool writeImage(Stream* str, int width, int height, GfxImageColorMap* colorMap, const int* maskColors,
+                    Stream* maskStr, int maskWidth, int maskHeight, bool maskInvert, const std::string& path);
+    bool addPicture(GfxState* state, const std::string& path, int pixelWidth, int pixelHeight,
+                    double bitsPerComponent, bool clearClipPaths);
+    void drawImageWithMask(GfxState* state, Stream* str, int width, int height, GfxImageColorMap* colorMap,
+                           const int* maskColors, bool inlineImg, Stream* maskStr, int maskWidth, int maskHeight,
+                           bool maskInvert);
+
     std::string fileRoot_;
+    int imageCounter_ = 0;
+    bool ok_ = false;
+    std::vector<CKS_ImageInfo*> records_;
     std::string imagesFolder_;
+    platform::ImageEncoderId pngEncoder_ = platform::ImageEncoderId::Png;
     int pageNumber_ = 0;
-    bool ok_ = true;
+    int maskPairFlag_ = 0;
+    bool keepClipPaths_ = false;
+
+    StateExtras extras_;
+    std::vector<StateExtras> savedExtras_;
+    std::optional<DeferredFill> deferredFill_;
+    int lastSegmentKind_ = 1;
+    int shadeFillCounter_ = 0;
+    bool inStringOp_ = false;
+    bool inPatternImageMask_ = false;
 };
 
 }  // namespace tessaly

@@ -1,0 +1,104 @@
+#include "extract/ClipPaths.h"
+
+#include <algorithm>
+
+#include "extract/Bezier.h"
+
+namespace tessaly {
+
+namespace {
+
+// Fewest points a curve is reduced to when a subpath has to be squeezed into the capacity: the
+// middle and the end of the curve.
+constexpr int kMinCurvePoints = 2;
+
+// Points one sample list of a curve adds after its start point.
+constexpr int kFullCurvePoints = kBezierSampleCount - 1;
+
+struct SubpathShape {
+    int lines = 0;   // moveTo and lineTo points
+    int curves = 0;  // curveTo elements
+};
+
+void appendCurve(std::vector<PathPoint>& out, PathPoint from, const PathElement& curve, int pointsPerCurve) {
+    const auto samples = sampleBezier(from, curve.points[0], curve.points[1], curve.points[2]);
+    if (pointsPerCurve >= kFullCurvePoints) {
+        out.insert(out.end(), samples.begin() + 1, samples.end());
+        return;
+    }
+    // Evenly spaced samples, always ending at the curve's end point.
+    for (int i = 1; i <= pointsPerCurve; ++i) {
+        const int index = i * kFullCurvePoints / pointsPerCurve;
+        out.push_back(samples[static_cast<size_t>(index)]);
+    }
+}
+
+}  // namespace
+
+bool RecordedClipPaths::addSubpath(const std::vector<PathPoint>& points) {
+    if (points.empty()) return true;
+    if (count() >= kMaxSubpaths) return false;
+    const size_t kept = std::min(points.size(), static_cast<size_t>(kMaxPoints));
+    subpaths_.emplace_back(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(kept));
+    return kept == points.size();
+}
+
+void RecordedClipPaths::copyTo(CKS_ImageInfo& record) const {
+    record.clipPathCount = 0;
+    record.clipPathPointCounts.fill(0);
+    for (const auto& subpath : subpaths_) {
+        const int slot = record.clipPathCount;
+        if (slot >= CKS_ImageInfo::kMaxClipPaths) break;
+        const int n = std::min(static_cast<int>(subpath.size()), CKS_ImageInfo::kMaxClipPathPoints);
+        std::copy_n(subpath.begin(), n, record.clipPathPoints[static_cast<size_t>(slot)].begin());
+        record.clipPathPointCounts[static_cast<size_t>(slot)] = n;
+        ++record.clipPathCount;
+    }
+}
+
+std::vector<std::vector<PathPoint>> clipSubpathsOf(const CKS_ImageInfo& record) {
+    std::vector<std::vector<PathPoint>> subpaths;
+    const int count = std::clamp(record.clipPathCount, 0, CKS_ImageInfo::kMaxClipPaths);
+    for (int s = 0; s < count; ++s) {
+        const int n = std::clamp(record.clipPathPointCounts[static_cast<size_t>(s)], 0,
+                                 CKS_ImageInfo::kMaxClipPathPoints);
+        const auto& slot = record.clipPathPoints[static_cast<size_t>(s)];
+        subpaths.emplace_back(slot.begin(), slot.begin() + n);
+    }
+    return subpaths;
+}
+
+std::vector<std::vector<PathPoint>> flattenForClipRecording(const std::vector<PathElement>& elements) {
+    // Split into subpaths first, so that each can size its curves to the capacity.
+    std::vector<std::vector<const PathElement*>> subpaths;
+    for (const PathElement& element : elements) {
+        if (element.elementKind == PathElement::kMoveTo || subpaths.empty()) subpaths.emplace_back();
+        subpaths.back().push_back(&element);
+    }
+    std::vector<std::vector<PathPoint>> result;
+    for (const auto& subpath : subpaths) {
+        SubpathShape shape;
+        for (const PathElement* element : subpath)
+            (element->elementKind == PathElement::kCurveTo ? shape.curves : shape.lines) += 1;
+        int pointsPerCurve = kFullCurvePoints;
+        if (shape.curves > 0) {
+            const int room = RecordedClipPaths::kMaxPoints - shape.lines;
+            pointsPerCurve = std::clamp(room / shape.curves, kMinCurvePoints, kFullCurvePoints);
+        }
+        std::vector<PathPoint> points;
+        PathPoint current{};
+        for (const PathElement* element : subpath) {
+            if (element->elementKind == PathElement::kCurveTo) {
+                appendCurve(points, current, *element, pointsPerCurve);
+                current = element->points[2];
+            } else {
+                points.push_back(element->points[0]);
+                current = element->points[0];
+            }
+        }
+        result.push_back(std::move(points));
+    }
+    return result;
+}
+
+}  // namespace tessaly

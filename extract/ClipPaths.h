@@ -1,0 +1,47 @@
+#pragma once
+// Recorded clip paths: the device-space subpaths of the clip operations met since the last picture,
+// kept with the graphics state (saved with q, dropped with Q) and handed to the next picture, which
+// is cut to their shape.
+//
+// Capacity is that of the picture record: 32 subpaths of at most 128 points. Subpaths beyond the
+// 32nd are ignored, and a subpath longer than 128 points keeps its first 128 points; nothing is
+// ever written past the arrays.
+
+#include <vector>
+
+#include "extract/CKS_ImageInfo.h"
+#include "extract/PathElement.h"
+
+namespace tessaly {
+
+class RecordedClipPaths {
+public:
+    static constexpr int kMaxSubpaths = CKS_ImageInfo::kMaxClipPaths;
+    static constexpr int kMaxPoints = CKS_ImageInfo::kMaxClipPathPoints;
+
+    // Appends one subpath (device-space points). Returns false when it was ignored or cut short
+    // because the capacity was reached.
+    bool addSubpath(const std::vector<PathPoint>& points);
+
+    int count() const { return static_cast<int>(subpaths_.size()); }
+    bool empty() const { return subpaths_.empty(); }
+    const std::vector<std::vector<PathPoint>>& subpaths() const { return subpaths_; }
+    void clear() { subpaths_.clear(); }
+
+    // Copies the subpaths into the record's clip fields (count, point counts, points); the
+    // record's earlier clip fields are replaced.
+    void copyTo(CKS_ImageInfo& record) const;
+
+private:
+    std::vector<std::vector<PathPoint>> subpaths_;
+};
+
+// The subpaths recorded in a picture record, as point lists (the inverse of copyTo).
+std::vector<std::vector<PathPoint>> clipSubpathsOf(const CKS_ImageInfo& record);
+
+// Flattens a path (moveTo / lineTo / curveTo elements in device space) into one point list per
+// subpath, sampling curves so that a subpath fits the recording capacity where possible: each curve
+// gets up to 31 new points, fewer when the subpath has many curves.
+std::vector<std::vector<PathPoint>> flattenForClipRecording(const std::vector<PathElement>& elements);
+
+}  // namespace tessaly

@@ -1,0 +1,281 @@
+// Image callbacks of the image collector: every image and image mask becomes a picture file in the
+// page's folder and a picture record. Non-inline DCT images in grey or RGB keep their JPEG bytes;
+// everything else is decoded and written as PNG, with transparency where a stencil mask, an
+// explicit mask or a colour key says so.
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "Error.h"
+#include "GfxState.h"
+#include "Stream.h"
+#include "extract/ImageOutputDev.h"
+#include "extract/PathGeometry.h"
+#include "extract/PictureFiles.h"
+#include "extract/PicturePlacement.h"
+#include "platform/FileSystem.h"
+
+namespace tessaly {
+
+namespace {
+
+using platform::ImageSurface;
+using platform::PixelFormat;
+using platform::Rgba;
+
+constexpr int kImageMaskBits = 24;  // image masks are recorded as 24-bit pictures
+constexpr int kCopyBlock = 64 * 1024;
+constexpr std::uint8_t kOpaque = 255;
+constexpr double kOpacityToByte = 255.0;
+
+// JPEG bytes can stand for the picture only when the decoder would show them as they are: grey or
+// RGB samples with the default decode range and no colour key.
+bool canPassThroughJpeg(Stream* str, GfxImageColorMap* colorMap, const int* maskColors, bool inlineImg) {
+    if (str->getKind() != strDCT || inlineImg || maskColors) return false;
+    const int comps = colorMap->getNumPixelComps();
+    if (comps != 1 && comps != 3) return false;
+    const GfxColorSpaceMode mode = colorMap->getColorSpace()->getMode();
+    if (mode != csDeviceGray && mode != csDeviceRGB && mode != csCalGray && mode != csCalRGB && mode != csICCBased)
+        return false;
+    for (int i = 0; i < comps; ++i)
+        if (colorMap->getDecodeLow(i) != 0 || colorMap->getDecodeHigh(i) != 1) return false;
+    return true;
+}
+
+// Copies the undecoded bytes beneath the DCT filter. Reports a file that cannot be opened.
+bool copyJpegBytes(Stream* str, const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        error(errIO, -1, "Couldn't open image file '{0:s}'", path.c_str());
+        return false;
+    }
+    Stream* raw = str->getNextStream();
+    bool ok = raw != nullptr;
+    if (ok) {
+        raw->reset();
+        std::vector<unsigned char> block(kCopyBlock);
+        int n;
+        while ((n = raw->doGetChars(kCopyBlock, block.data())) > 0)
+            ok = ok && std::fwrite(block.data(), 1, static_cast<size_t>(n), file) == static_cast<size_t>(n);
+        raw->close();
+    }
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok) error(errIO, -1, "Couldn't write image file '{0:s}'", path.c_str());
+    return ok;
+}
+
+// The bits of a one-bit stencil (1 where the sample is set), row by row, for `height` rows.
+std::vector<std::uint8_t> readStencil(Stream* str, int width, int height) {
+    std::vector<std::uint8_t> bits(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    ImageStream stream(str, width, 1, 1);
+    stream.reset();
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* line = stream.getLine();
+        if (!line) break;
+        std::copy_n(line, width, bits.begin() + static_cast<std::ptrdiff_t>(y) * width);
+    }
+    stream.close();
+    return bits;
+}
+
+bool isColorKeyed(const unsigned char* pixel, int comps, const int* maskColors) {
+    for (int c = 0; c < comps; ++c)
+        if (pixel[c] < maskColors[2 * c] || pixel[c] > maskColors[2 * c + 1]) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string ImageOutputDev::nextImagePath(bool jpeg) {
+    const std::string folder = pictureFolder(imagesFolder_, pageNumber_);
+    platform::makeDirectories(folder);
+    const std::string name = jpeg ? jpegImageFileName(pageNumber_, fileRoot_, imageCounter_)
+                                  : pngImageFileName(pageNumber_, fileRoot_, imageCounter_);
+    ++imageCounter_;  // counted whether or not the file can be written
+    return folder + name;
+}
+
+bool ImageOutputDev::writeStencil(GfxState* state, Stream* str, int width, int height, bool invert,
+                                  const std::string& path) {
+    // A stencil paints the fill colour where its sample is 0 (1 with a [1 0] Decode array) and
+    // leaves everything else as it was.
+    const std::vector<std::uint8_t> bits = readStencil(str, width, height);
+    ImageSurface surface(PixelFormat::Argb32, width, height);
+    if (!surface.valid()) {
+        error(errIO, -1, "Couldn't write image file '{0:s}'", path.c_str());
+        return false;
+    }
+    const auto rgb = fillColorBytes(state);
+    const auto alpha = static_cast<std::uint8_t>(std::clamp(state->getFillOpacity(), 0.0, 1.0) * kOpacityToByte + 0.5);
+    const std::uint32_t painted = platform::packPixel(PixelFormat::Argb32, Rgba{rgb[0], rgb[1], rgb[2], alpha});
+    const std::uint8_t paintedBit = invert ? 1 : 0;
+    for (int y = 0; y < height; ++y) {
+        std::uint32_t* row = surface.row(y);
+        const std::uint8_t* in = bits.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+        for (int x = 0; x < width; ++x) row[x] = in[x] == paintedBit ? painted : 0;
+    }
+    surface.markDirty();
+    if (!platform::saveImage(surface, path, pngEncoder_)) {
+        error(errIO, -1, "Couldn't write image file '{0:s}'", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool ImageOutputDev::writeImage(Stream* str, int width, int height, GfxImageColorMap* colorMap, const int* maskColors,
+                                Stream* maskStr, int maskWidth, int maskHeight, bool maskInvert,
+                                const std::string& path) {
+    std::vector<std::uint8_t> maskBits;
+    if (maskStr) maskBits = readStencil(maskStr, maskWidth, maskHeight);
+    const bool withAlpha = maskColors != nullptr || maskStr != nullptr;
+    ImageSurface surface(withAlpha ? PixelFormat::Argb32 : PixelFormat::Rgb24, width, height);
+    if (!surface.valid()) {
+        error(errIO, -1, "Couldn't write image file '{0:s}'", path.c_str());
+        return false;
+    }
+    const int comps = colorMap->getNumPixelComps();
+    ImageStream stream(str, width, comps, colorMap->getBits());
+    stream.reset();
+    std::vector<unsigned int> rgbLine(static_cast<size_t>(width));
+    // The explicit mask hides the image where its sample is 1 (0 with a [1 0] Decode array).
+    const std::uint8_t hiddenBit = maskInvert ? 0 : 1;
+    for (int y = 0; y < height; ++y) {
+        std::uint32_t* row = surface.row(y);
+        unsigned char* line = stream.getLine();
+        if (!line) {  // a missing row is black
+            std::fill_n(row, width, withAlpha ? 0xFF000000u : 0u);
+            continue;
+        }
+        if (colorMap->useRGBLine()) {
+            colorMap->getRGBLine(line, rgbLine.data(), width);
+        } else {
+            for (int x = 0; x < width; ++x) {
+                GfxRGB rgb;
+                colorMap->getRGB(line + static_cast<ptrdiff_t>(x) * comps, &rgb);
+                rgbLine[static_cast<size_t>(x)] = (colToByte(rgb.r) << 16) | (colToByte(rgb.g) << 8) | colToByte(rgb.b);
+            }
+        }
+        const std::uint8_t* maskRow = nullptr;
+        if (maskStr && maskHeight > 0) {
+            const int maskY = static_cast<int>(static_cast<long long>(y) * maskHeight / height);
+            maskRow = maskBits.data() + static_cast<size_t>(maskY) * static_cast<size_t>(maskWidth);
+        }
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t word = rgbLine[static_cast<size_t>(x)] & 0x00FFFFFFu;
+            if (withAlpha) {
+                bool hidden = maskColors && isColorKeyed(line + static_cast<ptrdiff_t>(x) * comps, comps, maskColors);
+                if (maskRow) {
+                    const int maskX = static_cast<int>(static_cast<long long>(x) * maskWidth / width);
+                    hidden = hidden || maskRow[maskX] == hiddenBit;
+                }
+                word = hidden ? 0u : (word | (std::uint32_t{kOpaque} << 24));
+            }
+            row[x] = word;
+        }
+    }
+    stream.close();
+    surface.markDirty();
+    if (!platform::saveImage(surface, path, pngEncoder_)) {
+        error(errIO, -1, "Couldn't write image file '{0:s}'", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool ImageOutputDev::addPicture(GfxState* state, const std::string& path, int pixelWidth, int pixelHeight,
+                                double bitsPerComponent, bool clearClipPaths) {
+    auto* record = new CKS_ImageInfo();
+    record->kind = CKS_ImageInfo::kPicture;
+    record->pixelWidth = pixelWidth;
+    record->pixelHeight = pixelHeight;
+    record->bitsPerComponent = bitsPerComponent;
+    record->filePath = path;
+    record->pageNumber = pageNumber_;
+    record->maskPairFlag = maskPairFlag_;
+    record->pageWidth = state->getPageWidth();
+    record->pageHeight = state->getPageHeight();
+    record->pageRotate = state->getRotate();
+    const double* ctm = state->getCTM();
+    std::copy(ctm, ctm + 6, record->ctm.begin());
+    state->getClipBBox(&record->clipBox[0], &record->clipBox[1], &record->clipBox[2], &record->clipBox[3]);
+    if (!extras_.clipPaths.empty()) {
+        extras_.clipPaths.copyTo(*record);
+        if (clearClipPaths) extras_.clipPaths.clear();
+    }
+    record->placed = 0;
+    if (!computePlacement(*record)) {  // the file is unusable: no picture on the slide
+        record->release();
+        return false;
+    }
+    appendRecord(record);
+    return true;
+}
+
+void ImageOutputDev::drawImageMask(GfxState* state, Object*, Stream* str, int width, int height, bool invert,
+                                   bool, bool) {
+    flushDeferredFill();
+    const std::string path = nextImagePath(false);
+    if (!writeStencil(state, str, width, height, invert, path)) return;
+    const int savedFlag = maskPairFlag_;
+    maskPairFlag_ = 0;
+    addPicture(state, path, width, height, kImageMaskBits, true);
+    maskPairFlag_ = savedFlag;
+}
+
+void ImageOutputDev::setSoftMaskFromImageMask(GfxState* state, Object* ref, Stream* str, int width, int height,
+                                              bool invert, bool inlineImg, double*) {
+    drawImageMask(state, ref, str, width, height, invert, false, inlineImg);
+    inPatternImageMask_ = true;
+}
+
+void ImageOutputDev::unsetSoftMaskFromImageMask(GfxState*, double*) { inPatternImageMask_ = false; }
+
+void ImageOutputDev::drawImageWithMask(GfxState* state, Stream* str, int width, int height,
+                                       GfxImageColorMap* colorMap, const int* maskColors, bool inlineImg,
+                                       Stream* maskStr, int maskWidth, int maskHeight, bool maskInvert) {
+    flushDeferredFill();
+    const bool jpeg = !maskStr && canPassThroughJpeg(str, colorMap, maskColors, inlineImg);
+    const std::string path = nextImagePath(jpeg);
+    const bool written = jpeg ? copyJpegBytes(str, path)
+                              : writeImage(str, width, height, colorMap, maskColors, maskStr, maskWidth, maskHeight,
+                                           maskInvert, path);
+    if (!written) return;
+    addPicture(state, path, width, height, colorMap->getBits(), !keepClipPaths_);
+}
+
+void ImageOutputDev::drawImage(GfxState* state, Object*, Stream* str, int width, int height,
+                               GfxImageColorMap* colorMap, bool, const int* maskColors, bool inlineImg) {
+    drawImageWithMask(state, str, width, height, colorMap, maskColors, inlineImg, nullptr, 0, 0, false);
+}
+
+void ImageOutputDev::drawMaskedImage(GfxState* state, Object*, Stream* str, int width, int height,
+                                     GfxImageColorMap* colorMap, bool, Stream* maskStr, int maskWidth, int maskHeight,
+                                     bool maskInvert, bool) {
+    drawImageWithMask(state, str, width, height, colorMap, nullptr, false, maskStr, maskWidth, maskHeight,
+                      maskInvert);
+}
+
+void ImageOutputDev::drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                                         GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr,
+                                         int maskWidth, int maskHeight, GfxImageColorMap* maskColorMap, bool) {
+    // Two consecutive records, image then mask, both flagged, both with the same clip paths; the
+    // clip paths are cleared by the second. mergeSoftMaskPairs joins them after the page.
+    const size_t before = records_.size();
+    maskPairFlag_ = 1;
+    keepClipPaths_ = true;
+    drawImage(state, ref, str, width, height, colorMap, interpolate, nullptr, false);
+    keepClipPaths_ = false;
+    const bool imageRecorded = records_.size() > before;
+    if (imageRecorded) {
+        drawImage(state, ref, maskStr, maskWidth, maskHeight, maskColorMap, false, nullptr, false);
+        // Without its mask the image is shown as an ordinary opaque picture.
+        if (records_.size() == before + 1) records_.back()->maskPairFlag = 0;
+    } else {
+        extras_.clipPaths.clear();
+    }
+    maskPairFlag_ = 0;
+}
+
+}  // namespace tessaly

@@ -1,0 +1,130 @@
+// Path callbacks of the image collector: painted paths become freeform records, clip paths are
+// recorded for the next picture and kept pending for the next freeform and shade fill.
+
+#include "GfxState.h"
+#include "extract/ImageOutputDev.h"
+#include "extract/PathGeometry.h"
+
+namespace tessaly {
+
+namespace {
+
+bool samePath(const std::vector<PathElement>& a, const std::vector<PathElement>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].elementKind != b[i].elementKind || a[i].closed != b[i].closed) return false;
+        for (int p = 0; p < a[i].pointCount; ++p) {
+            if (a[i].points[static_cast<size_t>(p)].x != b[i].points[static_cast<size_t>(p)].x ||
+                a[i].points[static_cast<size_t>(p)].y != b[i].points[static_cast<size_t>(p)].y)
+                return false;
+        }
+    }
+    return true;
+}
+
+// 1 when the path's last segment is a line, 2 when it is a curve; `previous` when it has none.
+int lastSegmentKindOf(const std::vector<PathElement>& path, int previous) {
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        if (it->elementKind == PathElement::kLineTo) return 1;
+        if (it->elementKind == PathElement::kCurveTo) return 2;
+    }
+    return previous;
+}
+
+}  // namespace
+
+FreeformStyle ImageOutputDev::styleOf(GfxState* state, bool filled, bool stroked) const {
+    FreeformStyle style;
+    style.lastSegmentKind = lastSegmentKind_;
+    style.filled = filled;
+    style.stroked = stroked;
+    style.pageNumber = pageNumber_;
+    style.pageWidth = state->getPageWidth();
+    style.pageHeight = state->getPageHeight();
+    style.pageRotate = state->getRotate();
+    const double* ctm = state->getCTM();
+    std::copy(ctm, ctm + 6, style.ctm.begin());
+    style.fillRGB = fillColorBytes(state);
+    style.fillOpacity = state->getFillOpacity();
+    takeStrokeStyle(style, state);
+    return style;
+}
+
+void ImageOutputDev::takeStrokeStyle(FreeformStyle& style, GfxState* state) const {
+    double phase = 0;
+    style.dash = state->getLineDash(&phase);
+    style.dashPhase = phase;
+    style.lineCap = state->getLineCap();
+    style.lineJoin = state->getLineJoin();
+    style.miterLimit = state->getMiterLimit();
+    style.lineWidth = state->getLineWidth();
+    style.strokeRGB = strokeColorBytes(state);
+    style.strokeOpacity = state->getStrokeOpacity();
+}
+
+void ImageOutputDev::appendFreeform(const FreeformStyle& style, const std::vector<PathElement>& pending) {
+    appendRecord(buildFreeform(style, pending));
+}
+
+void ImageOutputDev::flushDeferredFill() {
+    if (!deferredFill_) return;
+    DeferredFill fill = std::move(*deferredFill_);
+    deferredFill_.reset();
+    appendFreeform(fill.style, fill.pending);
+}
+
+void ImageOutputDev::paintPath(GfxState* state, bool fillPath, bool strokePath) {
+    std::vector<PathElement> path = pathElementsOf(state);
+    if (path.empty()) return;
+    lastSegmentKind_ = lastSegmentKindOf(path, lastSegmentKind_);
+
+    if (strokePath && deferredFill_ && samePath(deferredFill_->path, path)) {
+        // The stroke of the path just filled (B, B*, b, b*): one freeform with fill and outline.
+        DeferredFill fill = std::move(*deferredFill_);
+        deferredFill_.reset();
+        fill.style.stroked = true;
+        takeStrokeStyle(fill.style, state);
+        appendFreeform(fill.style, fill.pending);
+        return;
+    }
+    flushDeferredFill();
+
+    std::vector<PathElement> pending = std::move(extras_.pending);
+    extras_.pending.clear();
+    pending.insert(pending.end(), path.begin(), path.end());
+    FreeformStyle style = styleOf(state, fillPath, strokePath);
+    if (fillPath) {
+        // Held back until the next callback shows whether the same path is stroked as well.
+        deferredFill_ = DeferredFill{std::move(style), std::move(pending), std::move(path)};
+        return;
+    }
+    appendFreeform(style, pending);
+}
+
+void ImageOutputDev::stroke(GfxState* state) { paintPath(state, false, true); }
+
+void ImageOutputDev::fill(GfxState* state) { paintPath(state, true, false); }
+
+void ImageOutputDev::eoFill(GfxState* state) { paintPath(state, true, false); }
+
+void ImageOutputDev::recordClip(GfxState* state) {
+    flushDeferredFill();
+    std::vector<PathElement> path = pathElementsOf(state);
+    if (path.empty()) return;
+    for (const std::vector<PathPoint>& subpath : flattenForClipRecording(path)) extras_.clipPaths.addSubpath(subpath);
+    path.back().clipMark = 1;
+    extras_.pending.insert(extras_.pending.end(), path.begin(), path.end());
+}
+
+void ImageOutputDev::clip(GfxState* state) { recordClip(state); }
+
+void ImageOutputDev::eoClip(GfxState* state) { recordClip(state); }
+
+void ImageOutputDev::clipToStrokePath(GfxState* state) {
+    flushDeferredFill();
+    std::vector<PathElement> path = pathElementsOf(state);
+    if (path.empty()) return;
+    extras_.strokeClip = StrokeClip{styleOf(state, false, true), std::move(path)};
+}
+
+}  // namespace tessaly
