@@ -4,7 +4,6 @@
 
 #include "GfxFont.h"
 #include "GfxState.h"
-#include "UTF.h"
 #include "goo/GooString.h"
 
 namespace tessaly {
@@ -21,6 +20,12 @@ constexpr double kDefaultAscent = 0.95;
 constexpr double kDefaultDescent = -0.35;
 
 constexpr CharCode kSpaceCode = 0x20;
+
+// The characters that end a word in the core's text page: Unicode white space.
+bool isUnicodeWhiteSpace(Unicode u) {
+    return (u >= 0x09 && u <= 0x0D) || u == 0x20 || u == 0x85 || u == 0xA0 || u == 0x1680 ||
+           (u >= 0x2000 && u <= 0x200A) || u == 0x2028 || u == 0x2029 || u == 0x202F || u == 0x205F || u == 0x3000;
+}
 
 // Direction in which the glyphs of a font advance on the device, in quarter turns as the core's
 // text page counts them: 0 left to right, 1 top to bottom, 2 right to left, 3 bottom to top.
@@ -99,7 +104,7 @@ void TextCollector::endString(GfxState* state) {
 // lie off the page.
 void TextCollector::addToWordBox(GfxState* state, double x, double y, double dx, double dy, CharCode code,
                                  const Unicode* u, int uLen) {
-    if (uLen == 0 || (uLen == 1 && (UnicodeIsWhitespace(u[0]) || u[0] == 0))) return;
+    if (uLen == 0 || (uLen == 1 && (isUnicodeWhiteSpace(u[0]) || u[0] == 0))) return;
 
     double spacing = state->getCharSpace();
     if (code == kSpaceCode) spacing += state->getWordSpace();

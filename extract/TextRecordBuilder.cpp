@@ -40,7 +40,10 @@ bool becomesSpace(const std::string& bytes, const std::u16string& text) {
     return (byte == 0x21 && text == u"!") || (byte == 0x24 && text == u"$");
 }
 
-float toFloat(double value) { return static_cast<float>(value); }
+// Rounds to single precision and back. Kept out of line: GCC 12 at -O2 vectorises stores of
+// such values and can then store the unrounded double instead (seen with two fields taking the
+// same rounded value).
+[[gnu::noinline]] double toFloat(double value) { return static_cast<float>(value); }
 
 struct Point {
     double x;
@@ -152,15 +155,15 @@ CKS_TextFontInfo* buildTextRecord(const StringCapture& capture, const ShownStrin
     if (normalized.italicFromName) record->italic = 1;
     record->fontName = mapFontFamily(normalized.name);
 
-    // Device space: every value through the CTM, each y with the start point's x.
+    // Device space: every value through the CTM, each y with the start point's x, stored in
+    // single precision.
     const AffineMatrix& m = state.ctm;
     auto deviceY = [&](double userY) { return toFloat(m[1] * userX + m[3] * userY + m[5]); };
     record->x = toFloat(m[0] * userX + m[2] * userBaseline + m[4]);
     record->baseline = deviceY(userBaseline);
     record->emTop = deviceY(userEmTop);
     record->top = deviceY(userTop);
-    record->bottom = deviceY(userBottom);
-    record->emBottom = record->bottom;
+    record->bottom = record->emBottom = deviceY(userBottom);
     record->width = toFloat(capture.advance * m[0]);
 
     const TextDirection direction = textDirection(state.textMatrix, state.ctm);

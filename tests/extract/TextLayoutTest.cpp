@@ -1,0 +1,296 @@
+// The page layout on hand-made records: lines, their order, splits, extents, word spaces, gap
+// fillers, and sections of columns.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "extract/TextLayout.h"
+#include "tests/extract/TextRecordsSupport.h"
+
+namespace tessaly {
+namespace {
+
+using testing::lineText;
+using testing::OwnedRecords;
+using testing::utf8;
+
+std::vector<std::string> lineTexts(const PageTextLayout& layout) {
+    std::vector<std::string> texts;
+    for (const auto& line : layout.lines) texts.push_back(lineText(*line));
+    return texts;
+}
+
+TEST(TextLayoutLines, GroupsByBaselineInDrawingOrderAndOrdersLinesTopToBottom) {
+    OwnedRecords records;
+    records.add("second ", 72, 120, 40);  // drawn first, lower on the page
+    records.add("line", 112, 120, 20);
+    records.add("first", 72, 100, 25);
+    const PageTextLayout layout = layoutPage(records.list);
+
+    ASSERT_EQ(lineTexts(layout), (std::vector<std::string>{"first", "second line"}));
+    const CKS_TextFontInfo* lower = layout.lines[1]->front();
+    EXPECT_DOUBLE_EQ(lower->lineWidth, 112 + 20 - 72);  // last.x - first.x + last.width
+    EXPECT_DOUBLE_EQ(layout.lines[0]->front()->lineWidth, 25);
+}
+
+TEST(TextLayoutLines, OrdersRecordsOfALineByXExchangingTheirContents) {
+    OwnedRecords records;
+    CKS_TextFontInfo* drawnFirst = records.add("world", 110, 100, 30);
+    records.add("Hello ", 72, 100, 30);
+    const PageTextLayout layout = layoutPage(records.list);
+
+    ASSERT_EQ(layout.lines.size(), 1u);
+    EXPECT_EQ(lineText(*layout.lines[0]), "Hello world");
+    // The record drawn first now holds the leftmost content: contents move, records stay.
+    EXPECT_EQ(layout.lines[0]->front(), drawnFirst);
+    EXPECT_EQ(utf8(drawnFirst->text), "Hello ");
+    EXPECT_DOUBLE_EQ(drawnFirst->x, 72);
+}
+
+TEST(TextLayoutLines, TurnedTextAndLinesOfSpacesBelongToNoLine) {
+    OwnedRecords records;
+    records.add("left", 72, 100, 20);
+    CKS_TextFontInfo* rotated = records.add("margin", 95, 100, 20);
+    rotated->rotation = 90;
+    records.add("right", 96, 100, 20);
+    CKS_TextFontInfo* mirrored = records.add("mirror", 72, 300, 30);
+    mirrored->mirrored = 1;
+    records.add("   ", 72, 400, 10);
+    const PageTextLayout layout = layoutPage(records.list);
+
+    EXPECT_EQ(lineTexts(layout), (std::vector<std::string>{"left right"}));
+}
+
+TEST(TextLayoutLines, APageWithoutTextHasNoLinesAndNoSections) {
+    OwnedRecords records;
+    const PageTextLayout empty = layoutPage(records.list);
+    EXPECT_TRUE(empty.lines.empty());
+    EXPECT_TRUE(empty.sections.empty());
+}
+
+struct DuplicateCase {
+    const char* name;
+    double shift;        // x of the second copy minus x of the first (the first is 20 wide)
+    double metricShift;  // added to the second copy's top
+    bool duplicate;
+};
+
+class FakeBoldTest : public ::testing::TestWithParam<DuplicateCase> {};
+
+TEST_P(FakeBoldTest, ASecondCopyLessThanHalfAWidthToTheRightIsDroppedOnce) {
+    const DuplicateCase& c = GetParam();
+    OwnedRecords records;
+    records.add("Bold", 72, 100, 20);
+    CKS_TextFontInfo* copy = records.add("Bold", 72 + c.shift, 100, 20);
+    copy->top += c.metricShift;
+    const PageTextLayout layout = layoutPage(records.list);
+
+    ASSERT_EQ(layout.lines.size(), 1u);
+    EXPECT_EQ(layout.lines[0]->size(), c.duplicate ? 1u : 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FakeBoldTest,
+                         ::testing::Values(DuplicateCase{"SmallShift", 0.3, 0, true},
+                                           DuplicateCase{"JustUnderHalfAWidth", 9.9, 0, true},
+                                           DuplicateCase{"HalfAWidth", 10, 0, false},
+                                           DuplicateCase{"SamePlace", 0, 0, false},
+                                           DuplicateCase{"MetricsWithinTolerance", 0.3, 0.009, true},
+                                           DuplicateCase{"MetricsApart", 0.3, 0.011, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct GapCase {
+    const char* name;
+    double secondX;             // the first record is "one", x 0, 10 wide
+    std::size_t lines;          // lines after the layout
+    double secondLineWidth;     // lineWidth of the second line's first record, when there is one
+};
+
+class WideGapTest : public ::testing::TestWithParam<GapCase> {};
+
+TEST_P(WideGapTest, WideGapsStartOrSplitLines) {
+    const GapCase& c = GetParam();
+    OwnedRecords records;
+    records.add("one", 0, 100, 10);
+    records.add("two", c.secondX, 100, 10);
+    const PageTextLayout layout = layoutPage(records.list);
+
+    ASSERT_EQ(layout.lines.size(), c.lines);
+    if (c.lines == 2) {
+        EXPECT_DOUBLE_EQ(layout.lines[1]->front()->lineWidth, c.secondLineWidth);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WideGapTest,
+    ::testing::Values(
+        // More than ten widths of gap: a line of its own from the start, with its own width.
+        GapCase{"GapOverTenWidths", 10 + 101, 2, 10},
+        // More than five widths start to start: split off later, with no width of its own.
+        GapCase{"StartsOverFiveWidthsApart", 51, 2, 0},
+        GapCase{"StartsUnderFiveWidthsApart", 49, 1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextLayoutLines, ExtentsCoverEveryRecordOfTheLine) {
+    OwnedRecords records;
+    records.add("small", 72, 100, 20, 10);
+    records.add("BIG", 92, 100, 30, 20);
+    const PageTextLayout layout = layoutPage(records.list);
+
+    ASSERT_EQ(layout.lines.size(), 1u);
+    const CKS_TextFontInfo* first = layout.lines[0]->front();
+    const CKS_TextFontInfo* big = (*layout.lines[0])[1];
+    EXPECT_DOUBLE_EQ(first->lineTop, big->top);
+    EXPECT_DOUBLE_EQ(first->lineEmTop, big->emTop);
+    EXPECT_DOUBLE_EQ(first->lineBottom, big->bottom);
+    EXPECT_DOUBLE_EQ(first->lineEmBottom, big->emBottom);
+}
+
+struct WordGapCase {
+    const char* name;
+    const char* left;
+    const char* right;
+    double gap;        // points between the end of `left` (x 0, 20 wide) and the start of `right`
+    double fontSize;
+    const char* joined;  // the line's text
+};
+
+class WordSpaceTest : public ::testing::TestWithParam<WordGapCase> {};
+
+TEST_P(WordSpaceTest, GapsWiderThanAWordSpaceSeparateWords) {
+    const WordGapCase& c = GetParam();
+    OwnedRecords records;
+    records.add(c.left, 0, 100, 20, c.fontSize);
+    records.add(c.right, 20 + c.gap, 100, 20, c.fontSize);
+    const PageTextLayout layout = layoutPage(records.list);
+
+    ASSERT_EQ(layout.lines.size(), 1u);
+    EXPECT_EQ(lineText(*layout.lines[0]), c.joined);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WordSpaceTest,
+    ::testing::Values(
+        // A TeX word space (a third of an em) drawn as a move of the text position.
+        WordGapCase{"WordSpace", "Hello", "world", 3.33, 10, "Hello world"},
+        WordGapCase{"JustOverThreshold", "Hello", "world", 1.6, 10, "Hello world"},
+        // Kerning: small or negative gaps never separate.
+        WordGapCase{"PositiveKern", "Hel", "lo", 0.5, 10, "Hello"},
+        WordGapCase{"JustUnderThreshold", "Hel", "lo", 1.4, 10, "Hello"},
+        WordGapCase{"NegativeKern", "A", "V", -0.8, 10, "AV"},
+        // The threshold follows the font size.
+        WordGapCase{"KernInLargeType", "Hel", "lo", 4, 40, "Hello"},
+        WordGapCase{"SpaceInLargeType", "Hello", "world", 8, 40, "Hello world"},
+        // White space already there is not doubled.
+        WordGapCase{"LeftEndsWithSpace", "Hello ", "world", 3, 10, "Hello world"},
+        WordGapCase{"RightBeginsWithSpace", "Hello", " world", 3, 10, "Hello world"},
+        // The widest gap a space still closes, and the narrowest one a filler takes.
+        WordGapCase{"WidestWordGap", "Hello", "world", 9.2, 10, "Hello world"},
+        WordGapCase{"FillerGap", "Hello", "world", 20, 10, "Hello          world"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FillerCase {
+    const char* name;
+    double gap;
+    int spaces;  // 0: no filler
+};
+
+class GapFillerTest : public ::testing::TestWithParam<FillerCase> {};
+
+TEST_P(GapFillerTest, WideGapsGetCalibriSpacesOwnedByTheRecordList) {
+    const FillerCase& c = GetParam();
+    OwnedRecords records;
+    records.add("Name", 0, 100, 20);
+    records.add("Value", 20 + c.gap, 100, 30);
+    const PageTextLayout layout = layoutPage(records.list);
+
+    ASSERT_EQ(layout.lines.size(), 1u);
+    const TextLine& line = *layout.lines[0];
+    if (c.spaces == 0) {
+        EXPECT_EQ(line.size(), 2u);
+        EXPECT_EQ(records.list.size(), 2u);
+        return;
+    }
+    ASSERT_EQ(line.size(), 3u);
+    const CKS_TextFontInfo* filler = line[1];
+    EXPECT_EQ(records.list.back(), filler);
+    EXPECT_EQ(filler->text, std::u16string(static_cast<std::size_t>(c.spaces), u' '));
+    EXPECT_EQ(filler->fontName, u"Calibri");
+    EXPECT_DOUBLE_EQ(filler->fontSize, 8.0);
+    EXPECT_DOUBLE_EQ(filler->x, 20);
+    EXPECT_DOUBLE_EQ(filler->width, c.spaces * 1.84);
+    EXPECT_DOUBLE_EQ(filler->baseline, 100);  // the rest is the earlier record's
+    // Fillers come after the measuring: the line keeps the width of its own records.
+    EXPECT_DOUBLE_EQ(line.front()->lineWidth, 20 + c.gap + 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GapFillerTest,
+                         ::testing::Values(FillerCase{"NineTwoIsNotFilled", 9.2, 0},
+                                           FillerCase{"JustWiderIsFilled", 9.21, 5},
+                                           FillerCase{"TwentyPoints", 20, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two columns of three lines each at the same heights, then a full-width heading and a
+// paragraph under it.
+class TwoColumnPage : public ::testing::Test {
+protected:
+    static constexpr double kLeftX = 50, kRightX = 320, kColumnWidth = 200, kFullWidth = 470;
+
+    void SetUp() override {
+        for (int i = 0; i < 3; ++i) left.push_back(records.add("left " + std::to_string(i), kLeftX, 100 + 14 * i, kColumnWidth));
+        for (int i = 0; i < 3; ++i) right.push_back(records.add("right " + std::to_string(i), kRightX, 100 + 14 * i, kColumnWidth));
+        heading = records.add("Heading across both", kLeftX, 160, kFullWidth, 14);
+        records.add("A paragraph under the heading", kLeftX, 180, kFullWidth);
+    }
+
+    OwnedRecords records;
+    std::vector<CKS_TextFontInfo*> left, right;
+    CKS_TextFontInfo* heading = nullptr;
+};
+
+TEST_F(TwoColumnPage, MakesASectionOfTwoColumnsAndAFullWidthSectionUnderIt) {
+    const PageTextLayout layout = layoutPage(records.list);
+
+    ASSERT_EQ(layout.lines.size(), 8u);
+    ASSERT_EQ(layout.sections.size(), 2u);
+
+    const TextSection& columns = layout.sections[0];
+    ASSERT_EQ(columns.size(), 2u);
+    std::vector<std::string> leftTexts, rightTexts;
+    for (const TextLine* line : columns[0]) leftTexts.push_back(lineText(*line));
+    for (const TextLine* line : columns[1]) rightTexts.push_back(lineText(*line));
+    EXPECT_EQ(leftTexts, (std::vector<std::string>{"left 0", "left 1", "left 2"}));
+    EXPECT_EQ(rightTexts, (std::vector<std::string>{"right 0", "right 1", "right 2"}));
+
+    // One section start on the top-left line, with both column rectangles sorted by x.
+    const CKS_TextFontInfo* head = left[0];
+    EXPECT_EQ(head->sectionStart, 1);
+    EXPECT_EQ(head->columnCount, 2);
+    EXPECT_FLOAT_EQ(head->columnRects[0].x, kLeftX);
+    EXPECT_FLOAT_EQ(head->columnRects[1].x, kRightX);
+    for (const CKS_TextFontInfo* record : {left[1], left[2], right[0], right[1], right[2]})
+        EXPECT_EQ(record->sectionStart, 0) << utf8(record->text);
+
+    // The heading overlaps both columns and starts the next section, one column wide.
+    EXPECT_EQ(heading->sectionStart, 1);
+    const TextSection& below = layout.sections[1];
+    ASSERT_EQ(below.size(), 1u);
+    ASSERT_EQ(below[0].size(), 2u);
+    EXPECT_EQ(lineText(*below[0][0]), "Heading across both");
+    EXPECT_EQ(lineText(*below[0][1]), "A paragraph under the heading");
+}
+
+TEST(TextLayoutSections, SingleColumnTextIsOneSectionWithoutSectionStarts) {
+    OwnedRecords records;
+    for (int i = 0; i < 5; ++i) records.add("line " + std::to_string(i), 72, 100 + 14 * i, 300);
+    const PageTextLayout layout = layoutPage(records.list);
+
+    ASSERT_EQ(layout.sections.size(), 1u);
+    ASSERT_EQ(layout.sections[0].size(), 1u);
+    EXPECT_EQ(layout.sections[0][0].size(), 5u);
+    for (const CKS_TextFontInfo* record : records.list) EXPECT_EQ(record->sectionStart, 0);
+}
+
+}  // namespace
+}  // namespace tessaly

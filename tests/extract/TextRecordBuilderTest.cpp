@@ -1,0 +1,116 @@
+// Record building from captured strings, without the PDF core: text direction, the glyph-box
+// fallback and colour bytes.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "extract/TextRecordBuilder.h"
+#include "foundation/KSTrace.h"
+
+namespace tessaly {
+namespace {
+
+constexpr AffineMatrix kUprightPage{1, 0, 0, -1, 0, 792};  // the core's 72 dpi device matrix
+
+struct DirectionCase {
+    const char* name;
+    AffineMatrix textMatrix;
+    double rotation;
+    bool mirrored;
+};
+
+class TextDirectionTest : public ::testing::TestWithParam<DirectionCase> {};
+
+TEST_P(TextDirectionTest, RotationIsClockwiseOnThePageAndMirroringFollowsTheDeterminant) {
+    const DirectionCase& c = GetParam();
+    const TextDirection direction = textDirection(c.textMatrix, kUprightPage);
+    EXPECT_DOUBLE_EQ(direction.rotation, c.rotation);
+    EXPECT_EQ(direction.mirrored, c.mirrored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextDirectionTest,
+    ::testing::Values(DirectionCase{"Upright", {12, 0, 0, 12, 72, 700}, 0, false},
+                      DirectionCase{"UpThePage", {0, 1, -1, 0, 40, 300}, 270, false},
+                      DirectionCase{"DownThePage", {0, -1, 1, 0, 40, 300}, 90, false},
+                      DirectionCase{"UpsideDown", {-1, 0, 0, -1, 300, 300}, 180, false},
+                      DirectionCase{"MirroredLeftToRight", {-1, 0, 0, 1, 300, 300}, 180, true},
+                      DirectionCase{"MirroredUpsideDown", {1, 0, 0, -1, 300, 300}, 0, true},
+                      // A slant that single precision cannot see is no rotation.
+                      DirectionCase{"InvisibleSlant", {1, 1e-9, 0, 1, 72, 700}, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class BuildRecordTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KSSetTraceEnabled(false);
+        capture.bytes = "Hi";
+        capture.text = u"Hi";
+        capture.startX = capture.startY = capture.endY = 100;
+        state.fontSize = state.transformedFontSize = 10;
+        state.ascent = 0.75;
+        state.descent = -0.25;
+        state.ctm = kUprightPage;
+        state.textMatrix = {1, 0, 0, 1, 100, 100};
+    }
+    void TearDown() override { KSSetTraceEnabled(true); }
+
+    struct Released {
+        void operator()(CKS_TextFontInfo* record) const { record->release(); }
+    };
+    std::unique_ptr<CKS_TextFontInfo, Released> build() {
+        return std::unique_ptr<CKS_TextFontInfo, Released>(buildTextRecord(capture, state));
+    }
+
+    StringCapture capture;
+    ShownStringState state;
+};
+
+TEST_F(BuildRecordTest, WithoutAnAdvanceTheGlyphBoxGivesTheGeometry) {
+    capture.advance = 0;
+    capture.wordBox.add(100, 683, 112, 695);
+    const auto record = build();
+    ASSERT_TRUE(record);
+    EXPECT_DOUBLE_EQ(record->x, 100);
+    EXPECT_DOUBLE_EQ(record->width, 12);
+    EXPECT_DOUBLE_EQ(record->top, 683);
+    EXPECT_DOUBLE_EQ(record->emTop, 683);
+    EXPECT_DOUBLE_EQ(record->bottom, 695);
+    EXPECT_DOUBLE_EQ(record->emBottom, 695);
+    EXPECT_DOUBLE_EQ(record->height, 12);
+    EXPECT_DOUBLE_EQ(record->baseline, 692);  // still the start point
+}
+
+TEST_F(BuildRecordTest, WithoutAnAdvanceOrAGlyphBoxThereIsNoRecord) {
+    capture.advance = 0;
+    EXPECT_FALSE(build());
+    capture.wordBox.add(100, 683, 100, 683);  // a single point
+    EXPECT_FALSE(build());
+    capture.wordBox.add(100, 683, 100, 695);  // a zero-width glyph still has a height
+    EXPECT_TRUE(build());
+}
+
+TEST_F(BuildRecordTest, StyleFlagsComeFromTheDescriptorAndTheName) {
+    capture.advance = 10;
+    state.fontName = "ABCDEF+Calibri-Italic";
+    state.forceBold = true;
+    const auto record = build();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->bold, 1);
+    EXPECT_EQ(record->italic, 1);
+    EXPECT_EQ(record->fontName, u"Calibri");
+}
+
+TEST(ColorByteTest, RoundsSixteenDotSixteenComponentsToBytes) {
+    EXPECT_EQ(colorByte(0), 0);
+    EXPECT_EQ(colorByte(65536), 255);
+    EXPECT_EQ(colorByte(32768), 128);  // 127.5 rounds up
+    EXPECT_EQ(colorByte(13107), 51);   // 0.2
+    EXPECT_EQ(colorByte(-5), 0);
+    EXPECT_EQ(colorByte(70000), 255);
+}
+
+}  // namespace
+}  // namespace tessaly
