@@ -1,6 +1,7 @@
 #include "extract/ClipPaths.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "extract/Bezier.h"
 
@@ -33,7 +34,20 @@ void appendCurve(std::vector<PathPoint>& out, PathPoint from, const PathElement&
     }
 }
 
+// A clip subpath whose diagonal differs from the page size by less than this many points (after
+// truncation) is the page itself.
+constexpr int kPageSizedTolerance = 3;
+constexpr size_t kDiagonalPoint = 2;
+
 }  // namespace
+
+bool isPageSizedClip(const std::vector<PathPoint>& points, double pageWidth, double pageHeight) {
+    if (points.size() <= kDiagonalPoint) return false;
+    const int dx = static_cast<int>(std::fabs(points[0].x - points[kDiagonalPoint].x));
+    const int dy = static_cast<int>(std::fabs(points[0].y - points[kDiagonalPoint].y));
+    return static_cast<int>(std::fabs(dx - pageWidth)) < kPageSizedTolerance &&
+           static_cast<int>(std::fabs(dy - pageHeight)) < kPageSizedTolerance;
+}
 
 bool RecordedClipPaths::addSubpath(const std::vector<PathPoint>& points) {
     if (points.empty()) return true;

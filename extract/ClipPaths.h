@@ -36,6 +36,10 @@ private:
     std::vector<std::vector<PathPoint>> subpaths_;
 };
 
+// True for a subpath as large as the page (its points 0 and 2 span the page size to within a few
+// points): such a clip cuts nothing. Needs at least three points.
+bool isPageSizedClip(const std::vector<PathPoint>& points, double pageWidth, double pageHeight);
+
 // The subpaths recorded in a picture record, as point lists (the inverse of copyTo).
 std::vector<std::vector<PathPoint>> clipSubpathsOf(const CKS_ImageInfo& record);
 

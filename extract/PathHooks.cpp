@@ -111,7 +111,11 @@ void ImageOutputDev::recordClip(GfxState* state) {
     flushDeferredFill();
     std::vector<PathElement> path = pathElementsOf(state);
     if (path.empty()) return;
-    for (const std::vector<PathPoint>& subpath : flattenForClipRecording(path)) extras_.clipPaths.addSubpath(subpath);
+    // A page-sized clip (the crop box the core clips to first, a background rectangle) cuts
+    // nothing, so it is not handed to pictures: it would only take room in the record.
+    for (const std::vector<PathPoint>& subpath : flattenForClipRecording(path))
+        if (!isPageSizedClip(subpath, state->getPageWidth(), state->getPageHeight()))
+            extras_.clipPaths.addSubpath(subpath);
     path.back().clipMark = 1;
     extras_.pending.insert(extras_.pending.end(), path.begin(), path.end());
 }

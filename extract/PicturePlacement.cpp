@@ -19,9 +19,6 @@ using platform::Rgba;
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kFullTurn = 360;
-// A clip subpath whose diagonal differs from the page size by less than this many points (after
-// truncation) is the page itself and cuts nothing.
-constexpr int kPageSizedTolerance = 3;
 // A subpath needs this many points to enclose an area (and to have the diagonal point 2).
 constexpr int kMinClipPoints = 3;
 // Largest side, in pixels, of a clipped or cropped picture; beyond it the picture is resampled to
@@ -41,13 +38,6 @@ struct Point {
 
 Point transform(const std::array<double, 6>& m, double x, double y) {
     return Point{static_cast<float>(m[0] * x + m[2] * y + m[4]), static_cast<float>(m[1] * x + m[3] * y + m[5])};
-}
-
-bool isPageSized(const std::vector<PathPoint>& points, double pageWidth, double pageHeight) {
-    const int dx = static_cast<int>(std::fabs(points[0].x - points[2].x));
-    const int dy = static_cast<int>(std::fabs(points[0].y - points[2].y));
-    return static_cast<int>(std::fabs(dx - pageWidth)) < kPageSizedTolerance &&
-           static_cast<int>(std::fabs(dy - pageHeight)) < kPageSizedTolerance;
 }
 
 // Draws `picture` at the record's box with its rotation (degrees, about the box centre) and
@@ -145,7 +135,7 @@ bool computePlacement(CKS_ImageInfo& record) {
 bool applyClipPaths(CKS_ImageInfo& record) {
     for (const std::vector<PathPoint>& subpath : clipSubpathsOf(record)) {
         if (static_cast<int>(subpath.size()) < kMinClipPoints) continue;
-        if (isPageSized(subpath, record.pageWidth, record.pageHeight)) continue;
+        if (isPageSizedClip(subpath, record.pageWidth, record.pageHeight)) continue;
         if (!clipToSubpath(record, subpath)) return false;
         if (record.width <= 0 || record.height <= 0) break;
     }
