@@ -74,9 +74,10 @@ int writeEmptyList(const std::string& res) {
                   {"down_2.png", rgb(12, 70, 140), true}};
     for (const auto& state : states)
         failures += writePng(folder + "AddFiles/" + state.file, width, height, [&](cairo_t* cr) {
-            text(cr, label, kPoints, false, state.color, 2, height / 2.0);
+            // Text top at the image's top, so the link lines up with the label beside it.
+            text(cr, label, kPoints, false, state.color, 2, size.height / 2.0);
             if (state.underline) {
-                cairo_rectangle(cr, 2, std::floor(height / 2.0 + size.height / 2.0) - 2, size.width, 1);
+                cairo_rectangle(cr, 2, std::floor(size.height) - 2, size.width, 1);
                 setColor(cr, state.color);
                 cairo_fill(cr);
             }

@@ -1,0 +1,231 @@
+// The window program on a private virtual display: its window, the option-panel toggle, the
+// single-instance rule, the preferences round trip and the exit. Each test starts `tessaly` with a
+// temporary HOME and runtime folder and drives it with xdotool.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "XSession.h"
+#include "platform/FileSystem.h"
+#include "tests/fixtures/TempFolder.h"
+
+#ifndef TESSALY_APP_EXE
+#error "TESSALY_APP_EXE must name the tessaly executable"
+#endif
+#ifndef TESSALY_ARTIFACT_DIR
+#error "TESSALY_ARTIFACT_DIR must name the folder for screenshots"
+#endif
+
+namespace tessaly::testing {
+namespace {
+
+// Waits are generous for a loaded machine; every one polls and ends as soon as its condition holds.
+constexpr Milliseconds kStartTimeout{20000};
+constexpr Milliseconds kActionTimeout{10000};
+
+// Window geometry of the skin (pixels).
+constexpr int kFullWidth = 786;
+constexpr int kNarrowWidth = 537;
+constexpr int kHeight = 572;
+constexpr int kStatusTop = 525;  // status bar: y 525 to 572
+constexpr int kToggleFromRight = 10 + 34 / 2;  // centre of the toggle: 10 px margin, 34 px wide
+constexpr int kStatusMiddle = kStatusTop + 47 / 2;
+constexpr int kCloseX = kFullWidth - 1 - 44 / 2;  // centre of the close button
+constexpr int kMenuX = kFullWidth - 1 - 3 * 44 + 44 / 2;
+constexpr int kCaptionMiddle = 24;
+
+class DisplayEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { ASSERT_TRUE(display.start()) << "Xvfb could not be started"; }
+    void TearDown() override { display.stop(); }
+    VirtualDisplay display;
+};
+
+auto* const gDisplay = static_cast<DisplayEnvironment*>(::testing::AddGlobalTestEnvironment(new DisplayEnvironment));
+
+class TessalyWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home_ = temp_.file("home");
+        runtime_ = temp_.file("run");
+        ASSERT_TRUE(platform::makeDirectories(home_));
+        ASSERT_EQ(::mkdir(runtime_.c_str(), 0700), 0);
+    }
+
+    std::vector<std::string> environment() const {
+        return environmentWith({"HOME=" + home_, "XDG_RUNTIME_DIR=" + runtime_, "DISPLAY=" + gDisplay->display.name(),
+                                "GDK_BACKEND=x11", "NO_AT_BRIDGE=1", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "GTK_THEME"});
+    }
+
+    bool start(ChildProcess& process, const std::vector<std::string>& files = {}) {
+        std::vector<std::string> argv = {TESSALY_APP_EXE};
+        argv.insert(argv.end(), files.begin(), files.end());
+        return process.start(argv, environment());
+    }
+
+    // The main window once it is mapped with its full size, or 0.
+    unsigned long waitForMainWindow() {
+        unsigned long found = 0;
+        waitUntil(
+            [&] {
+                for (unsigned long window : findVisibleWindows("Tessaly")) {
+                    const auto geometry = windowGeometry(window);
+                    if (geometry && geometry->width == kFullWidth && geometry->height == kHeight) found = window;
+                }
+                return found != 0;
+            },
+            kStartTimeout);
+        return found;
+    }
+
+    bool waitForWidth(unsigned long window, int width) {
+        return waitUntil(
+            [&] {
+                const auto geometry = windowGeometry(window);
+                return geometry && geometry->width == width;
+            },
+            kActionTimeout);
+    }
+
+    bool waitForPixel(unsigned long window, int x, int y, unsigned rgb) {
+        return waitUntil([&] { return windowPixel(window, x, y) == rgb; }, kActionTimeout);
+    }
+
+    std::string settingsFile() const { return home_ + "/.local/share/Tessaly/Settings.xml"; }
+    std::string logFile() const { return home_ + "/.local/share/Tessaly/Tessaly.log"; }
+
+    std::string readText(const std::string& path) const {
+        std::string text;
+        platform::readFile(path, text);
+        return text;
+    }
+
+    // Opens the caption menu and picks its first row ("Preferences...").
+    void openPreferences(unsigned long mainWindow) {
+        clickInWindow(mainWindow, kMenuX, kCaptionMiddle);
+        const auto geometry = windowGeometry(mainWindow);
+        ASSERT_TRUE(geometry);
+        // The menu opens at the menu button's left edge, 5 pixels above its bottom (46 high, 1 from the top).
+        const int menuLeft = geometry->x + kFullWidth - 1 - 3 * 44;
+        const int menuTop = geometry->y + 1 + 46 - 5;
+        runTool({"xdotool", "mousemove", std::to_string(menuLeft + 60), std::to_string(menuTop + 13)});
+        runTool({"xdotool", "click", "1"});
+    }
+
+    TempFolder temp_;
+    std::string home_, runtime_;
+};
+
+TEST_F(TessalyWindow, ShowsItsSkinnedPanelsAndTogglesTheOptionPanel) {
+    ChildProcess tessaly;
+    ASSERT_TRUE(start(tessaly));
+    const unsigned long window = waitForMainWindow();
+    ASSERT_NE(window, 0u) << "no 786 x 572 Tessaly window appeared";
+
+    // Painted: caption colour in the caption bar, white empty-list panel, border line at the left edge.
+    ASSERT_TRUE(waitForPixel(window, 300, kCaptionMiddle, 0xEDEFEE));
+    const std::string shot = std::string(TESSALY_ARTIFACT_DIR) + "/tessaly-main-window.png";
+    ASSERT_TRUE(platform::makeDirectories(TESSALY_ARTIFACT_DIR));
+    EXPECT_TRUE(screenshotWindow(window, shot));
+    EXPECT_EQ(windowPixel(window, 500, kStatusMiddle), 0xEDEFEEu);  // status bar background
+    EXPECT_EQ(windowPixel(window, 50, 300), 0xFFFFFFu);             // empty-list panel
+    EXPECT_EQ(windowPixel(window, 0, 300), 0xD8DCE0u);              // the window's left border line
+    EXPECT_EQ(windowPixel(window, 537 + 30, 48 + 40), 0xE3E3E3u);   // empty preview frame
+    EXPECT_EQ(windowPixel(window, 537 + 5, 48 + 250), 0xF0F0F0u);   // option panel without preview
+    // Skin images are drawn: the close cross is darker than the bar, the (disabled) convert button orange.
+    const auto cross = windowPixel(window, kCloseX, kCaptionMiddle);
+    ASSERT_TRUE(cross);
+    EXPECT_LT(*cross >> 16, 0xC0u);
+    const auto convert = windowPixel(window, kFullWidth - 10 - 34 - 10 - 100, kStatusMiddle);
+    ASSERT_TRUE(convert);
+    EXPECT_GT(static_cast<int>(*convert >> 16) - static_cast<int>(*convert & 0xFF), 60);
+
+    // Enter and Escape close nothing.
+    pressKeyInWindow(window, "Return");
+    pressKeyInWindow(window, "Escape");
+    EXPECT_TRUE(waitForPixel(window, 300, kCaptionMiddle, 0xEDEFEE));
+    EXPECT_TRUE(tessaly.running());
+    EXPECT_EQ(findVisibleWindows("Tessaly").size(), 1u);
+
+    clickInWindow(window, kFullWidth - kToggleFromRight, kStatusMiddle);
+    ASSERT_TRUE(waitForWidth(window, kNarrowWidth)) << "hiding the option panel did not narrow the window";
+    EXPECT_EQ(windowGeometry(window)->height, kHeight);
+    clickInWindow(window, kNarrowWidth - kToggleFromRight, kStatusMiddle);
+    ASSERT_TRUE(waitForWidth(window, kFullWidth)) << "showing the option panel did not widen the window";
+    EXPECT_TRUE(waitForPixel(window, 537 + 30, 48 + 40, 0xE3E3E3));
+}
+
+TEST_F(TessalyWindow, SecondInstanceEndsWithCodeOneAndRaisesTheFirst) {
+    ChildProcess first;
+    ASSERT_TRUE(start(first));
+    const unsigned long window = waitForMainWindow();
+    ASSERT_NE(window, 0u);
+    const auto geometry = windowGeometry(window);
+    ASSERT_TRUE(geometry);
+    CoveringWindow cover(*geometry);
+    ASSERT_TRUE(waitUntil([&] { return isStackedAbove(cover.id(), window); }, kActionTimeout));
+
+    ChildProcess second;
+    ASSERT_TRUE(start(second));
+    const auto code = second.waitForExit(kStartTimeout);
+    ASSERT_TRUE(code) << "the second instance did not end";
+    EXPECT_EQ(*code, 1);
+    EXPECT_TRUE(waitUntil([&] { return isStackedAbove(window, cover.id()); }, kActionTimeout))
+        << "the first instance's window was not raised";
+    EXPECT_TRUE(first.running());
+    EXPECT_EQ(findVisibleWindows("Tessaly").size(), 1u);
+}
+
+TEST_F(TessalyWindow, CloseButtonEndsTheProgramAndTheLogRecordsTheRun) {
+    const std::string named = temp_.file("report.pdf");
+    ChildProcess tessaly;
+    ASSERT_TRUE(start(tessaly, {named}));
+    const unsigned long window = waitForMainWindow();
+    ASSERT_NE(window, 0u);
+    clickInWindow(window, kCloseX, kCaptionMiddle);
+    const auto code = tessaly.waitForExit(kActionTimeout);
+    ASSERT_TRUE(code) << "the window did not close";
+    EXPECT_EQ(*code, 0);
+
+    const std::string log = readText(logFile());
+    EXPECT_NE(log.find("INFO  Tessaly 1.0.0.1 started"), std::string::npos) << log;
+    EXPECT_NE(log.find("File to add: " + named), std::string::npos) << log;
+    EXPECT_NE(log.find("INFO  Tessaly exits"), std::string::npos) << log;
+    // The next start may take the single-instance lock again.
+    ChildProcess again;
+    ASSERT_TRUE(start(again));
+    EXPECT_NE(waitForMainWindow(), 0u);
+}
+
+TEST_F(TessalyWindow, PreferencesDialogSavesOpenFileAfterConverted) {
+    ChildProcess tessaly;
+    ASSERT_TRUE(start(tessaly));
+    const unsigned long window = waitForMainWindow();
+    ASSERT_NE(window, 0u);
+    EXPECT_FALSE(platform::fileExists(settingsFile()));  // nothing is written before OK
+
+    openPreferences(window);
+    std::vector<unsigned long> dialogs;
+    ASSERT_TRUE(waitUntil([&] { return !(dialogs = findVisibleWindows("Settings")).empty(); }, kActionTimeout));
+    constexpr int kCheckX = 38, kCheckY = 29, kOkX = 414, kOkY = 96;
+    clickInWindow(dialogs[0], kCheckX, kCheckY);
+    clickInWindow(dialogs[0], kOkX, kOkY);
+    ASSERT_TRUE(waitUntil([&] { return findVisibleWindows("Settings").empty(); }, kActionTimeout));
+    ASSERT_TRUE(waitUntil([&] { return platform::fileExists(settingsFile()); }, kActionTimeout));
+    EXPECT_NE(readText(settingsFile()).find("<isopenfileafterconvert>1</isopenfileafterconvert>"), std::string::npos)
+        << readText(settingsFile());
+
+    // Unticking and leaving with Escape changes the run but not the file.
+    openPreferences(window);
+    ASSERT_TRUE(waitUntil([&] { return !(dialogs = findVisibleWindows("Settings")).empty(); }, kActionTimeout));
+    clickInWindow(dialogs[0], kCheckX, kCheckY);
+    pressKeyInWindow(dialogs[0], "Escape");
+    ASSERT_TRUE(waitUntil([&] { return findVisibleWindows("Settings").empty(); }, kActionTimeout));
+    EXPECT_NE(readText(settingsFile()).find("<isopenfileafterconvert>1</isopenfileafterconvert>"), std::string::npos);
+    EXPECT_TRUE(tessaly.running());
+}
+
+}  // namespace
+}  // namespace tessaly::testing
