@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "pptx/PackageParts.h"
+#include "pptx/SlideWriter.h"
 #include "pptx/ZipFolder.h"
 
 namespace tessaly {
@@ -119,6 +120,12 @@ bool ConversionJob::processPage() {
     growSlideSize(largestPageWidth_, largestPageHeight_, firstText, firstImage);
     presentation_.slideWidth = static_cast<float>(largestPageWidth_);
     presentation_.slideHeight = static_cast<float>(largestPageHeight_);
+
+    const std::vector<TextSection> sections;
+    const std::vector<TextLine*> lines;
+    const std::vector<CKS_ImageInfo*> records;
+    pptx::SlideWriter slide(pageNumber_, slideNumber_, packageFolder_.c_str());
+    slide.writeSlide(sections, records, lines);
     ++slidesWritten_;
     return true;
 }

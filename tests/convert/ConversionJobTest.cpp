@@ -66,6 +66,13 @@ TEST_F(ConversionJobTest, OpensMakesFoldersAndRendersEachPage) {
     EXPECT_EQ(job.slidesWritten(), 3);
     job.setPageNumber(4);  // outside the document
     EXPECT_FALSE(job.renderPage());
+
+    const std::string pptx = job.finish().c_str();
+    ASSERT_FALSE(pptx.empty());
+    for (int slide = 1; slide <= 3; ++slide)
+        EXPECT_TRUE(platform::fileExists(temp.file("out/plain/~TessalyFiles/ppt/slides/slide" +
+                                                   std::to_string(slide) + ".xml")));
+    EXPECT_EQ(testing::validatePptx(pptx), "");
 }
 
 TEST_F(ConversionJobTest, BadInputFailsToOpenWritesNothingAndRendersNothing) {
