@@ -28,15 +28,6 @@ void Panel::place(Widget& control, const Rect& where) {
     if (where.width > 0 && where.height > 0) gtk_widget_set_size_request(control.gtk(), where.width, where.height);
 }
 
-Point Panel::positionOf(const Widget& control) const {
-    GValue x = G_VALUE_INIT, y = G_VALUE_INIT;
-    g_value_init(&x, G_TYPE_INT);
-    g_value_init(&y, G_TYPE_INT);
-    gtk_container_child_get_property(GTK_CONTAINER(gtk()), control.gtk(), "x", &x);
-    gtk_container_child_get_property(GTK_CONTAINER(gtk()), control.gtk(), "y", &y);
-    return {g_value_get_int(&x), g_value_get_int(&y)};
-}
-
 void Panel::setSize(Size size) { gtk_widget_set_size_request(gtk(), size.width, size.height); }
 
 void Panel::paint(cairo_t*, Size) {}

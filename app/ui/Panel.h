@@ -29,7 +29,6 @@ public:
 
     // Moves a control of this panel and, when the size is not zero, resizes it.
     void place(Widget& control, const Rect& where);
-    Point positionOf(const Widget& control) const;
 
     void setSize(Size size);
 

@@ -23,7 +23,11 @@ ShadowWindow::ShadowWindow(const std::string& pngPath)
     gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_TOOLTIP);
     gtk_window_resize(GTK_WINDOW(window_), std::max(1, image_.width()), std::max(1, image_.height()));
     g_signal_connect(window_, "draw", G_CALLBACK(onDraw), this);
-    g_signal_connect(window_, "realize", G_CALLBACK(onRealize), this);
+    // An empty input shape: pointer events fall through to the windows below. Set on the widget, so
+    // GTK keeps it whenever it updates the window's shapes itself.
+    cairo_region_t* empty = cairo_region_create();
+    gtk_widget_input_shape_combine_region(window_, empty);
+    cairo_region_destroy(empty);
 }
 
 ShadowWindow::~ShadowWindow() {
@@ -47,13 +51,6 @@ int ShadowWindow::onDraw(GtkWidget*, cairo_t* cr, void* self) {
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     static_cast<ShadowWindow*>(self)->image_.draw(cr, 0, 0);
     return TRUE;
-}
-
-void ShadowWindow::onRealize(GtkWidget* widget, void*) {
-    // An empty input shape: pointer events fall through to the windows below.
-    cairo_region_t* empty = cairo_region_create();
-    gdk_window_input_shape_combine_region(gtk_widget_get_window(widget), empty, 0, 0);
-    cairo_region_destroy(empty);
 }
 
 }  // namespace tessaly::ui

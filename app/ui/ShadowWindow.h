@@ -25,10 +25,10 @@ public:
     void place(const Rect& screenRect);
     void setVisible(bool visible);
     bool isVisible() const;
+    GtkWidget* gtk() const { return window_; }
 
 private:
     static int onDraw(GtkWidget*, cairo_t* cr, void* self);
-    static void onRealize(GtkWidget* widget, void*);
 
     Image image_;
     GtkWidget* window_;
