@@ -1,101 +1,107 @@
-// tessaly-convert: converts PDF files from a terminal with the same conversion job as the window
-// program.
+// tessaly-convert: converts PDF files from a terminal or a script with the same conversion job as
+// the window program. Prints the path of each package made; exit status 0 when every file was
+// converted, 1 when some file failed (one line each on standard error), 2 for a usage error.
+
+#include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Error.h"
-#include "convert/ConversionJob.h"
-#include "convert/DocumentProbe.h"
+#include "cli/CommandLine.h"
+#include "cli/DocumentCheck.h"
+#include "cli/FileConversion.h"
+#include "cli/ParallelRunner.h"
+#include "cli/Password.h"
+#include "cli/ProgressBar.h"
 #include "convert/PageRange.h"
 #include "foundation/KSGarbager.h"
 #include "foundation/KSTrace.h"
-#include "platform/Folders.h"
 
 namespace {
+
+using namespace tessaly::cli;
 
 constexpr int kExitOk = 0;
 constexpr int kExitFileFailed = 1;
 constexpr int kExitUsage = 2;
+constexpr int kPasswordAttempts = 3;
 
 // The PDF core reports every syntax problem of a damaged file on its error channel; a terminal
 // user gets one line per file instead, and the core's messages only with --trace.
 void quietCoreErrors(ErrorCategory, Goffset, const char*) {}
 
-void printUsage(FILE* out) {
-    std::fprintf(out, "usage: tessaly-convert [-o DIR] [-p RANGE] [--trace] FILE.pdf...\n");
+int usageError(const std::string& error) {
+    std::fprintf(stderr, "tessaly-convert: %s\n", error.c_str());
+    printSynopsis(stderr);
+    return kExitUsage;
 }
 
-// Converts one file; returns false (after a one-line reason on stderr) when it cannot.
-bool convertFile(const std::string& path, const std::string& outputRoot, const std::string& range) {
-    const tessaly::ProbeResult probe = tessaly::probeDocument(path);
-    if (!probe.opened) {
-        std::fprintf(stderr, "cannot open %s: not a PDF file or damaged PDF\n", path.c_str());
-        return false;
+// Opens the file with the given password; when none was given and it needs one, asks on the
+// terminal (trying the password typed for an earlier file first).
+DocumentCheck openWithPassword(const std::string& path, const std::optional<std::string>& given,
+                               std::optional<std::string>& typed, std::string& password) {
+    password = given.value_or(typed.value_or(""));
+    DocumentCheck check = checkDocument(path, password);
+    if (check.result != OpenResult::wrongPassword || given || !canPrompt()) return check;
+    for (int attempt = 1; attempt <= kPasswordAttempts; ++attempt) {
+        const std::optional<std::string> answer = promptPassword("Password for " + path + ": ");
+        if (!answer) break;
+        check = checkDocument(path, *answer);
+        if (check.result != OpenResult::wrongPassword) {
+            password = *answer;
+            typed = *answer;
+            break;
+        }
     }
-    if (probe.encrypted && probe.pageCount == 0) {
-        std::fprintf(stderr, "cannot open %s: wrong password\n", path.c_str());
-        return false;
-    }
-    std::vector<int> pages;
-    if (tessaly::parsePageRange(range, probe.pageCount, pages) != tessaly::kPageRangeAccepted) {
-        std::fprintf(stderr, "%s: page range \"%s\" does not fit its %d pages\n", path.c_str(), range.c_str(),
-                     probe.pageCount);
-        return false;
-    }
-    tessaly::ConversionJob job;
-    const std::string configFile = tessaly::platform::programFolder() + "CMAP/cmapfile";
-    if (job.open(KSString(path.c_str()), static_cast<int>(pages.size()), KSString(configFile.c_str()),
-                 KSString(outputRoot.c_str()), KSString()) < 0) {
-        std::fprintf(stderr, "cannot open %s: damaged PDF\n", path.c_str());
-        return false;
-    }
-    int slide = 1;
-    for (int page : pages) {
-        job.setPageNumber(page);
-        job.setSlideNumber(slide++);
-        job.renderPage();
-        job.processPage();
-    }
-    std::printf("%s: %d pages\n  package folder: %s\n  picture folder: %s\n", path.c_str(), probe.pageCount,
-                job.packageFolder().c_str(), job.imageFolder().c_str());
-    return true;
+    return check;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string outputRoot;
-    std::string range(tessaly::kAllPagesText);
-    bool trace = false;
-    std::vector<std::string> files;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if ((arg == "-o" || arg == "-p") && i + 1 < argc) {
-            (arg == "-o" ? outputRoot : range) = argv[++i];
-        } else if (arg == "--trace") {
-            trace = true;
-        } else if (arg == "-h" || arg == "--help") {
-            printUsage(stdout);
-            return kExitOk;
-        } else if (!arg.empty() && arg[0] == '-') {
-            printUsage(stderr);
-            return kExitUsage;
-        } else {
-            files.push_back(arg);
+    CommandLine commandLine;
+    std::string error;
+    if (!parseCommandLine(argc, argv, commandLine, error)) return usageError(error);
+    if (commandLine.help) {
+        printUsage(stdout);
+        return kExitOk;
+    }
+    KSSetTraceEnabled(commandLine.trace);
+    if (!commandLine.trace) setErrorCallback(quietCoreErrors);
+
+    const std::optional<std::string> given = givenPassword(commandLine.passwordFile, error);
+    if (!error.empty()) return usageError(error);
+
+    int failures = 0;
+    int totalPages = 0;
+    std::vector<FileTask> tasks;
+    std::optional<std::string> typed;
+    for (const std::string& path : commandLine.files) {
+        FileTask task;
+        task.path = path;
+        DocumentCheck check = openWithPassword(path, given, typed, task.password);
+        if (check.result == OpenResult::opened && check.pageCount == 0) check.result = OpenResult::damaged;
+        if (check.result != OpenResult::opened) {
+            std::fprintf(stderr, "%s\n", openFailureMessage(path, check).c_str());
+            ++failures;
+            continue;
         }
+        if (tessaly::parsePageRange(commandLine.pageRange, check.pageCount, task.pages) != tessaly::kPageRangeAccepted) {
+            std::fprintf(stderr, "cannot convert %s: page range \"%s\" goes beyond its %d pages\n", path.c_str(),
+                         commandLine.pageRange.c_str(), check.pageCount);
+            ++failures;
+            continue;
+        }
+        totalPages += static_cast<int>(task.pages.size());
+        tasks.push_back(std::move(task));
     }
-    if (files.empty()) {
-        printUsage(stderr);
-        return kExitUsage;
-    }
-    KSSetTraceEnabled(trace);
-    if (!trace) setErrorCallback(quietCoreErrors);
-    int status = kExitOk;
-    for (const auto& file : files)
-        if (!convertFile(file, outputRoot, range)) status = kExitFileFailed;
+
+    // The bar would be torn apart by trace lines, so tracing turns it off.
+    ProgressBar bar(isatty(STDERR_FILENO) == 1 && !commandLine.trace, totalPages);
+    failures += runConversions(tasks, commandLine.outputRoot, commandLine.jobs, bar);
     KSGarbager::DestroySharedGarbager();
-    return status;
+    return failures == 0 ? kExitOk : kExitFileFailed;
 }

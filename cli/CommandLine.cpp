@@ -1,0 +1,108 @@
+#include "cli/CommandLine.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "convert/PageRange.h"
+
+namespace tessaly::cli {
+
+namespace {
+
+// More parallel processes than this is surely a typo (each holds a whole document).
+constexpr int kMaxJobs = 256;
+// A page list is checked for its form against a document this long before any file is opened.
+constexpr int kLongestCheckedDocument = 1000000;
+
+bool parseJobs(std::string_view text, int& jobs) {
+    const char* end = text.data() + text.size();
+    const auto [stop, problem] = std::from_chars(text.data(), end, jobs);
+    return problem == std::errc() && stop == end && jobs >= 1 && jobs <= kMaxJobs;
+}
+
+bool wellFormedRange(const std::string& range) {
+    if (range == kAllPagesText) return true;
+    std::vector<int> pages;
+    return parsePageRange(range, kLongestCheckedDocument, pages) == kPageRangeAccepted;
+}
+
+}  // namespace
+
+bool parseCommandLine(int argc, const char* const* argv, CommandLine& commandLine, std::string& error) {
+    commandLine = CommandLine();
+    commandLine.pageRange = std::string(kAllPagesText);
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+            commandLine.files.emplace_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "-h" || arg == "--help") {
+            commandLine.help = true;
+            continue;
+        }
+        if (arg == "--trace") {
+            commandLine.trace = true;
+            continue;
+        }
+        if (arg == "-o" || arg == "-p" || arg == "-j" || arg == "--password-file") {
+            if (i + 1 >= argc) {
+                error = std::string(arg) + " needs a value";
+                return false;
+            }
+            const std::string value = argv[++i];
+            if (arg == "-o") {
+                commandLine.outputRoot = value;
+            } else if (arg == "-p") {
+                if (!wellFormedRange(value)) {
+                    error = "bad page range \"" + value + "\" (use for example 1,3,5-9)";
+                    return false;
+                }
+                commandLine.pageRange = value;
+            } else if (arg == "-j") {
+                if (!parseJobs(value, commandLine.jobs)) {
+                    error = "-j needs a number from 1 to " + std::to_string(kMaxJobs);
+                    return false;
+                }
+            } else {
+                commandLine.passwordFile = value;
+            }
+            continue;
+        }
+        if (arg.starts_with("--password")) {
+            error = "passwords are not taken from the command line; use --password-file or TESSALY_PASSWORD";
+            return false;
+        }
+        error = "unknown option " + std::string(arg);
+        return false;
+    }
+    if (commandLine.files.empty() && !commandLine.help) {
+        error = "no PDF file given";
+        return false;
+    }
+    return true;
+}
+
+void printSynopsis(std::FILE* out) {
+    std::fputs("usage: tessaly-convert [-o DIR] [-p RANGE] [--password-file F] [-j N] [--trace] FILE.pdf...\n", out);
+}
+
+void printUsage(std::FILE* out) {
+    printSynopsis(out);
+    std::fputs("Converts each PDF into a PowerPoint package and prints the package's path.\n"
+               "  -o DIR              put each document's folder in DIR (default: beside the PDF)\n"
+               "  -p RANGE            pages to convert, for example 1,3,5-9 (default: all pages)\n"
+               "  --password-file F   password for encrypted PDFs: the first line of F\n"
+               "                      (else $TESSALY_PASSWORD, else asked for on the terminal)\n"
+               "  -j N                convert N files at the same time\n"
+               "  --trace             show trace lines and the PDF reader's messages\n"
+               "Exit status: 0 all converted, 1 some file failed, 2 usage error.\n",
+               out);
+}
+
+}  // namespace tessaly::cli

@@ -1,0 +1,45 @@
+#include "cli/FileConversion.h"
+
+#include "convert/ConversionJob.h"
+#include "extract/ImageOutputDev.h"
+#include "extract/TextCollector.h"
+#include "foundation/KSString.h"
+#include "platform/Folders.h"
+
+namespace tessaly::cli {
+
+namespace {
+// The PDF core's resource configuration beside the program, as the window program uses it.
+constexpr const char* kCoreConfiguration = "CMAP/cmapfile";
+}  // namespace
+
+bool convertFile(const FileTask& task, const std::string& outputRoot, const PageDone& pageDone,
+                 std::string& packagePath, std::string& error) {
+    ConversionJob job;
+    const std::string configFile = platform::programFolder() + kCoreConfiguration;
+    if (job.open(KSString(task.path.c_str()), static_cast<int>(task.pages.size()), KSString(configFile.c_str()),
+                 KSString(outputRoot.c_str()), KSString(task.password.c_str())) < 0) {
+        error = "cannot open " + task.path + ": damaged PDF";
+        return false;
+    }
+    int slide = 0;
+    for (int page : task.pages) {
+        job.setPageNumber(page);
+        job.setSlideNumber(++slide);
+        job.renderPage();
+        job.processPage();
+        // The page's records are destroyed as soon as its slide is written.
+        job.textCollector()->Clear();
+        job.imageCollector()->clearRecords();
+        if (pageDone) pageDone(slide);
+    }
+    const KSString path = job.finish();
+    if (path.isEmpty()) {
+        error = "cannot convert " + task.path + ": the package could not be written in " + job.basePath().c_str();
+        return false;
+    }
+    packagePath = path.c_str();
+    return true;
+}
+
+}  // namespace tessaly::cli

@@ -1,0 +1,25 @@
+#pragma once
+// Converting one PDF with the conversion job, page after page, as the batch worker does: render,
+// process, then destroy the page's records. Runs in the process that converts the file.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tessaly::cli {
+
+struct FileTask {
+    std::string path;
+    std::string password;    // empty: none
+    std::vector<int> pages;  // 1-based, ascending
+};
+
+// Called after each converted page with the number of pages done so far.
+using PageDone = std::function<void(int pagesDone)>;
+
+// Converts `task` into a package under `outputRoot`. On success returns true with the package's
+// path; otherwise false with a one-line reason.
+bool convertFile(const FileTask& task, const std::string& outputRoot, const PageDone& pageDone,
+                 std::string& packagePath, std::string& error);
+
+}  // namespace tessaly::cli
