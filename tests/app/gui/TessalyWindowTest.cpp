@@ -157,6 +157,35 @@ TEST_F(TessalyWindow, ShowsItsSkinnedPanelsAndTogglesTheOptionPanel) {
     EXPECT_TRUE(waitForPixel(window, 537 + 30, 48 + 40, 0xE3E3E3));
 }
 
+TEST_F(TessalyWindow, DragsByAnyEmptyPanelArea) {
+    ChildProcess tessaly;
+    ASSERT_TRUE(start(tessaly));
+    const unsigned long window = waitForMainWindow();
+    ASSERT_NE(window, 0u);
+    const struct {
+        const char* panel;
+        int x, y;
+    } grips[] = {{"caption bar", 300, kCaptionMiddle},
+                 {"empty-list panel", 100, 450},
+                 {"option panel", 537 + 5, 48 + 250},
+                 {"status bar", 500, kStatusMiddle}};
+    constexpr int kStepX = 15, kStepY = 10;  // moved twice by this much
+    for (const auto& grip : grips) {
+        const auto before = windowGeometry(window);
+        ASSERT_TRUE(before);
+        runTool({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(grip.x), std::to_string(grip.y),
+                 "mousedown", "1", "mousemove_relative", "--", std::to_string(kStepX), std::to_string(kStepY),
+                 "mousemove_relative", "--", std::to_string(kStepX), std::to_string(kStepY), "mouseup", "1"});
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                const auto after = windowGeometry(window);
+                return after && after->x == before->x + 2 * kStepX && after->y == before->y + 2 * kStepY;
+            },
+            kActionTimeout))
+            << "dragging the " << grip.panel << " did not move the window";
+    }
+}
+
 TEST_F(TessalyWindow, SecondInstanceEndsWithCodeOneAndRaisesTheFirst) {
     ChildProcess first;
     ASSERT_TRUE(start(first));
