@@ -1,0 +1,53 @@
+#pragma once
+// HTTP GET through one curl easy handle per transfer: the agent name, the proxy settings of the
+// environment (http_proxy, https_proxy, no_proxy), a connect time-out with one connect retry, an
+// optional "no-cache" request for a fresh copy, the final status and Content-Length of the response,
+// and the body handed over block by block. Only http and https are spoken, also across redirects;
+// https certificates and host names are always verified.
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace tessaly::updater {
+
+struct HttpOptions {
+    std::string agent;
+    bool reload = false;  // "Cache-Control: no-cache": caches on the way must fetch a fresh copy
+    std::chrono::milliseconds connectTimeout{2000};
+    int connectRetries = 1;
+    // The transfer is abandoned when no byte arrives for this long (a server that stopped answering).
+    std::chrono::seconds stallTimeout{60};
+    // Size of the receive buffer, so blocks arrive at most this big; 0 keeps curl's own size.
+    std::size_t blockSize = 0;
+};
+
+// Receives one response.
+class HttpReceiver {
+public:
+    virtual ~HttpReceiver() = default;
+    // Called once before the first block of the body (at the end for an empty body) with the final
+    // HTTP status and the Content-Length (-1 when the response carries none). False stops the transfer.
+    virtual bool onResponse(long status, std::int64_t contentLength) = 0;
+    // One block of the body. False stops the transfer.
+    virtual bool onBlock(const char* data, std::size_t size) = 0;
+};
+
+struct HttpOutcome {
+    bool completed = false;   // the whole body arrived and the receiver took every block
+    bool responded = false;   // a response arrived (onResponse was called)
+    long status = 0;          // its status
+    bool cancelled = false;   // stopped through the cancel flag
+    std::string error;        // what went wrong when not completed
+};
+
+// Fetches the address. `cancel`, when given, is polled during the transfer and stops it when set.
+HttpOutcome httpGet(const std::string& address, const HttpOptions& options, HttpReceiver& receiver,
+                    const std::atomic<bool>* cancel = nullptr);
+
+// Fetches a small resource into memory: completed only with status 200 and at most maxBytes of body.
+HttpOutcome httpGetText(const std::string& address, const HttpOptions& options, std::size_t maxBytes, std::string& body,
+                        const std::atomic<bool>* cancel = nullptr);
+
+}  // namespace tessaly::updater
