@@ -20,6 +20,7 @@ constexpr double kDegenerateAxis = 0.01;
 constexpr double kMiddle = 0.5;
 constexpr int kShadeFillBits = 24;
 
+
 // The shading's colour at axis parameter t: t is taken into the function domain [t0, t1], the
 // ends standing for everything before and after them.
 GfxColor colorAt(GfxAxialShading* shading, double t) {

@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -35,6 +36,26 @@ constexpr std::array<unsigned char, 8> kPngSignature{0x89, 'P', 'N', 'G', '\r', 
 constexpr std::array<unsigned char, 3> kJpegSignature{0xFF, 0xD8, 0xFF};
 
 enum class FileKind { Png, Jpeg, Unknown };
+
+PngWriteStatistics& statistics() {
+    static PngWriteStatistics totals;
+    return totals;
+}
+
+// Adds the time from construction to destruction to the PNG statistics.
+class PngWriteTimer {
+public:
+    PngWriteTimer() : start_(std::chrono::steady_clock::now()) {}
+    ~PngWriteTimer() {
+        statistics().files += 1;
+        statistics().seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+    PngWriteTimer(const PngWriteTimer&) = delete;
+    PngWriteTimer& operator=(const PngWriteTimer&) = delete;
+
+private:
+    std::chrono::steady_clock::time_point start_;
+};
 
 FileKind sniff(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -160,8 +181,13 @@ bool readImageSize(const std::string& path, int& width, int& height) {
     return false;
 }
 
+PngWriteStatistics pngWriteStatistics() { return statistics(); }
+
+void resetPngWriteStatistics() { statistics() = PngWriteStatistics{}; }
+
 bool savePng(const ImageSurface& surface, const std::string& path) {
     if (!surface.valid()) return false;
+    const PngWriteTimer timer;
     const bool withAlpha = surface.format() == PixelFormat::Argb32;
     const int channels = withAlpha ? 4 : 3;
     const int width = surface.width();

@@ -37,4 +37,13 @@ bool saveImage(const ImageSurface& surface, const std::string& path, ImageEncode
 bool savePng(const ImageSurface& surface, const std::string& path);
 bool saveJpeg(const ImageSurface& surface, const std::string& path, int quality);
 
+// Files written by savePng and the wall-clock time spent in it (pixel conversion, compression and
+// writing), since the program started or the last reset; for benchmarks. Not thread-safe.
+struct PngWriteStatistics {
+    long long files = 0;
+    double seconds = 0;
+};
+PngWriteStatistics pngWriteStatistics();
+void resetPngWriteStatistics();
+
 }  // namespace tessaly::platform
