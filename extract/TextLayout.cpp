@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "extract/TextColumns.h"
 
@@ -22,6 +23,19 @@ constexpr double kFillerThreshold = kMinFillerSpaces * kFillerSpaceWidth;
 // Start values of the extent searches (points; larger than any page).
 constexpr double kExtentSearchStart = 999999.0;
 
+// Sub- and superscripts, raised or lowered logo letters and runs of another font set a little
+// off the baseline stay in their line when their baseline is within this many font sizes of the
+// line's (superscripts rise about 0.35 em, subscripts drop about 0.2 em; the lines of a paragraph
+// are a whole line height apart) ...
+constexpr double kScriptShiftInEm = 0.5;
+// ... and they start within this many font sizes of the end of the record before them (logo
+// letters tuck back under their neighbour; the next column of a page starts much further on).
+constexpr double kScriptReachInEm = 0.5;
+
+// Text drawn twice for a shadow or fake bold: the same text at the same size, the copy moved by
+// less than half its width sideways and less than this many font sizes up or down.
+constexpr double kCopyShiftInEm = 0.2;
+
 bool isTurned(const CKS_TextFontInfo* record) { return record->rotation > 0; }
 
 bool differsLittle(double a, double b) { return std::fabs(static_cast<float>(a - b)) < kDuplicateTolerance; }
@@ -32,6 +46,41 @@ bool isFakeBoldCopy(const CKS_TextFontInfo* previous, const CKS_TextFontInfo* ca
     return differsLittle(candidate->top, previous->top) && differsLittle(candidate->baseline, previous->baseline) &&
            differsLittle(candidate->bottom, previous->bottom) && differsLittle(candidate->height, previous->height) &&
            dx > 0 && dx < kDuplicateShiftInWidths * previous->width && !previous->text.empty();
+}
+
+// A record on a baseline of its own that belongs to the line all the same: a sub- or superscript
+// (or a letter of a logo) right where the previous record ends.
+bool isScriptOfLine(const CKS_TextFontInfo* first, const CKS_TextFontInfo* previous,
+                    const CKS_TextFontInfo* candidate) {
+    const double size = std::max(first->fontSize, candidate->fontSize);
+    const double gap = candidate->x - previous->x - previous->width;
+    return std::fabs(candidate->baseline - first->baseline) < kScriptShiftInEm * size &&
+           std::fabs(gap) < kScriptReachInEm * std::max(previous->fontSize, candidate->fontSize);
+}
+
+bool isCopyOf(const CKS_TextFontInfo* original, const CKS_TextFontInfo* copy) {
+    return std::fabs(copy->fontSize - original->fontSize) < kDuplicateTolerance &&
+           std::fabs(copy->x - original->x) < kDuplicateShiftInWidths * original->width &&
+           std::fabs(copy->baseline - original->baseline) < kCopyShiftInEm * original->fontSize;
+}
+
+// Marks the records that repeat an earlier record of the page almost on top of it: shadows and
+// fake bold drawn in any direction. Blank records are never copies.
+std::vector<bool> findRepeatedCopies(const TextRecordList& records) {
+    std::vector<bool> copies(records.size(), false);
+    std::unordered_map<std::u16string, std::vector<std::size_t>> byText;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const CKS_TextFontInfo* record = records[i];
+        if (record->text.find_first_not_of(u' ') == std::u16string::npos) continue;
+        std::vector<std::size_t>& earlier = byText[record->text];
+        for (std::size_t j : earlier)
+            if (isCopyOf(records[j], record)) {
+                copies[i] = true;
+                break;
+            }
+        if (!copies[i]) earlier.push_back(i);
+    }
+    return copies;
 }
 
 bool hasVisibleText(const TextLine& line) {
@@ -53,14 +102,19 @@ void swapContents(CKS_TextFontInfo* a, CKS_TextFontInfo* b) {
 }  // namespace
 
 std::vector<std::unique_ptr<TextLine>> groupLines(const TextRecordList& records) {
+    const std::vector<bool> copies = findRepeatedCopies(records);
+    auto belongsToNoLine = [&](std::size_t index) {
+        const CKS_TextFontInfo* record = records[index];
+        return isTurned(record) || record->mirrored == 1 || copies[index];
+    };
     std::vector<std::unique_ptr<TextLine>> lines;
     std::size_t i = 0;
     while (i < records.size()) {
-        CKS_TextFontInfo* first = records[i];
-        if (isTurned(first) || first->mirrored == 1) {
+        if (belongsToNoLine(i)) {
             ++i;
             continue;
         }
+        CKS_TextFontInfo* first = records[i];
         auto line = std::make_unique<TextLine>();
         line->push_back(first);
         CKS_TextFontInfo* previous = first;
@@ -68,11 +122,13 @@ std::vector<std::unique_ptr<TextLine>> groupLines(const TextRecordList& records)
         std::size_t next = i + 1;
         for (; next < records.size(); ++next) {
             CKS_TextFontInfo* candidate = records[next];
-            if (candidate->baseline != first->baseline && candidate->baseline != previous->baseline) break;
+            if (belongsToNoLine(next)) continue;  // the line goes on after them
+            if (candidate->baseline != first->baseline && candidate->baseline != previous->baseline &&
+                !isScriptOfLine(first, previous, candidate))
+                break;
             const double gap = candidate->x - previous->x - previous->width;
             if (gap > 0 && previous->width > 0 && gap > kLineBreakGapInWidths * previous->width) break;
-            // Turned text and bold copies belong to no line; the line goes on after them.
-            if (isTurned(candidate) || candidate->mirrored == 1 || isFakeBoldCopy(previous, candidate)) continue;
+            if (isFakeBoldCopy(previous, candidate)) continue;
             line->push_back(candidate);
             summedWidth += candidate->width;
             previous = candidate;
@@ -204,17 +260,14 @@ std::vector<TextSection> assembleSections(const std::vector<std::unique_ptr<Text
             columns[column].push_back(lines[l].get());
         }
 
-        const bool firstColumnEmpty = columns.front().empty();
         TextSection section;
         for (TextColumn& column : columns) {
             if (column.empty()) continue;
             column.front()->front()->columnCount = columnCount;
             section.push_back(std::move(column));
         }
-        if (firstColumnEmpty) {
-            ++k;  // dropped: the following lines are assembled again under the next line
-            continue;
-        }
+        // A section whose first column stays empty keeps its other columns: dropping it would
+        // drop its head line from the slide.
         sections.push_back(std::move(section));
         k = end;
     }

@@ -66,6 +66,14 @@ AffineMatrix concatenate(const AffineMatrix& first, const AffineMatrix& second) 
 
 Point roundedToFloat(Point p) { return {toFloat(p.x), toFloat(p.y)}; }
 
+// Text placed wholly outside the page (producers park hidden overlay text there) cannot be seen
+// and does not belong on the slide.
+bool liesOffThePage(const CKS_TextFontInfo& r) {
+    const double left = std::min(r.x, r.x + r.width), right = std::max(r.x, r.x + r.width);
+    const double top = std::min({r.top, r.emTop, r.baseline}), bottom = std::max({r.bottom, r.baseline});
+    return right < 0 || left > r.pageWidth || bottom < 0 || top > r.pageHeight;
+}
+
 }  // namespace
 
 void WordBox::add(double x0, double y0, double x1, double y1) {
@@ -180,7 +188,7 @@ CKS_TextFontInfo* buildTextRecord(const StringCapture& capture, const ShownStrin
         record->width = box.right - box.left;
         record->height = box.bottom - box.top;
     }
-    if (record->width <= 0 && box.isPoint()) {
+    if ((record->width <= 0 && box.isPoint()) || liesOffThePage(*record)) {
         record->release();
         return nullptr;
     }

@@ -212,6 +212,15 @@ TEST_F(TextCollectorTest, ControlStringsAndSpecialSingleBytes) {
     EXPECT_EQ(texts(collect(builder)), (std::vector<std::string>{"A", " ", " ", "!!"}));
 }
 
+TEST_F(TextCollectorTest, TextPlacedOffThePageIsNotRecorded) {
+    PdfBuilder builder;
+    builder.addFont("F1", "Helvetica");
+    builder.addPage("BT /F1 10 Tf 72 700 Td (Visible) Tj ET BT /F1 10 Tf 2000 -1800 Td (Parked overlay) Tj ET "
+                    "BT /F1 10 Tf -300 400 Td (Left of the page) Tj ET BT /F1 10 Tf 600 400 Td (Edge) Tj ET");
+    // Text that only starts on the page, or only ends on it, is kept.
+    EXPECT_EQ(texts(collect(builder)), (std::vector<std::string>{"Visible", "Edge"}));
+}
+
 TEST_F(TextCollectorTest, DecodesLigaturesMultiCharacterMappingsAndSupplementaryPlanes) {
     const std::string toUnicode =
         "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /Fixture def /CMapType 2 def\n"
@@ -299,7 +308,7 @@ TEST_F(TextCollectorTest, ClearDestroysThePageRecords) {
     PdfBuilder builder;
     builder.addFont("F1", "Helvetica");
     builder.addPage("BT /F1 10 Tf 72 700 Td (First page) Tj ET");
-    builder.addPage("BT /F1 10 Tf 72 700 Td (Second page) Tj ET", 400, 300);
+    builder.addPage("BT /F1 10 Tf 72 200 Td (Second page) Tj ET", 400, 300);
     collect(builder, 1);
     ASSERT_EQ(collector.records().size(), 1u);
 

@@ -72,33 +72,60 @@ TEST(TextLayoutLines, APageWithoutTextHasNoLinesAndNoSections) {
 
 struct DuplicateCase {
     const char* name;
-    double shift;        // x of the second copy minus x of the first (the first is 20 wide)
-    double metricShift;  // added to the second copy's top
+    const char* copyText;
+    double shiftX;       // where the copy starts, from the original's start (the original is 20 wide)
+    double shiftY;       // baseline and metrics of the copy, from the original's (font size 10)
     bool duplicate;
 };
 
-class FakeBoldTest : public ::testing::TestWithParam<DuplicateCase> {};
+class DuplicateTextTest : public ::testing::TestWithParam<DuplicateCase> {};
 
-TEST_P(FakeBoldTest, ASecondCopyLessThanHalfAWidthToTheRightIsDroppedOnce) {
+TEST_P(DuplicateTextTest, TextDrawnAgainAlmostOnTopOfItselfIsKeptOnce) {
     const DuplicateCase& c = GetParam();
     OwnedRecords records;
     records.add("Bold", 72, 100, 20);
-    CKS_TextFontInfo* copy = records.add("Bold", 72 + c.shift, 100, 20);
-    copy->top += c.metricShift;
+    records.add(c.copyText, 72 + c.shiftX, 100 + c.shiftY, 20);
     const PageTextLayout layout = layoutPage(records.list);
 
-    ASSERT_EQ(layout.lines.size(), 1u);
-    EXPECT_EQ(layout.lines[0]->size(), c.duplicate ? 1u : 2u);
+    std::size_t kept = 0;
+    for (const auto& line : layout.lines) kept += line->size();
+    EXPECT_EQ(kept, c.duplicate ? 1u : 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FakeBoldTest,
-                         ::testing::Values(DuplicateCase{"SmallShift", 0.3, 0, true},
-                                           DuplicateCase{"JustUnderHalfAWidth", 9.9, 0, true},
-                                           DuplicateCase{"HalfAWidth", 10, 0, false},
-                                           DuplicateCase{"SamePlace", 0, 0, false},
-                                           DuplicateCase{"MetricsWithinTolerance", 0.3, 0.009, true},
-                                           DuplicateCase{"MetricsApart", 0.3, 0.011, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DuplicateTextTest,
+    ::testing::Values(
+        // Fake bold: a second copy less than half a width to the right, same metrics.
+        DuplicateCase{"FakeBold", "Bold", 0.3, 0, true},
+        DuplicateCase{"JustUnderHalfAWidth", "Bold", 9.9, 0, true},
+        DuplicateCase{"HalfAWidth", "Bold", 10, 0, false},
+        // Any text overprinted that way counts, as long as the metrics agree within 0.01.
+        DuplicateCase{"OverprintedOtherText", "Bolt", 0.3, 0, true},
+        DuplicateCase{"OtherTextMetricsApart", "Bolt", 0.3, 0.011, false},
+        // The same text repeated close by in any direction: shadows, bold drawn to the left,
+        // a copy in the same place.
+        DuplicateCase{"ShadowUpLeft", "Bold", -1.1, -1.1, true},
+        DuplicateCase{"BoldToTheLeft", "Bold", -0.75, 0, true},
+        DuplicateCase{"SamePlace", "Bold", 0, 0, true},
+        // Further than a fifth of the font size up or down it is other text.
+        DuplicateCase{"NextRowSameText", "Bold", 0, 12, false},
+        DuplicateCase{"OtherTextSamePlaceNoBaselineMatch", "Bolt", 0, 1, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextLayoutLines, ScriptsAndLogoLettersStayInTheirLine) {
+    OwnedRecords records;
+    records.add("E = mc", 72, 100, 30);
+    records.add("2", 102, 96.5, 3.5, 7);          // superscript, raised 0.35 em, smaller
+    records.add(" and x", 105.5, 100, 25);
+    records.add("0", 130.5, 102, 3.5, 7);         // subscript
+    records.add(" in BibT", 134, 100, 36);
+    records.add("E", 168.5, 102.2, 6);            // the logo's lowered E, tucked under the T
+    records.add("X", 173.5, 100, 7);
+    records.add("next line", 72, 112, 40);        // the paragraph's next line, 1.2 em lower
+    const PageTextLayout layout = layoutPage(records.list);
+
+    EXPECT_EQ(lineTexts(layout), (std::vector<std::string>{"E = mc2 and x0 in BibTEX", "next line"}));
+}
 
 struct GapCase {
     const char* name;
@@ -279,6 +306,30 @@ TEST_F(TwoColumnPage, MakesASectionOfTwoColumnsAndAFullWidthSectionUnderIt) {
     ASSERT_EQ(below[0].size(), 2u);
     EXPECT_EQ(lineText(*below[0][0]), "Heading across both");
     EXPECT_EQ(lineText(*below[0][1]), "A paragraph under the heading");
+}
+
+TEST(TextLayoutSections, ASectionWithAnEmptyFirstColumnKeepsItsLines) {
+    // Hand-made section fields: the head sits in the second of its two columns.
+    OwnedRecords records;
+    CKS_TextFontInfo* head = records.add("head in the right column", 300, 100, 100);
+    records.add("under it", 300, 114, 100);
+    CKS_TextFontInfo* next = records.add("next section", 72, 200, 300);
+    head->sectionStart = 1;
+    head->columnCount = 2;
+    head->columnRects[0] = {50, 90, 100, 30};
+    head->columnRects[1] = {300, 90, 100, 30};
+    next->sectionStart = 1;
+    std::vector<std::unique_ptr<TextLine>> lines = groupLines(records.list);
+    measureLines(lines);
+    const std::vector<TextSection> sections = assembleSections(lines);
+
+    std::vector<std::string> placed;
+    for (const TextSection& section : sections)
+        for (const TextColumn& column : section)
+            for (const TextLine* line : column) placed.push_back(lineText(*line));
+    EXPECT_EQ(placed, (std::vector<std::string>{"head in the right column", "under it", "next section"}));
+    ASSERT_EQ(sections.size(), 2u);
+    EXPECT_EQ(sections[0].size(), 1u);
 }
 
 TEST(TextLayoutSections, SingleColumnTextIsOneSectionWithoutSectionStarts) {

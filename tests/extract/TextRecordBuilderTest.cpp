@@ -54,6 +54,8 @@ protected:
         state.descent = -0.25;
         state.ctm = kUprightPage;
         state.textMatrix = {1, 0, 0, 1, 100, 100};
+        state.pageWidth = 612;
+        state.pageHeight = 792;
     }
     void TearDown() override { KSSetTraceEnabled(true); }
 
