@@ -5,7 +5,9 @@
 #include "GlobalParams.h"
 #include "PDFDoc.h"
 #include "extract/ImageOutputDev.h"
+#include "extract/PicturePlacement.h"
 #include "extract/TextCollector.h"
+#include "extract/TextLayout.h"
 #include "foundation/KSGarbager.h"
 #include "goo/GooString.h"
 #include "platform/Clock.h"
@@ -90,6 +92,9 @@ int ConversionJob::open(const KSString& sourcePath, int pagesToConvert, const KS
 
     imageCollector_ = std::make_unique<ImageOutputDev>(kImageFileRoot);
     imageCollector_->setImagesFolder(folders.imageFolder);
+    platform::ImageEncoderId pngEncoder;
+    if (!ImageOutputDev::findImageEncoder("PNG", pngEncoder)) return -1;
+    imageCollector_->setPngEncoder(pngEncoder);
     if (!imageCollector_->isOk()) return -1;
 
     textCollector_ = std::make_unique<TextCollector>();
@@ -121,13 +126,24 @@ bool ConversionJob::processPage() {
     presentation_.slideWidth = static_cast<float>(largestPageWidth_);
     presentation_.slideHeight = static_cast<float>(largestPageHeight_);
 
-    const std::vector<TextSection> sections;
-    const std::vector<TextLine*> lines;
-    const std::vector<CKS_ImageInfo*> records;
+    const std::vector<CKS_ImageInfo*>& records = imageCollector_->records();
+    mergeSoftMaskPairs(records);
+
+    PageTextLayout layout = layoutPage(textCollector_->records());
+    std::vector<TextLine*> lines;
+    lines.reserve(layout.lines.size());
+    for (const auto& line : layout.lines) lines.push_back(line.get());
+
     pptx::SlideWriter slide(pageNumber_, slideNumber_, packageFolder_.c_str());
-    slide.writeSlide(sections, records, lines);
+    slide.writeSlide(layout.sections, records, lines);
     ++slidesWritten_;
     return true;
+}
+
+void ConversionJob::clearPage() {
+    if (!opened_) return;
+    textCollector_->Clear();
+    imageCollector_->clearRecords();
 }
 
 KSString ConversionJob::finish() {

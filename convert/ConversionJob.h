@@ -56,6 +56,8 @@ public:
     bool renderPage();
     // Turns the current page's records into one slide. False when the job is not open.
     bool processPage();
+    // Destroys the current page's records in both collectors (after processPage).
+    void clearPage();
 
     // Writes the package parts, zips the package folder and moves the archive to its final name
     // basePath/name_YYYYmmddHHMMSS.pptx (local time). An existing file of that name is never

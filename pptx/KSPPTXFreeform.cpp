@@ -51,9 +51,9 @@ void KSPPTXFreeform::writeNonVisualProperties() {
     w->writeStartElement("p:nvSpPr");
     writeEmpty("p:cNvPr", {{"id", id}, {"name", "Freeform" + id}});
     writeEmpty("p:cNvSpPr");
-    w->writeStartElement("p:nvPr");
-    writeEmpty("p:ph", {{"idx", "1"}});
-    w->writeEndElement();
+    // A plain shape, not a placeholder: a client that meets p:ph takes the layout's body
+    // placeholder for it and draws a rectangle instead of the custom geometry.
+    writeEmpty("p:nvPr");
     w->writeEndElement();
 }
 
