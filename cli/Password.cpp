@@ -51,9 +51,8 @@ bool canPrompt() { return isatty(STDIN_FILENO) == 1; }
 
 std::optional<std::string> promptPassword(const std::string& prompt) {
     if (!canPrompt()) return std::nullopt;
-    std::fputs(prompt.c_str(), stderr);
-    std::fflush(stderr);
 
+    // Echo goes off before the prompt appears, so that nothing typed in answer is ever shown.
     termios quiet{};
     const bool haveTerminal = tcgetattr(STDIN_FILENO, &savedTerminal) == 0;
     struct sigaction previousInterrupt{}, previousTerminate{}, restoring{};
@@ -67,6 +66,8 @@ std::optional<std::string> promptPassword(const std::string& prompt) {
         quiet.c_lflag |= ECHONL;
         echoIsOff = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
     }
+    std::fputs(prompt.c_str(), stderr);
+    std::fflush(stderr);
 
     std::string line;
     bool complete = false;
