@@ -5,19 +5,27 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "app/AppLog.h"
 #include "app/CDlg_Caption.h"
 #include "app/CDlg_NoItemUI.h"
 #include "app/CDlg_Option.h"
 #include "app/CDlg_StatusBar.h"
+#include "app/CDlg_decrypt.h"
+#include "app/CSkinListCtrl.h"
 #include "app/Dlg_MoreSetting.h"
+#include "app/FileAdder.h"
+#include "app/ListRowText.h"
 #include "app/MainShadows.h"
 #include "app/Messages.h"
 #include "app/Skin.h"
 #include "app/ui/DialogUnits.h"
+#include "app/ui/MessageBox.h"
 #include "foundation/KSGarbager.h"
+#include "platform/FileSystem.h"
 #include "platform/Folders.h"
 #include "platform/Shell.h"
 
@@ -34,13 +42,6 @@ constexpr int kMainPointTenths = 90;      // the 9-point main font
 constexpr int kExitPollMilliseconds = 20; // how often the exit waiter looks at ConverterIdle
 // How long a second instance looks for the first one's window while that one is still starting.
 constexpr int kRaiseTimeoutMilliseconds = 3000;
-
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
 
 // The PDF paths of a text/uri-list drop, in drop order.
 std::vector<std::string> droppedPaths(GtkSelectionData* data) {
@@ -64,7 +65,34 @@ void onDragDataReceived(GtkWidget*, GdkDragContext* context, gint, gint, GtkSele
     if (!paths.empty()) static_cast<CDlg_Main*>(self)->addFiles(paths);
 }
 
+const char* describe(AddResult result) {
+    switch (result) {
+        case AddResult::Added: return "added";
+        case AddResult::Duplicate: return "listed already";
+        case AddResult::CannotOpen: return "cannot be opened";
+        case AddResult::TooShort: return "shorter than 4 bytes";
+        case AddResult::NotPdf: return "not a PDF file";
+        case AddResult::Damaged: return "damaged";
+        case AddResult::PasswordCancelled: return "password not given";
+    }
+    return "";
+}
+
 }  // namespace
+
+// The window side of adding a file: message boxes owned by the main window and the password dialog.
+struct MainAddFileUi : AddFileUi {
+    explicit MainAddFileUi(CDlg_Main& main) : main(main) {}
+    void showMessage(const std::string& text, const std::string& caption, bool information) override {
+        messageBox(main.gtk(), text, caption, MessageButtons::Ok, information ? MessageIcon::Information : MessageIcon::None);
+    }
+    std::optional<PasswordAnswer> askPassword(const std::string& path, const std::string& fileNameText,
+                                              const std::string& sizeText) override {
+        CDlg_decrypt dialog(main, path, fileNameText, sizeText);
+        return dialog.run();
+    }
+    CDlg_Main& main;
+};
 
 CDlg_Main::CDlg_Main(std::vector<std::string> startupFiles)
     : TopWindow(Kind::Borderless, "Tessaly", kMainTemplateSize), startupFiles_(std::move(startupFiles)) {}
@@ -117,12 +145,12 @@ bool CDlg_Main::initialize() {
     panelsReady_ = true;
     relayout();
 
-    statusBar_->setItemControlsEnabled(false);
-    option_->setItemControlsEnabled(false);
+    setItemControlsEnabled(false);
     loadSettings();
     setIcon(res("Icons/128.png"));
 
-    if (!startupFiles_.empty()) addFiles(startupFiles_);
+    // Files named on the command line are added once the window runs (a password dialog needs it shown).
+    if (!startupFiles_.empty()) MessageQueue::shared().post(targetId(), Message{WM_ADD_STARTUP_FILES, 0, 0, {}});
     return true;
 }
 
@@ -131,6 +159,10 @@ void CDlg_Main::createPanels() {
     option_ = client().add<CDlg_Option>({}, *this);
     statusBar_ = client().add<CDlg_StatusBar>({}, *this);
     noItem_ = client().add<CDlg_NoItemUI>({}, *this);
+    list_ = client().add<CSkinListCtrl>({}, *this);
+    list_->setVisible(false);
+    addFileUi_ = std::make_unique<MainAddFileUi>(*this);
+    adder_ = std::make_unique<FileAdder>(list_->model(), *addFileUi_);
 }
 
 void CDlg_Main::relayout() {
@@ -142,10 +174,12 @@ void CDlg_Main::relayout() {
     client().place(*statusBar_, layout.status);
     statusBar_->arrange(layout.status.width);
     if (layout.optionVisible) client().place(*option_, layout.option);
-    // Until the file list exists the empty-list panel always holds the list area.
+    // The list holds the list area while it has rows; the empty-list panel stands in for it otherwise.
     noItem_->setVisible(ListEmpty);
+    list_->setVisible(!ListEmpty);
     client().place(*noItem_, layout.listArea);
     noItem_->arrange(layout.listArea.size());
+    client().place(*list_, {layout.listArea.x, layout.listArea.y, kListSize.width, kListSize.height});
     setClientSize(layout.window);
     caption_->invalidate();
     statusBar_->invalidate();
@@ -160,13 +194,16 @@ void CDlg_Main::toggleOptionPanel() {
     if (gtk_widget_get_visible(GTK_WIDGET(gtk()))) gtk_window_present(gtk());
 }
 
+void CDlg_Main::setItemControlsEnabled(bool enabled) {
+    statusBar_->setItemControlsEnabled(enabled);
+    option_->setItemControlsEnabled(enabled);
+}
+
 void CDlg_Main::checkListEmpty() {
-    // The list has no rows until the file list is built; the empty state holds.
+    if (!list_->model().empty()) return;
     ListEmpty = true;
-    noItem_->setVisible(true);
     relayout();
-    statusBar_->setItemControlsEnabled(false);
-    option_->setItemControlsEnabled(false);
+    setItemControlsEnabled(false);
     option_->clearPreview();
 }
 
@@ -206,12 +243,103 @@ void CDlg_Main::chooseFilesToAdd() {
     if (!paths.empty()) addFiles(paths);
 }
 
-void CDlg_Main::addFiles(const std::vector<std::string>& paths) {
-    for (const std::string& path : paths) {
-        if (std::find(pendingFiles_.begin(), pendingFiles_.end(), path) != pendingFiles_.end()) continue;
-        pendingFiles_.push_back(path);
-        logInfo("File to add: " + path);
+std::string CDlg_Main::specialCharFolder() const { return specialCharFolderFor(option_->outputDirectory()); }
+
+int CDlg_Main::taskCounter() const { return adder_->taskCounter(); }
+
+bool CDlg_Main::addFile(int index, const std::string& path) {
+    std::string copyFolder = specialCharFolder();
+    if (option_->outputDirectory().empty() && needsSpecialCharCopy(path)) {
+        // Without an output directory the copies go to a private folder of this run.
+        if (privateCopyRoot_.empty()) privateCopyRoot_ = tessaly::platform::makePrivateTempFolder("tessaly-");
+        if (!privateCopyRoot_.empty()) copyFolder = specialCharFolderFor(privateCopyRoot_);
     }
+    const AddResult result = adder_->addFile(index, path, copyFolder);
+    if (result == AddResult::Added) logInfo("Added " + path + " as task " + std::to_string(adder_->taskCounter()));
+    else logInfo("Not added (" + std::string(describe(result)) + "): " + path);
+    if (result != AddResult::Added) return false;
+    option_->selectFirstFormat();
+    return true;
+}
+
+void CDlg_Main::addFiles(const std::vector<std::string>& paths) {
+    FileListModel& model = list_->model();
+    const bool hadRows = !model.empty();
+    for (const std::string& path : paths) addFile(model.rowCount(), path);
+    if (model.empty()) return;
+    if (!hadRows) {
+        ListEmpty = false;
+        relayout();
+        setItemControlsEnabled(true);
+    }
+    option_->setNoPreview(false);
+    const int last = model.rowCount() - 1;
+    model.selectOnly(last);
+    model.setFocusedRow(last);
+    list_->ensureVisible(last);
+    list_->invalidate();
+    const std::string& name = model.text(last, list_column::kFileName);
+    option_->setPreviewTexts(name, pageLineText(model.text(last, list_column::kPageCount),
+                                                model.text(last, list_column::kFileSize)));
+    option_->showPreview(model.text(last, list_column::kFile), model.text(last, list_column::kPassword));
+}
+
+void CDlg_Main::showRowInOptionPanel(int row) {
+    const FileListModel& model = list_->model();
+    if (!model.validRow(row)) return;
+    option_->setPreviewTexts(model.text(row, list_column::kFileName),
+                             pageLineText(model.text(row, list_column::kPageCount), model.text(row, list_column::kFileSize)));
+    option_->setNoPreview(false);
+    option_->showRowSettings(model.text(row, list_column::kPageRangeLegal), model.text(row, list_column::kFormat));
+    option_->showPreview(model.text(row, list_column::kFile), model.text(row, list_column::kPassword));
+}
+
+void CDlg_Main::onListRowClicked(int row) { showRowInOptionPanel(row); }
+
+void CDlg_Main::deleteRow(int row) {
+    FileListModel& model = list_->model();
+    if (!model.validRow(row)) return;
+    if (model.text(row, list_column::kStatus) == row_text::kConverting)
+        RemovedTasks.add(std::atoi(model.text(row, list_column::kTaskId).c_str()));
+    model.deleteRow(row);
+}
+
+void CDlg_Main::removeItem(int row) {
+    if (!list_->model().validRow(row)) return;
+    deleteRow(row);
+    list_->ensureVisible(-1);
+    list_->invalidate();
+    MessageQueue::shared().send(targetId(), Message{WM_LIST_EMPTY_CHECK, 0, 0, {}});
+}
+
+void CDlg_Main::removeSelected() {
+    FileListModel& model = list_->model();
+    for (int row = 0; row < model.rowCount();) {
+        if (model.isSelected(row)) deleteRow(row);  // the next row moves up into this index
+        else ++row;
+    }
+    if (!model.empty()) {
+        const int last = model.rowCount() - 1;
+        model.selectOnly(last);
+        model.setFocusedRow(last);
+        list_->ensureVisible(last);
+        // The panel follows the newly selected row, so it never shows a removed file.
+        showRowInOptionPanel(last);
+    }
+    list_->invalidate();
+    MessageQueue::shared().send(targetId(), Message{WM_LIST_EMPTY_CHECK, 0, 0, {}});
+}
+
+void CDlg_Main::cleanAll() {
+    FileListModel& model = list_->model();
+    for (int row = 0; row < model.rowCount(); ++row)
+        if (model.text(row, list_column::kStatus) == row_text::kConverting)
+            RemovedTasks.add(std::atoi(model.text(row, list_column::kTaskId).c_str()));
+    model.deleteAll();
+    list_->ensureVisible(-1);
+    list_->invalidate();
+    option_->resetAfterCleanAll();
+    MessageQueue::shared().send(targetId(), Message{WM_LIST_EMPTY_CHECK, 0, 0, {}});
 }
 
 std::intptr_t CDlg_Main::handleMessage(const Message& message) {
@@ -226,14 +354,19 @@ std::intptr_t CDlg_Main::handleMessage(const Message& message) {
             checkListEmpty();
             return 1;
         case WM_OPEN_PATH: {
-            const std::string path = trimmed(message.text);
+            const std::string path = trimWhiteSpace(message.text);
             if (path.empty()) return 0;
             const bool ok = message.wParam == kOpenPathReveal ? tessaly::platform::revealInFileManager(path)
                                                               : tessaly::platform::openWithDesktop(path);
             return ok ? 1 : 0;
         }
         case WM_REMOVE_ITEM:
-            return 0;  // no rows yet
+            if (!list_->model().validRow(static_cast<int>(message.wParam))) return 0;
+            removeItem(static_cast<int>(message.wParam));
+            return 1;
+        case WM_ADD_STARTUP_FILES:
+            addFiles(std::exchange(startupFiles_, {}));
+            return 1;
         default:
             return 0;
     }
@@ -250,31 +383,35 @@ void CDlg_Main::startExitWaiter() {
     });
 }
 
-void CDlg_Main::removeSpecialCharFolder() {
+void CDlg_Main::removeSpecialCharFolders() {
     // The copies of files whose names the converter could not take live in "~Tessaly Temp" of the
-    // output folder. Only plain files directly in it are deleted; the first failure stops the cleanup.
-    const std::string& output = option_->outputDirectory();
-    if (output.empty()) return;
-    const std::string folder = output + "~Tessaly Temp/";
-    DIR* directory = ::opendir(folder.c_str());
-    if (!directory) return;
-    bool failed = false;
-    while (const dirent* entry = ::readdir(directory)) {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-        if (::unlink((folder + entry->d_name).c_str()) != 0) {
-            failed = true;
-            break;
+    // output folder current when each was added. Only plain files directly in such a folder are deleted;
+    // the first failure stops the cleanup of that folder.
+    std::vector<std::string> folders = adder_->copyFolders();
+    if (!option_->outputDirectory().empty() && std::find(folders.begin(), folders.end(), specialCharFolder()) == folders.end())
+        folders.push_back(specialCharFolder());
+    for (const std::string& folder : folders) {
+        DIR* directory = ::opendir(folder.c_str());
+        if (!directory) continue;
+        bool failed = false;
+        while (const dirent* entry = ::readdir(directory)) {
+            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+            if (::unlink((folder + entry->d_name).c_str()) != 0) {
+                failed = true;
+                break;
+            }
         }
+        ::closedir(directory);
+        if (!failed) ::rmdir(folder.c_str());
     }
-    ::closedir(directory);
-    if (!failed) ::rmdir(folder.c_str());
+    if (!privateCopyRoot_.empty()) tessaly::platform::removeFolderRecursive(privateCopyRoot_);
 }
 
 bool CDlg_Main::onCloseRequest() {
     if (exiting_) return true;
     if (!statusBar_->mayClose()) return false;
     exiting_ = true;
-    removeSpecialCharFolder();
+    removeSpecialCharFolders();
     removeInstanceProperty(gtk(), kInstanceName);
     logInfo("Tessaly exits");
     AppLog::shared().release();

@@ -21,7 +21,10 @@ class CDlg_Caption;
 class CDlg_Option;
 class CDlg_StatusBar;
 class CDlg_NoItemUI;
+class CSkinListCtrl;
+class FileAdder;
 class MainShadows;
+struct MainAddFileUi;
 
 class CDlg_Main : public tessaly::ui::TopWindow, public tessaly::ui::MessageTarget {
 public:
@@ -53,6 +56,7 @@ public:
     CDlg_Caption& caption() const { return *caption_; }
     CDlg_Option& option() const { return *option_; }
     CDlg_StatusBar& statusBar() const { return *statusBar_; }
+    CSkinListCtrl& list() const { return *list_; }
 
     // Recomputes the layout (also on WM_RELAYOUT).
     void relayout();
@@ -64,10 +68,25 @@ public:
     void showPreferences();
     // Lets the user choose PDF files and adds them (add buttons of the status bar and the empty-list panel).
     void chooseFilesToAdd();
-    // Adds files to the list. Until the file list exists the paths are kept (in order, without
-    // duplicates) as pending files and logged.
+    // Adds files to the list as one batch (the add dialog, a drop, the command line): each file is
+    // checked and becomes a row; afterwards the last row is selected and previewed.
     void addFiles(const std::vector<std::string>& paths);
-    const std::vector<std::string>& pendingFiles() const { return pendingFiles_; }
+    // Adds one file as a row at `index`; true when a row was created.
+    bool addFile(int index, const std::string& path);
+    // The last task id given to a row.
+    int taskCounter() const;
+    // The folder that receives the copies of files whose names are not UTF-8.
+    std::string specialCharFolder() const;
+
+    // --- File list actions ---
+    // A click on the list selected `row`: the option panel shows its texts, settings and preview.
+    void onListRowClicked(int row);
+    // Removes one row (its remove icon, the context menu, WM_REMOVE_ITEM).
+    void removeItem(int row);
+    // The status bar's remove button: every selected row.
+    void removeSelected();
+    // The status bar's clean-all button.
+    void cleanAll();
     // Starts the thread that waits for the batch worker to stop (polling ConverterIdle every 20 ms)
     // and then posts the close request again.
     void startExitWaiter();
@@ -84,10 +103,16 @@ private:
     void createPanels();
     void checkListEmpty();
     void placeShadows();
-    void removeSpecialCharFolder();
+    void removeSpecialCharFolders();
+    // Deletes the row, recording its task id when it was being converted.
+    void deleteRow(int row);
+    // Shows a row's texts, settings and first page in the option panel.
+    void showRowInOptionPanel(int row);
+    // Enables or disables every control that needs list rows.
+    void setItemControlsEnabled(bool enabled);
 
     std::vector<std::string> startupFiles_;
-    std::vector<std::string> pendingFiles_;
+    std::string privateCopyRoot_;  // copies' folder when there is no output directory
     tessaly::ui::InstanceLock instanceLock_;
     MainMetrics metrics_;
     bool panelsReady_ = false;
@@ -96,6 +121,9 @@ private:
     CDlg_Option* option_ = nullptr;
     CDlg_StatusBar* statusBar_ = nullptr;
     CDlg_NoItemUI* noItem_ = nullptr;
+    CSkinListCtrl* list_ = nullptr;
+    std::unique_ptr<MainAddFileUi> addFileUi_;
+    std::unique_ptr<FileAdder> adder_;
     std::unique_ptr<MainShadows> shadows_;
     std::jthread exitWaiter_;
 };

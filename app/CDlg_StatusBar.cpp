@@ -35,6 +35,8 @@ CDlg_StatusBar::CDlg_StatusBar(CDlg_Main& main) : main_(main) {
     toggle_->setImages(ButtonImages::inFolder(main.res("Status/OptionPanel/"), true));
 
     add_->setOnClick([this] { main_.chooseFilesToAdd(); });
+    remove_->setOnClick([this] { main_.removeSelected(); });
+    cleanAll_->setOnClick([this] { main_.cleanAll(); });
     toggle_->setOnClick([this] { main_.toggleOptionPanel(); });
 }
 
@@ -54,9 +56,7 @@ void CDlg_StatusBar::arrange(int width) {
 }
 
 void CDlg_StatusBar::setItemControlsEnabled(bool enabled) {
-    // The option-panel toggle stays usable while the list is empty: showing or hiding the panel does
-    // not depend on any row.
-    for (ImageButton* button : {remove_, cleanAll_, convert_}) button->setEnabled(enabled);
+    for (ImageButton* button : {remove_, cleanAll_, convert_, toggle_}) button->setEnabled(enabled);
 }
 
 bool CDlg_StatusBar::mayClose() {

@@ -14,7 +14,7 @@ public:
     explicit CDlg_StatusBar(CDlg_Main& main);
 
     void arrange(int width);
-    // Enables or disables the buttons that act on list rows (remove, clean all, convert).
+    // Enables or disables the buttons that need list rows (remove, clean all, convert, the option-panel toggle).
     void setItemControlsEnabled(bool enabled);
     // True when no batch runs. Otherwise asks whether to stop the batch and exit; on OK the batch is
     // asked to stop and the window closes by itself once it has. Either way this close is refused.

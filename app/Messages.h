@@ -16,6 +16,20 @@ constexpr unsigned WM_OPEN_CONVERTED = tessaly::ui::kUserMessageBase + 1234;
 // The close request of a window (what the desktop's close button sends).
 constexpr unsigned WM_CLOSE = 0x0010;
 
+// Messages of the file list control, for the batch worker (FileListAccess sends them from its thread).
+// The number of rows.
+constexpr unsigned LVM_GETITEMCOUNT = 0x1004;
+// Repaint the whole list.
+constexpr unsigned LVM_REDRAWITEMS = 0x1015;
+// A cell's text: wParam the row, lParam a ListTextRequest* naming the column and receiving the text.
+constexpr unsigned LVM_GETITEMTEXT = 0x1073;
+// Set a cell's text: wParam the row, lParam the column, the text in the message text.
+constexpr unsigned LVM_SETITEMTEXT = 0x1074;
+// Repaint the status icon of the row in wParam (the converting animation).
+constexpr unsigned LVM_REDRAWSTATUSICON = tessaly::ui::kUserMessageBase + 300;
+// Add the files named on the command line (posted to the main window once it runs).
+constexpr unsigned WM_ADD_STARTUP_FILES = tessaly::ui::kUserMessageBase + 301;
+
 // wParam values of WM_OPEN_PATH.
 constexpr unsigned kOpenPathOpen = 0;
 constexpr unsigned kOpenPathReveal = 1;

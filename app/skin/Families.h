@@ -14,5 +14,7 @@ int writeEmptyList(const std::string& res);
 int writeOptionPanel(const std::string& res);
 int writeSettings(const std::string& res);
 int writeIcons(const std::string& res);
+int writeFileList(const std::string& res);
+int writePasswordDialog(const std::string& res);
 
 }  // namespace skin

@@ -224,6 +224,47 @@ void checkMark(cairo_t* cr, double x, double y, double s, Rgb c) {
     stroke(cr, c, std::max(1.8, s / 7));
 }
 
+void magnifier(cairo_t* cr, double x, double y, double s, Rgb c) {
+    cairo_arc(cr, x + s * 0.42, y + s * 0.42, s * 0.26, 0, 2 * kPi);
+    stroke(cr, c, lineFor(s) * 1.1);
+    cairo_move_to(cr, x + s * 0.62, y + s * 0.62);
+    cairo_line_to(cr, x + s * 0.86, y + s * 0.86);
+    stroke(cr, c, lineFor(s) * 1.6);
+}
+
+void clock(cairo_t* cr, double x, double y, double s, Rgb c) {
+    cairo_arc(cr, x + s / 2, y + s / 2, s * 0.42, 0, 2 * kPi);
+    stroke(cr, c, lineFor(s));
+    cairo_move_to(cr, x + s / 2, y + s * 0.24);
+    cairo_line_to(cr, x + s / 2, y + s / 2);
+    cairo_line_to(cr, x + s * 0.7, y + s * 0.62);
+    stroke(cr, c, lineFor(s));
+}
+
+void padlock(cairo_t* cr, double x, double y, double s, Rgb c) {
+    cairo_arc(cr, x + s / 2, y + s * 0.4, s * 0.22, kPi, 2 * kPi);
+    cairo_line_to(cr, x + s * 0.72, y + s * 0.48);
+    cairo_move_to(cr, x + s * 0.28, y + s * 0.48);
+    cairo_line_to(cr, x + s * 0.28, y + s * 0.4);
+    stroke(cr, c, s * 0.08);
+    roundedRect(cr, x + s * 0.16, y + s * 0.46, s * 0.68, s * 0.46, s * 0.07);
+    setColor(cr, c);
+    cairo_fill(cr);
+    cairo_arc(cr, x + s / 2, y + s * 0.64, s * 0.06, 0, 2 * kPi);
+    cairo_rectangle(cr, x + s * 0.475, y + s * 0.64, s * 0.05, s * 0.14);
+    setColor(cr, palette::kWhite);
+    cairo_fill(cr);
+}
+
+void busyRing(cairo_t* cr, double x, double y, double s, Rgb faint, Rgb bright, double turn) {
+    const double cx = x + s / 2, cy = y + s / 2, r = s * 0.36;
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    stroke(cr, faint, lineFor(s) * 1.3);
+    const double start = -kPi / 2 + turn * 2 * kPi;
+    cairo_arc(cr, cx, cy, r, start, start + kPi * 0.6);
+    stroke(cr, bright, lineFor(s) * 1.3);
+}
+
 void presentationFile(cairo_t* cr, double x, double y, double s) {
     roundedRect(cr, x + s * 0.1, y + s * 0.05, s * 0.8, s * 0.9, s * 0.12);
     setColor(cr, rgb(208, 74, 36));

@@ -26,6 +26,12 @@ void power(cairo_t* cr, double x, double y, double size, Rgb color);
 void folder(cairo_t* cr, double x, double y, double size, Rgb color);
 void chevronDown(cairo_t* cr, double x, double y, double size, Rgb color);
 void checkMark(cairo_t* cr, double x, double y, double size, Rgb color);
+void magnifier(cairo_t* cr, double x, double y, double size, Rgb color);
+void clock(cairo_t* cr, double x, double y, double size, Rgb color);
+// A closed padlock, filled.
+void padlock(cairo_t* cr, double x, double y, double size, Rgb color);
+// A busy ring: a faint circle with a bright arc starting at `turn` (0..1 of a full turn).
+void busyRing(cairo_t* cr, double x, double y, double size, Rgb faint, Rgb bright, double turn);
 
 // A slide-presentation file: an orange sheet with a white "P".
 void presentationFile(cairo_t* cr, double x, double y, double size);

@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
     failures += skin::writeOptionPanel(res);
     failures += skin::writeSettings(res);
     failures += skin::writeIcons(res);
+    failures += skin::writeFileList(res);
+    failures += skin::writePasswordDialog(res);
     if (failures != 0) {
         std::fprintf(stderr, "tessaly-skin: %d image(s) could not be written under %s\n", failures, res.c_str());
         return 1;

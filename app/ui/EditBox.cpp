@@ -32,6 +32,11 @@ std::string EditBox::text() const { return gtk_entry_get_text(GTK_ENTRY(gtk()));
 
 void EditBox::setReadOnly(bool readOnly) { gtk_editable_set_editable(GTK_EDITABLE(gtk()), !readOnly); }
 
+void EditBox::setPasswordMode(bool password) {
+    gtk_entry_set_visibility(GTK_ENTRY(gtk()), !password);
+    gtk_entry_set_input_purpose(GTK_ENTRY(gtk()), password ? GTK_INPUT_PURPOSE_PASSWORD : GTK_INPUT_PURPOSE_FREE_FORM);
+}
+
 void EditBox::onChangedSignal(GtkEditable*, gpointer self) {
     auto* box = static_cast<EditBox*>(self);
     if (!box->settingText_ && box->onChanged_) box->onChanged_();

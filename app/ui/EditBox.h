@@ -17,6 +17,8 @@ public:
     void setText(const std::string& text);
     std::string text() const;
     void setReadOnly(bool readOnly);
+    // Shows every typed character as a bullet.
+    void setPasswordMode(bool password);
 
     void setOnChanged(std::function<void()> callback) { onChanged_ = std::move(callback); }
     void setOnFocusIn(std::function<void()> callback) { onFocusIn_ = std::move(callback); }

@@ -15,6 +15,17 @@ Image Image::load(const std::string& path) {
     return image;
 }
 
+Image Image::adopt(cairo_surface_t* surface) {
+    Image image;
+    if (!surface) return image;
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return image;
+    }
+    image.surface_.reset(surface, cairo_surface_destroy);
+    return image;
+}
+
 int Image::width() const { return surface_ ? cairo_image_surface_get_width(surface_.get()) : 0; }
 int Image::height() const { return surface_ ? cairo_image_surface_get_height(surface_.get()) : 0; }
 

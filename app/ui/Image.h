@@ -16,6 +16,9 @@ public:
     Image() = default;
     // Reads a PNG file; an empty image when it cannot be read.
     static Image load(const std::string& path);
+    // Takes over a Cairo image surface made elsewhere (a rendered page, for instance); the image owns
+    // the reference. A null or failed surface gives an empty image.
+    static Image adopt(cairo_surface_t* surface);
 
     bool empty() const { return !surface_; }
     int width() const;

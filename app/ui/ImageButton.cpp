@@ -18,6 +18,9 @@ ImageButton::ImageButton() : Widget(gtk_drawing_area_new()) {
     g_signal_connect(gtk(), "button-press-event", G_CALLBACK(onPress), this);
     g_signal_connect(gtk(), "button-release-event", G_CALLBACK(onRelease), this);
     g_signal_connect(gtk(), "state-flags-changed", G_CALLBACK(onSensitivityChanged), this);
+    // A press takes the keyboard focus, as a push button does, so a text box being edited loses it
+    // (and finishes its edit) before the click acts.
+    gtk_widget_set_can_focus(gtk(), TRUE);
 }
 
 void ImageButton::setImages(const ButtonImages& images) {
@@ -76,6 +79,7 @@ gboolean ImageButton::onCrossing(GtkWidget*, GdkEventCrossing* event, gpointer s
 gboolean ImageButton::onPress(GtkWidget*, GdkEventButton* event, gpointer self) {
     auto* button = static_cast<ImageButton*>(self);
     if (event->button != GDK_BUTTON_PRIMARY || event->type != GDK_BUTTON_PRESS) return TRUE;
+    gtk_widget_grab_focus(button->gtk());
     button->pressed_ = true;
     button->hovered_ = true;
     button->invalidate();

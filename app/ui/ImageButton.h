@@ -2,7 +2,7 @@
 // An image button with one PNG per state: normal, hover (pointer over it), down (pressed) and
 // disabled. In check mode a click toggles the check state and a checked button shows its down image;
 // in link mode a click hands the button's address to the desktop. The button takes the size of its
-// normal image unless it was placed with a size of its own.
+// normal image unless it was placed with a size of its own. A press takes the keyboard focus.
 
 #include <functional>
 #include <string>

@@ -14,6 +14,8 @@ void Widget::setVisible(bool visible) { gtk_widget_set_visible(widget_, visible)
 bool Widget::isVisible() const { return gtk_widget_get_visible(widget_); }
 void Widget::setEnabled(bool enabled) { gtk_widget_set_sensitive(widget_, enabled); }
 bool Widget::isEnabled() const { return gtk_widget_get_sensitive(widget_); }
+void Widget::grabFocus() { gtk_widget_grab_focus(widget_); }
+bool Widget::hasFocus() const { return gtk_widget_has_focus(widget_); }
 void Widget::invalidate() { gtk_widget_queue_draw(widget_); }
 void Widget::invalidate(const Rect& area) {
     gtk_widget_queue_draw_area(widget_, area.x, area.y, area.width, area.height);

@@ -20,6 +20,9 @@ public:
     bool isVisible() const;
     void setEnabled(bool enabled);
     bool isEnabled() const;
+    // Gives the control the keyboard focus (it must be able to take it).
+    void grabFocus();
+    bool hasFocus() const;
     // Schedules a repaint of the whole control.
     void invalidate();
     void invalidate(const Rect& area);

@@ -1,0 +1,50 @@
+#pragma once
+// Reaching the file list's rows through window messages. The list control answers the messages on the
+// user-interface thread (FileListEndpoint); FileListAccess sends them, so any thread (the batch worker,
+// the animation thread) can read and write cells without touching the window system. From the
+// user-interface thread itself the messages are handled at once.
+
+#include <functional>
+#include <string>
+
+#include "app/FileListModel.h"
+#include "app/ui/MessageQueue.h"
+
+// The request behind LVM_GETITEMTEXT: the sender names the column and waits while the list fills in the
+// text (the sender's stack outlives the handling, since a send waits for it).
+struct ListTextRequest {
+    int column = 0;
+    std::string text;
+};
+
+// Answers the list messages over a model. `changed` is told which row changed (-1: every row) and
+// whether only its status icon needs repainting.
+class FileListEndpoint : public tessaly::ui::MessageTarget {
+public:
+    using ChangeCallback = std::function<void(int row, bool statusIconOnly)>;
+    FileListEndpoint(FileListModel& model, ChangeCallback changed);
+
+    std::intptr_t handleMessage(const tessaly::ui::Message& message) override;
+
+private:
+    FileListModel& model_;
+    ChangeCallback changed_;
+};
+
+class FileListAccess {
+public:
+    explicit FileListAccess(tessaly::ui::TargetId list) : list_(list) {}
+
+    // 0 when the list is gone.
+    int rowCount() const;
+    // "" when the row does not exist (any more).
+    std::string text(int row, int column) const;
+    // False when the row or column does not exist. The row is repainted.
+    bool setText(int row, int column, const std::string& value) const;
+    // Asks for a repaint without waiting.
+    void repaint() const;
+    void repaintStatusIcon(int row) const;
+
+private:
+    tessaly::ui::TargetId list_;
+};
