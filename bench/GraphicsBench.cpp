@@ -23,13 +23,11 @@
 #include "extract/ImageOutputDev.h"
 #include "extract/PicturePlacement.h"
 #include "extract/TextCollector.h"
-#include "extract/TextLayout.h"
 #include "foundation/KSTrace.h"
 #include "goo/GooString.h"
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
 #include "platform/ImageFiles.h"
-#include "pptx/SlideWriter.h"
 
 using namespace tessaly;
 
@@ -161,21 +159,12 @@ int convert(int argc, char** argv) {
         job.setPageNumber(page);
         job.setSlideNumber(page);
         job.renderPage();
-        job.processPage();  // slide size, count and a first slide part, replaced below
-        ImageOutputDev& collector = *job.imageCollector();
-        mergeSoftMaskPairs(collector.records());
-        std::vector<CKS_ImageInfo*> records;
-        for (CKS_ImageInfo* record : collector.records()) {
-            const bool isPicture = record->kind == CKS_ImageInfo::kPicture;
-            if ((isPicture && images) || (!isPicture && vectors)) records.push_back(record);
-        }
-        PageTextLayout layout;
-        if (text) layout = layoutPage(job.textCollector()->records());
-        std::vector<tessaly::TextLine*> lines;
-        for (const auto& line : layout.lines) lines.push_back(line.get());
-        pptx::SlideWriter slide(page, page, job.packageFolder().c_str());
-        slide.writeSlide(layout.sections, records, lines);
-        collector.clearRecords();
+        // Leave the unwanted content out before the job writes the slide.
+        if (!images) job.imageCollector()->removeRecordsOfKind(CKS_ImageInfo::kPicture);
+        if (!vectors) job.imageCollector()->removeRecordsOfKind(CKS_ImageInfo::kFreeform);
+        if (!text) job.textCollector()->Clear();
+        job.processPage();
+        job.imageCollector()->clearRecords();
         job.textCollector()->Clear();
     }
     const KSString result = job.finish();

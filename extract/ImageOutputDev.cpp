@@ -30,6 +30,17 @@ void ImageOutputDev::appendRecord(CKS_ImageInfo* record) {
     if (record) records_.push_back(record);
 }
 
+void ImageOutputDev::removeRecordsOfKind(int kind) {
+    std::vector<CKS_ImageInfo*> kept;
+    for (CKS_ImageInfo* record : records_) {
+        if (record->kind == kind)
+            record->release();
+        else
+            kept.push_back(record);
+    }
+    records_ = std::move(kept);
+}
+
 bool ImageOutputDev::useShadedFills(int type) {
     // Axial shadings become pictures; the other types are accepted and drawn as nothing, which
     // keeps the core from painting them as many small fills (which would become freeforms).

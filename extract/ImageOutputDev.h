@@ -66,6 +66,9 @@ public:
     void clearRecords();
     // Appends a record; the collector takes over the caller's reference.
     void appendRecord(CKS_ImageInfo* record);
+    // Releases the records of the given kind (CKS_ImageInfo::kPicture or kFreeform), keeping the
+    // order of the others; for conversions that leave pictures or freeforms out.
+    void removeRecordsOfKind(int kind);
 
     // ----- core queries
     bool upsideDown() override { return true; }
