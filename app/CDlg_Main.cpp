@@ -18,6 +18,7 @@
 #include "app/CSkinListCtrl.h"
 #include "app/Dlg_MoreSetting.h"
 #include "app/FileAdder.h"
+#include "app/ListRemoval.h"
 #include "app/ListRowText.h"
 #include "app/MainShadows.h"
 #include "app/Messages.h"
@@ -296,46 +297,28 @@ void CDlg_Main::showRowInOptionPanel(int row) {
 
 void CDlg_Main::onListRowClicked(int row) { showRowInOptionPanel(row); }
 
-void CDlg_Main::deleteRow(int row) {
-    FileListModel& model = list_->model();
-    if (!model.validRow(row)) return;
-    if (model.text(row, list_column::kStatus) == row_text::kConverting)
-        RemovedTasks.add(std::atoi(model.text(row, list_column::kTaskId).c_str()));
-    model.deleteRow(row);
-}
-
 void CDlg_Main::removeItem(int row) {
-    if (!list_->model().validRow(row)) return;
-    deleteRow(row);
+    if (!removeListRow(list_->model(), row, RemovedTasks)) return;
     list_->ensureVisible(-1);
     list_->invalidate();
     MessageQueue::shared().send(targetId(), Message{WM_LIST_EMPTY_CHECK, 0, 0, {}});
 }
 
 void CDlg_Main::removeSelected() {
-    FileListModel& model = list_->model();
-    for (int row = 0; row < model.rowCount();) {
-        if (model.isSelected(row)) deleteRow(row);  // the next row moves up into this index
-        else ++row;
-    }
-    if (!model.empty()) {
-        const int last = model.rowCount() - 1;
-        model.selectOnly(last);
-        model.setFocusedRow(last);
+    const int last = removeSelectedListRows(list_->model(), RemovedTasks);
+    if (last >= 0) {
         list_->ensureVisible(last);
         // The panel follows the newly selected row, so it never shows a removed file.
         showRowInOptionPanel(last);
+    } else {
+        list_->ensureVisible(-1);
     }
     list_->invalidate();
     MessageQueue::shared().send(targetId(), Message{WM_LIST_EMPTY_CHECK, 0, 0, {}});
 }
 
 void CDlg_Main::cleanAll() {
-    FileListModel& model = list_->model();
-    for (int row = 0; row < model.rowCount(); ++row)
-        if (model.text(row, list_column::kStatus) == row_text::kConverting)
-            RemovedTasks.add(std::atoi(model.text(row, list_column::kTaskId).c_str()));
-    model.deleteAll();
+    removeAllListRows(list_->model(), RemovedTasks);
     list_->ensureVisible(-1);
     list_->invalidate();
     option_->resetAfterCleanAll();

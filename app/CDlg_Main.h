@@ -104,8 +104,6 @@ private:
     void checkListEmpty();
     void placeShadows();
     void removeSpecialCharFolders();
-    // Deletes the row, recording its task id when it was being converted.
-    void deleteRow(int row);
     // Shows a row's texts, settings and first page in the option panel.
     void showRowInOptionPanel(int row);
     // Enables or disables every control that needs list rows.

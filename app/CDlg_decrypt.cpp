@@ -32,7 +32,7 @@ constexpr Color kNameColor{0, 0, 0};
 
 CDlg_decrypt::CDlg_decrypt(CDlg_Main& main, const std::string& path, const std::string& fileNameText,
                            const std::string& sizeText)
-    : TopWindow(Kind::Borderless, "Tessaly", {1, 1}, &main),
+    : TopWindow(Kind::Borderless, kTitle, {1, 1}, &main),
       main_(main),
       logic_(path, fileNameText, sizeText),
       background_(Image::load(main.res("decrypt/bk.png"))) {

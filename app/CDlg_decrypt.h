@@ -20,6 +20,9 @@ class CDlg_Main;
 
 class CDlg_decrypt : public tessaly::ui::TopWindow {
 public:
+    // The window's title (it has no caption of its own; the desktop's window list shows it).
+    static constexpr const char* kTitle = "Password";
+
     CDlg_decrypt(CDlg_Main& main, const std::string& path, const std::string& fileNameText, const std::string& sizeText);
     ~CDlg_decrypt() override;
 

@@ -17,6 +17,8 @@ constexpr int kFrameInsetX = 3;
 constexpr int kFrameInsetY = 2;
 // MuPDF renders at 100 % zoom: one pixel per PDF point.
 constexpr float kZoom = 100.0f / 100.0f;
+// Pixels: how far below a whole number a scaled size may fall by rounding and still count as it.
+constexpr double kWholePixelTolerance = 1e-6;
 
 // The pixmap's RGBA rows as a Cairo ARGB32 surface (premultiplied, native byte order).
 cairo_surface_t* toSurface(const unsigned char* samples, int width, int height, std::ptrdiff_t stride) {
@@ -92,7 +94,8 @@ Rect fitPreview(const Rect& frame, int width, int height) {
                      frame.height - 2 * kFrameInsetY};
     if (width <= 0 || height <= 0 || inner.width <= 0 || inner.height <= 0) return {};
     const double scale = std::min(static_cast<double>(inner.height) / height, static_cast<double>(inner.width) / width);
-    const int drawnWidth = static_cast<int>(width * scale);
-    const int drawnHeight = static_cast<int>(height * scale);
+    // Truncated, but a product that is a whole number must not lose a pixel to rounding (792 × 144/792).
+    const int drawnWidth = static_cast<int>(width * scale + kWholePixelTolerance);
+    const int drawnHeight = static_cast<int>(height * scale + kWholePixelTolerance);
     return {inner.x + (inner.width - drawnWidth) / 2, inner.y + (inner.height - drawnHeight) / 2, drawnWidth, drawnHeight};
 }
