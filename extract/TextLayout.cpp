@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <map>
+#include <utility>
 
 #include "extract/TextColumns.h"
 
@@ -35,6 +36,8 @@ constexpr double kScriptReachInEm = 0.5;
 // Text drawn twice for a shadow or fake bold: the same text at the same size, the copy moved by
 // less than half its width sideways and less than this many font sizes up or down.
 constexpr double kCopyShiftInEm = 0.2;
+// Bands of the copy search beyond this are all the same band (keeps the conversion in range).
+constexpr double kBandLimit = 1e9;
 
 bool isTurned(const CKS_TextFontInfo* record) { return record->rotation > 0; }
 
@@ -65,20 +68,30 @@ bool isCopyOf(const CKS_TextFontInfo* original, const CKS_TextFontInfo* copy) {
 }
 
 // Marks the records that repeat an earlier record of the page almost on top of it: shadows and
-// fake bold drawn in any direction. Blank records are never copies.
+// fake bold drawn in any direction. Blank records are never copies. Records are looked up by
+// their text and a band of the page one font size high, so that pages repeating a short text
+// many times (table cells, leader dots) stay cheap.
 std::vector<bool> findRepeatedCopies(const TextRecordList& records) {
     std::vector<bool> copies(records.size(), false);
-    std::unordered_map<std::u16string, std::vector<std::size_t>> byText;
+    std::map<std::pair<long, std::u16string>, std::vector<std::size_t>> earlier;  // by band and text
+    auto bandOf = [](const CKS_TextFontInfo* record) {
+        const double band = record->fontSize > 0 ? std::floor(record->baseline / record->fontSize) : 0.0;
+        return std::isfinite(band) ? static_cast<long>(std::clamp(band, -kBandLimit, kBandLimit)) : 0L;
+    };
     for (std::size_t i = 0; i < records.size(); ++i) {
         const CKS_TextFontInfo* record = records[i];
         if (record->text.find_first_not_of(u' ') == std::u16string::npos) continue;
-        std::vector<std::size_t>& earlier = byText[record->text];
-        for (std::size_t j : earlier)
-            if (isCopyOf(records[j], record)) {
-                copies[i] = true;
-                break;
-            }
-        if (!copies[i]) earlier.push_back(i);
+        const long band = bandOf(record);
+        for (long near = band - 1; near <= band + 1 && !copies[i]; ++near) {
+            const auto found = earlier.find({near, record->text});
+            if (found == earlier.end()) continue;
+            for (std::size_t j : found->second)
+                if (isCopyOf(records[j], record)) {
+                    copies[i] = true;
+                    break;
+                }
+        }
+        if (!copies[i]) earlier[{band, record->text}].push_back(i);
     }
     return copies;
 }
