@@ -2,123 +2,39 @@
 // single-instance rule, the preferences round trip and the exit. Each test starts `tessaly` with a
 // temporary HOME and runtime folder and drives it with xdotool.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
-#include "XSession.h"
+#include "TessalyFixture.h"
 #include "platform/FileSystem.h"
-#include "tests/fixtures/TempFolder.h"
-
-#ifndef TESSALY_APP_EXE
-#error "TESSALY_APP_EXE must name the tessaly executable"
-#endif
-#ifndef TESSALY_ARTIFACT_DIR
-#error "TESSALY_ARTIFACT_DIR must name the folder for screenshots"
-#endif
+#include "tests/fixtures/PdfBuilder.h"
 
 namespace tessaly::testing {
 namespace {
 
-// Waits are generous for a loaded machine; every one polls and ends as soon as its condition holds.
-constexpr Milliseconds kStartTimeout{20000};
-constexpr Milliseconds kActionTimeout{10000};
+// Opens the caption menu and picks its first row ("Preferences...").
+void openPreferences(unsigned long mainWindow) {
+    clickInWindow(mainWindow, kMenuX, kCaptionMiddle);
+    const auto geometry = windowGeometry(mainWindow);
+    ASSERT_TRUE(geometry);
+    // The menu opens at the menu button's left edge, 5 pixels above its bottom (46 high, 1 from the top).
+    const int menuLeft = geometry->x + kFullWidth - 1 - 3 * 44;
+    const int menuTop = geometry->y + 1 + 46 - 5;
+    runTool({"xdotool", "mousemove", std::to_string(menuLeft + 60), std::to_string(menuTop + 13)});
+    runTool({"xdotool", "click", "1"});
+}
 
-// Window geometry of the skin (pixels).
-constexpr int kFullWidth = 786;
-constexpr int kNarrowWidth = 537;
-constexpr int kHeight = 572;
-constexpr int kStatusTop = 525;  // status bar: y 525 to 572
-constexpr int kToggleFromRight = 10 + 34 / 2;  // centre of the toggle: 10 px margin, 34 px wide
-constexpr int kStatusMiddle = kStatusTop + 47 / 2;
-constexpr int kCloseX = kFullWidth - 1 - 44 / 2;  // centre of the close button
-constexpr int kMenuX = kFullWidth - 1 - 3 * 44 + 44 / 2;
-constexpr int kCaptionMiddle = 24;
+// A one-page PDF in the test's folder.
+std::string onePagePdf(const TempFolder& temp, const std::string& name) {
+    PdfBuilder builder;
+    builder.addPage("0 0 1 rg 0 0 200 100 re f", 200, 100);
+    const std::string path = temp.file(name);
+    EXPECT_TRUE(builder.writeTo(path));
+    return path;
+}
 
-class DisplayEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { ASSERT_TRUE(display.start()) << "Xvfb could not be started"; }
-    void TearDown() override { display.stop(); }
-    VirtualDisplay display;
-};
-
-auto* const gDisplay = static_cast<DisplayEnvironment*>(::testing::AddGlobalTestEnvironment(new DisplayEnvironment));
-
-class TessalyWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        home_ = temp_.file("home");
-        runtime_ = temp_.file("run");
-        ASSERT_TRUE(platform::makeDirectories(home_));
-        ASSERT_EQ(::mkdir(runtime_.c_str(), 0700), 0);
-    }
-
-    std::vector<std::string> environment() const {
-        return environmentWith({"HOME=" + home_, "XDG_RUNTIME_DIR=" + runtime_, "DISPLAY=" + gDisplay->display.name(),
-                                "GDK_BACKEND=x11", "NO_AT_BRIDGE=1", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "GTK_THEME"});
-    }
-
-    bool start(ChildProcess& process, const std::vector<std::string>& files = {}) {
-        std::vector<std::string> argv = {TESSALY_APP_EXE};
-        argv.insert(argv.end(), files.begin(), files.end());
-        return process.start(argv, environment());
-    }
-
-    // The main window once it is mapped with its full size, or 0.
-    unsigned long waitForMainWindow() {
-        unsigned long found = 0;
-        waitUntil(
-            [&] {
-                for (unsigned long window : findVisibleWindows("Tessaly")) {
-                    const auto geometry = windowGeometry(window);
-                    if (geometry && geometry->width == kFullWidth && geometry->height == kHeight) found = window;
-                }
-                return found != 0;
-            },
-            kStartTimeout);
-        return found;
-    }
-
-    bool waitForWidth(unsigned long window, int width) {
-        return waitUntil(
-            [&] {
-                const auto geometry = windowGeometry(window);
-                return geometry && geometry->width == width;
-            },
-            kActionTimeout);
-    }
-
-    bool waitForPixel(unsigned long window, int x, int y, unsigned rgb) {
-        return waitUntil([&] { return windowPixel(window, x, y) == rgb; }, kActionTimeout);
-    }
-
-    std::string settingsFile() const { return home_ + "/.local/share/Tessaly/Settings.xml"; }
-    std::string logFile() const { return home_ + "/.local/share/Tessaly/Tessaly.log"; }
-
-    std::string readText(const std::string& path) const {
-        std::string text;
-        platform::readFile(path, text);
-        return text;
-    }
-
-    // Opens the caption menu and picks its first row ("Preferences...").
-    void openPreferences(unsigned long mainWindow) {
-        clickInWindow(mainWindow, kMenuX, kCaptionMiddle);
-        const auto geometry = windowGeometry(mainWindow);
-        ASSERT_TRUE(geometry);
-        // The menu opens at the menu button's left edge, 5 pixels above its bottom (46 high, 1 from the top).
-        const int menuLeft = geometry->x + kFullWidth - 1 - 3 * 44;
-        const int menuTop = geometry->y + 1 + 46 - 5;
-        runTool({"xdotool", "mousemove", std::to_string(menuLeft + 60), std::to_string(menuTop + 13)});
-        runTool({"xdotool", "click", "1"});
-    }
-
-    TempFolder temp_;
-    std::string home_, runtime_;
-};
-
-TEST_F(TessalyWindow, ShowsItsSkinnedPanelsAndTogglesTheOptionPanel) {
+TEST_F(TessalyWindow, ShowsItsSkinnedPanelsWithTheRowControlsDisabled) {
     ChildProcess tessaly;
     ASSERT_TRUE(start(tessaly));
     const unsigned long window = waitForMainWindow();
@@ -126,9 +42,7 @@ TEST_F(TessalyWindow, ShowsItsSkinnedPanelsAndTogglesTheOptionPanel) {
 
     // Painted: caption colour in the caption bar, white empty-list panel, border line at the left edge.
     ASSERT_TRUE(waitForPixel(window, 300, kCaptionMiddle, 0xEDEFEE));
-    const std::string shot = std::string(TESSALY_ARTIFACT_DIR) + "/tessaly-main-window.png";
-    ASSERT_TRUE(platform::makeDirectories(TESSALY_ARTIFACT_DIR));
-    EXPECT_TRUE(screenshotWindow(window, shot));
+    keepScreenshot(window, "tessaly-main-window.png");
     EXPECT_EQ(windowPixel(window, 500, kStatusMiddle), 0xEDEFEEu);  // status bar background
     EXPECT_EQ(windowPixel(window, 50, 300), 0xFFFFFFu);             // empty-list panel
     EXPECT_EQ(windowPixel(window, 0, 300), 0xD8DCE0u);              // the window's left border line
@@ -149,12 +63,25 @@ TEST_F(TessalyWindow, ShowsItsSkinnedPanelsAndTogglesTheOptionPanel) {
     EXPECT_TRUE(tessaly.running());
     EXPECT_EQ(findVisibleWindows("Tessaly").size(), 1u);
 
+    // With no rows the option-panel toggle is disabled: a click leaves the window as it is.
+    clickInWindow(window, kFullWidth - kToggleFromRight, kStatusMiddle);
+    EXPECT_FALSE(waitUntil([&] { return windowGeometry(window)->width != kFullWidth; }, Milliseconds{1500}));
+}
+
+TEST_F(TessalyWindow, TheToggleHidesAndShowsTheOptionPanelOnceFilesAreListed) {
+    ChildProcess tessaly;
+    ASSERT_TRUE(start(tessaly, {onePagePdf(temp_, "listed.pdf")}));
+    const unsigned long window = waitForMainWindow();
+    ASSERT_NE(window, 0u);
+    // The row is listed once the preview frame turns from the empty grey to the filled one.
+    ASSERT_TRUE(waitForPixel(window, 537 + 30, 48 + 40, 0xF5F5F5)) << "the file was not listed";
+
     clickInWindow(window, kFullWidth - kToggleFromRight, kStatusMiddle);
     ASSERT_TRUE(waitForWidth(window, kNarrowWidth)) << "hiding the option panel did not narrow the window";
     EXPECT_EQ(windowGeometry(window)->height, kHeight);
     clickInWindow(window, kNarrowWidth - kToggleFromRight, kStatusMiddle);
     ASSERT_TRUE(waitForWidth(window, kFullWidth)) << "showing the option panel did not widen the window";
-    EXPECT_TRUE(waitForPixel(window, 537 + 30, 48 + 40, 0xE3E3E3));
+    EXPECT_TRUE(waitForPixel(window, 537 + 30, 48 + 40, 0xF5F5F5));
 }
 
 TEST_F(TessalyWindow, DragsByAnyEmptyPanelArea) {
@@ -208,11 +135,12 @@ TEST_F(TessalyWindow, SecondInstanceEndsWithCodeOneAndRaisesTheFirst) {
 }
 
 TEST_F(TessalyWindow, CloseButtonEndsTheProgramAndTheLogRecordsTheRun) {
-    const std::string named = temp_.file("report.pdf");
+    const std::string named = onePagePdf(temp_, "report.pdf");
     ChildProcess tessaly;
     ASSERT_TRUE(start(tessaly, {named}));
     const unsigned long window = waitForMainWindow();
     ASSERT_NE(window, 0u);
+    ASSERT_TRUE(waitUntil([&] { return readText(logFile()).find("Added " + named) != std::string::npos; }, kActionTimeout));
     clickInWindow(window, kCloseX, kCaptionMiddle);
     const auto code = tessaly.waitForExit(kActionTimeout);
     ASSERT_TRUE(code) << "the window did not close";
@@ -220,7 +148,7 @@ TEST_F(TessalyWindow, CloseButtonEndsTheProgramAndTheLogRecordsTheRun) {
 
     const std::string log = readText(logFile());
     EXPECT_NE(log.find("INFO  Tessaly 1.0.0.1 started"), std::string::npos) << log;
-    EXPECT_NE(log.find("File to add: " + named), std::string::npos) << log;
+    EXPECT_NE(log.find("INFO  Added " + named + " as task 1"), std::string::npos) << log;
     EXPECT_NE(log.find("INFO  Tessaly exits"), std::string::npos) << log;
     // The next start may take the single-instance lock again.
     ChildProcess again;

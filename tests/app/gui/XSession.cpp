@@ -257,6 +257,22 @@ std::optional<unsigned> windowPixel(unsigned long window, int x, int y) {
     return pixel;
 }
 
+std::vector<unsigned> windowRegion(unsigned long window, const WindowGeometry& area) {
+    std::vector<unsigned> pixels;
+    Display* display = openDisplay();
+    if (!display) return pixels;
+    XImage* image = XGetImage(display, window, area.x, area.y, static_cast<unsigned>(area.width),
+                              static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
+    if (image) {
+        pixels.reserve(static_cast<size_t>(area.width) * static_cast<size_t>(area.height));
+        for (int y = 0; y < area.height; ++y)
+            for (int x = 0; x < area.width; ++x) pixels.push_back(static_cast<unsigned>(XGetPixel(image, x, y) & 0xffffff));
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return pixels;
+}
+
 CoveringWindow::CoveringWindow(const WindowGeometry& place) {
     Display* display = openDisplay();
     display_ = display;
