@@ -247,6 +247,10 @@ bool CPenwick_UpdateDlg::onCloseRequest() {
     return true;
 }
 
+void CPenwick_UpdateDlg::onDialogKey(bool accept) {
+    if (!accept) requestClose();
+}
+
 void CPenwick_UpdateDlg::paintClient(cairo_t* cr, ui::Size size) {
     ui::fillRect(cr, {0, 0, size.width, size.height}, layout::kBackground);
     sidePicture_.drawScaled(cr, layout::kSidePicture);

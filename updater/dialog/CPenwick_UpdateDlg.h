@@ -79,6 +79,8 @@ public:
 
 protected:
     bool onCloseRequest() override;
+    // Escape works as "Cancel", as in any dialog; Enter does nothing.
+    void onDialogKey(bool accept) override;
     void paintClient(cairo_t* cr, ui::Size size) override;
     std::intptr_t handleMessage(const ui::Message& message) override;
 
