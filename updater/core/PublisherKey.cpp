@@ -6,7 +6,9 @@ namespace tessaly::updater {
 
 namespace {
 
-// The publisher's release-signing key (Ed25519, raw public key in hexadecimal).
+// The publisher's release-signing key (Ed25519, raw public key in hexadecimal: the last 32 bytes of
+// `openssl pkey -in KEY.pem -pubout -outform DER`). A release file is signed with
+// `openssl pkeyutl -sign -rawin -inkey KEY.pem -in FILE -out FILE.sig` and FILE.sig is published beside it.
 constexpr const char* kPublisherPublicKeyHex = "f1dfeaa4672cf7b8e88d2d7db99bc85f6b0ee2b2c6ef0a6be56e965627bb7a65";
 
 std::mutex& keyMutex() {
