@@ -1,8 +1,6 @@
 #include "cli/FileConversion.h"
 
 #include "convert/ConversionJob.h"
-#include "extract/ImageOutputDev.h"
-#include "extract/TextCollector.h"
 #include "foundation/KSString.h"
 #include "platform/Folders.h"
 
@@ -28,9 +26,7 @@ bool convertFile(const FileTask& task, const std::string& outputRoot, const Page
         job.setSlideNumber(++slide);
         job.renderPage();
         job.processPage();
-        // The page's records are destroyed as soon as its slide is written.
-        job.textCollector()->Clear();
-        job.imageCollector()->clearRecords();
+        job.clearPage();  // the page's records are destroyed as soon as its slide is written
         if (pageDone) pageDone(slide);
     }
     const KSString path = job.finish();
