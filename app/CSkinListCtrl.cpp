@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 #include "app/CDlg_Main.h"
 #include "app/Messages.h"
@@ -229,13 +230,19 @@ gboolean CSkinListCtrl::onPress(GtkWidget*, GdkEventButton* event, gpointer self
     list->grabFocus();
     const int x = static_cast<int>(event->x), y = static_cast<int>(event->y);
     if (event->button == GDK_BUTTON_PRIMARY) list->leftPress(x, y, event->state);
-    else if (event->button == GDK_BUTTON_SECONDARY)
-        list->rightPress(x, y, static_cast<int>(event->x_root), static_cast<int>(event->y_root));
+    else if (event->button == GDK_BUTTON_SECONDARY) list->rightPress(x, y);
     return TRUE;
 }
 
 gboolean CSkinListCtrl::onRelease(GtkWidget*, GdkEventButton* event, gpointer self) {
     auto* list = static_cast<CSkinListCtrl*>(self);
+    if (event->button == GDK_BUTTON_SECONDARY) {
+        // The menu opens once the right button is up, so the release cannot pick its first command.
+        const int row = std::exchange(list->contextRowPending_, -1);
+        if (list->model_.validRow(row))
+            list->showContextMenu(row, static_cast<int>(event->x_root), static_cast<int>(event->y_root));
+        return TRUE;
+    }
     if (event->button != GDK_BUTTON_PRIMARY || !list->pressed_) return TRUE;
     list->pressed_ = false;
     list->repaintRow(list->hoverRow_);
@@ -293,12 +300,17 @@ int CSkinListCtrl::clickRow(int y, unsigned modifiers) {
     return row;
 }
 
-void CSkinListCtrl::rightPress(int x, int y, int rootX, int rootY) {
+void CSkinListCtrl::rightPress(int x, int y) {
     setPointer(x, y, true);
+    contextRowPending_ = -1;
     if (model_.empty()) return;
     const bool onRow = rowAt(y) >= 0;
     const int row = clickRow(y, 0);
-    if (!onRow || row < 0) return;
+    // The context menu belongs to a row, not to the empty space below the last one.
+    if (onRow) contextRowPending_ = row;
+}
+
+void CSkinListCtrl::showContextMenu(int row, int rootX, int rootY) {
     main_.ContextItem = row;
 
     const std::string menuFolder = main_.res("ListCtrl/Menu/");

@@ -70,7 +70,8 @@ private:
     const tessaly::ui::Image& iconImage(const IconSet& icons, const tessaly::ui::Rect& where, int row, bool enabled) const;
     RowIconSizes iconSizes() const;
     void leftPress(int x, int y, unsigned modifiers);
-    void rightPress(int x, int y, int rootX, int rootY);
+    void rightPress(int x, int y);
+    void showContextMenu(int row, int rootX, int rootY);
     // Selects the clicked row (a click below the last row counts as row 0) and tells the main window.
     int clickRow(int y, unsigned modifiers);
     void moveSelection(int row);
@@ -92,4 +93,5 @@ private:
     int pointerY_ = -1;
     bool pressed_ = false;    // left button held down over the list
     int anchorRow_ = -1;      // where a Shift range starts
+    int contextRowPending_ = -1;  // row right-clicked; its menu opens when the button is released
 };

@@ -143,6 +143,33 @@ TEST_F(FileListWindow, RowsPreviewRemovalAndCleanAll) {
     EXPECT_TRUE(tessaly.running());
 }
 
+TEST_F(FileListWindow, TheContextMenuDeletesItsRowOnlyWhenChosen) {
+    ChildProcess tessaly;
+    ASSERT_TRUE(start(tessaly, {pagesPdf(temp_, "a.pdf", 1, 200, 100, "1 0 0"), pagesPdf(temp_, "b.pdf", 1, 200, 100, "0 0 1")}));
+    const unsigned long window = waitForMainWindow();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(waitForPixel(window, backgroundX(), backgroundY(1), kSelectedRow));
+
+    // A right click selects the row and opens the menu where the pointer is; releasing the button
+    // there chooses nothing.
+    const int x = nameX(), y = rowTop(0) + 15;
+    clickInWindow(window, x, y);  // move there first, so the press below does not drag
+    runTool({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y), "click", "3"});
+    constexpr unsigned kMenuStrip = 0xF3F4F5;  // the menu's icon strip
+    const auto at = windowGeometry(window);
+    ASSERT_TRUE(at);
+    ASSERT_TRUE(waitUntil([&] { return screenPixel(at->x + x + 3, at->y + y + 5) == kMenuStrip; }, kActionTimeout))
+        << "the context menu did not open";
+    EXPECT_TRUE(waitForPixel(window, kListLeft + 520, backgroundY(0), kSelectedRow));  // right of the menu
+    std::this_thread::sleep_for(kSettle);
+    EXPECT_NE(windowPixel(window, pdfIconX(), rowTop(1) + 26), kWhite) << "releasing the button deleted a row";
+
+    // "Delete", the menu's first row, removes the row the menu belongs to.
+    clickInWindow(window, x + 60, y + 13);
+    ASSERT_TRUE(waitForPixel(window, pdfIconX(), rowTop(1) + 26, kWhite)) << "Delete did not remove the row";
+    EXPECT_TRUE(tessaly.running());
+}
+
 TEST_F(FileListWindow, TheRangeBoxWritesTheRowsPageRange) {
     ChildProcess tessaly;
     ASSERT_TRUE(start(tessaly, {pagesPdf(temp_, "two-pages.pdf", 2, 200, 100, "1 0 0")}));

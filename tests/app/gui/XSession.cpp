@@ -257,6 +257,14 @@ std::optional<unsigned> windowPixel(unsigned long window, int x, int y) {
     return pixel;
 }
 
+std::optional<unsigned> screenPixel(int x, int y) {
+    Display* display = openDisplay();
+    if (!display) return std::nullopt;
+    const unsigned long root = DefaultRootWindow(display);
+    XCloseDisplay(display);
+    return windowPixel(root, x, y);
+}
+
 std::vector<unsigned> windowRegion(unsigned long window, const WindowGeometry& area) {
     std::vector<unsigned> pixels;
     Display* display = openDisplay();
