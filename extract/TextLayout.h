@@ -19,10 +19,11 @@ constexpr double kFillerFontSize = 8.0;
 constexpr int kMinFillerSpaces = 5;  // a gap is filled only when more than five spaces fit
 
 // Two records of a line further apart than this many font sizes (of the earlier one) are two
-// words. The gap between two strings of one line is a kerning adjustment when small (pair
-// kerning and letter spacing stay below 0.1 em) and a word space when large (the narrowest
-// ordinary word spaces, of condensed fonts and of fully shrunk justified lines, are about
-// 0.2 em); 0.15 em lies between the two with room on both sides.
+// words. 0.15 em lies just below the narrowest space set between words, TeX's thin space of 1/6 em
+// (0.167, after commas in formulas and in abbreviations), and above what separates the pieces of
+// one word: pair kerning and letter spacing, italic corrections before punctuation ("f(", "P.",
+// about 0.10-0.14 em) and paths or addresses drawn glyph by glyph ("/etc/hosts", 0.10 em apart),
+// as measured over the strings of the shared corpus.
 constexpr double kWordSpaceInEm = 0.15;
 
 // Runs the layout steps in order on `records`: lines, ordering within lines, splits at wide gaps,
