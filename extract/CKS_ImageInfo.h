@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,39 @@
 #include "foundation/KSObject.h"
 
 namespace tessaly {
+
+// The recorded clip subpaths of a graphic record: `Slots` slots of `Points` points, all zero until
+// the first write. Most records (every freeform) never hold a clip, so the 128 KiB of points are
+// allocated only when a slot is written; reading an untouched record gives zeros.
+template <int Slots, int Points>
+class ClipPathSlots {
+public:
+    using Slot = std::array<PathPoint, Points>;
+    using Storage = std::array<Slot, Slots>;
+
+    ClipPathSlots() = default;
+    ClipPathSlots(const ClipPathSlots& other)
+        : storage_(other.storage_ ? std::make_unique<Storage>(*other.storage_) : nullptr) {}
+    ClipPathSlots& operator=(const ClipPathSlots& other) {
+        if (this != &other) storage_ = other.storage_ ? std::make_unique<Storage>(*other.storage_) : nullptr;
+        return *this;
+    }
+
+    Slot& operator[](size_t slot) {
+        if (!storage_) storage_ = std::make_unique<Storage>();  // value-initialised: all zero
+        return (*storage_)[slot];
+    }
+    const Slot& operator[](size_t slot) const { return points()[slot]; }
+    const Slot* begin() const { return points().data(); }
+    const Slot* end() const { return points().data() + Slots; }
+
+private:
+    const Storage& points() const {
+        static const Storage kZeros{};
+        return storage_ ? *storage_ : kZeros;
+    }
+    std::unique_ptr<Storage> storage_;
+};
 
 class CKS_ImageInfo : public KSObject {
 public:
@@ -61,7 +95,7 @@ public:
     std::string filePath;                   // absolute path of the picture file (UTF-8)
     int pageNumber = 0;                     // 1-based PDF page number
     int maskPairFlag = 0;                   // 1: part of an image-and-soft-mask pair not yet merged
-    std::array<std::array<PathPoint, kMaxClipPathPoints>, kClipPathSlots> clipPathPoints{};
+    ClipPathSlots<kClipPathSlots, kMaxClipPathPoints> clipPathPoints;
     int clipPathCount = 0;                  // number of recorded clip subpaths
     std::array<int, kMaxClipPaths> clipPathPointCounts{};  // points of each recorded subpath
     float rotation = 0.0f;  // degrees, 0 <= rotation < 360, clockwise as seen on the page
