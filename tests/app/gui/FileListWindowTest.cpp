@@ -116,8 +116,10 @@ TEST_F(FileListWindow, RowsPreviewRemovalAndCleanAll) {
     const std::vector<unsigned> firstTexts = windowRegion(window, kPreviewTexts);
     clickInWindow(window, nameX(), rowTop(1) + 15);
     EXPECT_TRUE(waitForRegion(window, kPreviewTexts, secondTexts)) << "the second row's texts did not come back";
-    clickInWindow(window, nameX(), rowTop(0) + 15);
-    EXPECT_TRUE(waitForRegion(window, kPreviewTexts, firstTexts));
+    // A click below the last row counts as a click on the first.
+    clickInWindow(window, nameX(), rowTop(5));
+    EXPECT_TRUE(waitForRegion(window, kPreviewTexts, firstTexts)) << "a click below the rows did not select the first";
+    EXPECT_TRUE(waitForPixel(window, backgroundX(), backgroundY(0), kSelectedRow));
     keepScreenshot(window, "file-list-first-selected.png");
 
     // The remove icon takes the first row away; the click then selects the row now in its place.
@@ -158,8 +160,9 @@ TEST_F(FileListWindow, TheContextMenuDeletesItsRowOnlyWhenChosen) {
     constexpr unsigned kMenuStrip = 0xF3F4F5;  // the menu's icon strip
     const auto at = windowGeometry(window);
     ASSERT_TRUE(at);
-    ASSERT_TRUE(waitUntil([&] { return screenPixel(at->x + x + 3, at->y + y + 5) == kMenuStrip; }, kActionTimeout))
-        << "the context menu did not open";
+    const bool opened = waitUntil([&] { return screenPixel(at->x + x + 3, at->y + y + 5) == kMenuStrip; }, kActionTimeout);
+    keepScreenshot(rootWindow(), "file-list-context-menu.png");
+    ASSERT_TRUE(opened) << "the context menu did not open";
     EXPECT_TRUE(waitForPixel(window, kListLeft + 520, backgroundY(0), kSelectedRow));  // right of the menu
     std::this_thread::sleep_for(kSettle);
     EXPECT_NE(windowPixel(window, pdfIconX(), rowTop(1) + 26), kWhite) << "releasing the button deleted a row";
@@ -167,6 +170,14 @@ TEST_F(FileListWindow, TheContextMenuDeletesItsRowOnlyWhenChosen) {
     // "Delete", the menu's first row, removes the row the menu belongs to.
     clickInWindow(window, x + 60, y + 13);
     ASSERT_TRUE(waitForPixel(window, pdfIconX(), rowTop(1) + 26, kWhite)) << "Delete did not remove the row";
+
+    // Removing the last row brings back the empty-list panel and disables the row controls.
+    clickInWindow(window, removeIconX(), rowTop(0) + 26);
+    ASSERT_TRUE(waitForPixel(window, kFrameX, kFrameY, 0xE3E3E3)) << "the preview was not cleared";
+    EXPECT_TRUE(waitForPixel(window, pdfIconX(), rowTop(0) + 26, kWhite));
+    clickInWindow(window, kFullWidth - kToggleFromRight, kStatusMiddle);
+    EXPECT_FALSE(waitUntil([&] { return windowGeometry(window)->width != kFullWidth; }, Milliseconds{1500}))
+        << "the option-panel toggle is still enabled";
     EXPECT_TRUE(tessaly.running());
 }
 
@@ -249,8 +260,9 @@ TEST_F(FileListWindow, AnEncryptedFileIsAddedThroughThePasswordDialog) {
     typeIntoFocus("wrong");
     clickInWindow(dialogs[0], kFinishX, kFinishY);
     std::vector<unsigned long> messages;
-    ASSERT_TRUE(waitUntil([&] { return !(messages = findVisibleWindows("error")).empty(); }, kActionTimeout));
-    keepScreenshot(dialogs[0], "password-dialog.png");
+    const bool refused = waitUntil([&] { return !(messages = findVisibleWindows("error")).empty(); }, kActionTimeout);
+    keepScreenshot(rootWindow(), "password-dialog.png");
+    ASSERT_TRUE(refused) << "no message for the wrong password";
     // Its only button (OK) spans the bottom of the box.
     const auto box = windowGeometry(messages[0]);
     ASSERT_TRUE(box);

@@ -208,6 +208,9 @@ void clickInWindow(unsigned long window, int x, int y) {
 
 void pressKeyInWindow(unsigned long window, const std::string& key) {
     runTool({"xdotool", "key", "--window", std::to_string(window), key});
+    // When the key closes its window, xdotool may fail to deliver the release and the key would stay
+    // down for the rest of the display's life (auto-repeating into every later keyboard grab).
+    runTool({"xdotool", "keyup", key});
 }
 
 namespace {
@@ -257,13 +260,15 @@ std::optional<unsigned> windowPixel(unsigned long window, int x, int y) {
     return pixel;
 }
 
-std::optional<unsigned> screenPixel(int x, int y) {
+unsigned long rootWindow() {
     Display* display = openDisplay();
-    if (!display) return std::nullopt;
+    if (!display) return 0;
     const unsigned long root = DefaultRootWindow(display);
     XCloseDisplay(display);
-    return windowPixel(root, x, y);
+    return root;
 }
+
+std::optional<unsigned> screenPixel(int x, int y) { return windowPixel(rootWindow(), x, y); }
 
 std::vector<unsigned> windowRegion(unsigned long window, const WindowGeometry& area) {
     std::vector<unsigned> pixels;

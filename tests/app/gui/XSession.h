@@ -78,6 +78,8 @@ void pressKeyInWindow(unsigned long window, const std::string& key);
 bool screenshotWindow(unsigned long window, const std::string& pngPath);
 // The colour of one pixel of the window, as 0xRRGGBB.
 std::optional<unsigned> windowPixel(unsigned long window, int x, int y);
+// The root window of the display (the whole screen).
+unsigned long rootWindow();
 // The colour of one pixel of the screen (what is visible there, whichever window shows it).
 std::optional<unsigned> screenPixel(int x, int y);
 // The colours of a rectangle of the window, row by row (empty when it could not be read).
