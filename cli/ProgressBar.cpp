@@ -27,9 +27,16 @@ void ProgressBar::update(int pagesDone, const std::string& label) {
     const int total = std::max(totalPages_, 1);
     const int done = std::clamp(pagesDone, 0, total);
     const int filled = done * kBarCells / total;
-    std::string line = "[" + std::string(static_cast<std::size_t>(filled), '#') +
-                       std::string(static_cast<std::size_t>(kBarCells - filled), '.') + "] " +
-                       std::to_string(pagesDone) + "/" + std::to_string(totalPages_) + " pages  " + label;
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a chain starting with "[" +.
+    std::string line(1, '[');
+    line.append(static_cast<std::size_t>(filled), '#');
+    line.append(static_cast<std::size_t>(kBarCells - filled), '.');
+    line += "] ";
+    line += std::to_string(pagesDone);
+    line += '/';
+    line += std::to_string(totalPages_);
+    line += " pages  ";
+    line += label;
     // One column is kept free so that the terminal never wraps the line.
     std::size_t width = static_cast<std::size_t>(std::max(terminalColumns() - 1, 1));
     if (line.size() > width) {

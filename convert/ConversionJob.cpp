@@ -157,7 +157,9 @@ KSString ConversionJob::finish() {
     const std::string stem = std::string(basePath_.c_str()) + "/" + documentName_.c_str() +
                              platform::formatLocalTime(kTimestampFormat, std::time(nullptr));
     for (int suffix = 1; suffix < kMaxNameSuffix; ++suffix) {
-        const std::string finalPath = stem + (suffix == 1 ? "" : "-" + std::to_string(suffix)) + ".pptx";
+        std::string finalPath = stem;
+        if (suffix > 1) finalPath += '-' + std::to_string(suffix);
+        finalPath += ".pptx";
         if (platform::renameNoReplace(zipPath.c_str(), finalPath)) return KSString(finalPath.c_str());
         if (!platform::fileExists(finalPath)) break;  // the rename failed for another reason than a clash
     }
