@@ -273,16 +273,14 @@ void CDlg_Main::addFiles(const std::vector<std::string>& paths) {
         relayout();
         setItemControlsEnabled(true);
     }
-    option_->setNoPreview(false);
     const int last = model.rowCount() - 1;
     model.selectOnly(last);
     model.setFocusedRow(last);
     list_->ensureVisible(last);
     list_->invalidate();
-    const std::string& name = model.text(last, list_column::kFileName);
-    option_->setPreviewTexts(name, pageLineText(model.text(last, list_column::kPageCount),
-                                                model.text(last, list_column::kFileSize)));
-    option_->showPreview(model.text(last, list_column::kFile), model.text(last, list_column::kPassword));
+    // Texts, preview and also the page-range controls follow the newly selected row, so the panel never
+    // shows another row's range for it.
+    showRowInOptionPanel(last);
 }
 
 void CDlg_Main::showRowInOptionPanel(int row) {
