@@ -9,6 +9,7 @@
 #include "pptx/KSPPTXPicture.h"
 #include "pptx/KSPPTXTextbox.h"
 #include "pptx/KSXMLFileWriter.h"
+#include "pptx/PartFiles.h"
 #include "extract/Bezier.h"
 #include "platform/FileSystem.h"
 #include "platform/TextConvert.h"
@@ -22,7 +23,6 @@ constexpr const char* kImageRelationship =
 constexpr const char* kLayoutRelationship =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/slideLayout";
 constexpr const char* kSlideLayoutTarget = "../slideLayouts/slideLayout2.xml";
-constexpr const char* kPackageRelationshipsNamespace = "http://schemas.openxmlformats.org/package/2006/relationships";
 
 // Text box geometry: the box reaches 50 points past its widest line and 5 points below its last
 // line, so that a client's own text metrics do not wrap or clip the text.
@@ -235,20 +235,15 @@ void SlideWriter::addTextBoxes(const std::vector<TextSection>& sections) {
 }
 
 void SlideWriter::writeSlidePart() {
-    platform::makeDirectories(packageFolder_ + "ppt/_rels/");
-    platform::makeDirectories(packageFolder_ + "ppt/slides/");
-    char name[64];
-    std::snprintf(name, sizeof name, "ppt/slides/slide%d.xml", slideNumber_);
-    KSString* path = new KSString((packageFolder_ + name).c_str());
-    KSXMLFileWriter* w = new KSXMLFileWriter();
-    w->setPath(path);
-    path->release();
-    w->openFile();
-    w->writeStartDocument();
+    const KSString folder(packageFolder_.c_str());
+    makeFolder(partPath(folder, "ppt/_rels/"));
+    makeFolder(partPath(folder, "ppt/slides/"));
+    XMLPartFile part(partPath(folder, KSString(KSFormat, "ppt/slides/slide%d.xml", slideNumber_).c_str()));
+    KSXMLFileWriter* w = &part.writer();
     w->writeStartElement("p:sld");
-    w->writeAttribute("xmlns:a", "http://schemas.openxmlformats.org/drawingml/2006/main");
-    w->writeAttribute("xmlns:r", "http://schemas.openxmlformats.org/officeDocument/2006/relationships");
-    w->writeAttribute("xmlns:p", "http://schemas.openxmlformats.org/presentationml/2006/main");
+    w->writeAttribute("xmlns:a", kDrawingMLNamespace);
+    w->writeAttribute("xmlns:r", kRelationshipIdNamespace);
+    w->writeAttribute("xmlns:p", kPresentationMLNamespace);
     w->writeStartElement("p:cSld");
     w->writeStartElement("p:spTree");
 
@@ -274,33 +269,20 @@ void SlideWriter::writeSlidePart() {
     w->writeStartElement("p:clrMapOvr");
     w->writeEmptyElement("a:masterClrMapping");
     w->writeEndElement();
-    w->writeEndDocument();
-    w->close();
-    w->release();
 }
 
 void SlideWriter::writeRelationshipsPart() {
-    platform::makeDirectories(packageFolder_ + "ppt/slides/_rels/");
-    char name[64];
-    std::snprintf(name, sizeof name, "ppt/slides/_rels/slide%d.xml.rels", slideNumber_);
-    KSString* path = new KSString((packageFolder_ + name).c_str());
-    KSXMLFileWriter* w = new KSXMLFileWriter();
-    w->setPath(path);
-    path->release();
-    w->openFile();
-    w->writeStartDocument();
-    w->writeStartElement("Relationships");
-    w->writeAttribute("xmlns", kPackageRelationshipsNamespace);
+    const KSString folder(packageFolder_.c_str());
+    makeFolder(partPath(folder, "ppt/slides/_rels/"));
+    XMLPartFile part(
+        partPath(folder, KSString(KSFormat, "ppt/slides/_rels/slide%d.xml.rels", slideNumber_).c_str()));
+    KSXMLFileWriter& w = part.writer();
+    w.writeStartElement("Relationships");
+    w.writeAttribute("xmlns", kRelationshipsNamespace);
     for (size_t i = 0; i < relationships_.size(); ++i) {
-        w->writeStartElement("Relationship");
-        w->writeAttribute("Id", KSString(KSFormat, "rId%d", static_cast<int>(i + 1)));
-        w->writeAttribute("Type", relationships_[i].type.c_str());
-        w->writeAttribute("Target", relationships_[i].target.c_str());
-        w->writeEndElement();
+        const KSString id(KSFormat, "rId%d", static_cast<int>(i + 1));
+        writeRelationship(w, id.c_str(), relationships_[i].type.c_str(), relationships_[i].target.c_str());
     }
-    w->writeEndDocument();
-    w->close();
-    w->release();
 }
 
 }  // namespace tessaly::pptx
