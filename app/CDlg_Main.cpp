@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/AppLog.h"
+#include "app/BatchRunner.h"
 #include "app/CDlg_Caption.h"
 #include "app/CDlg_NoItemUI.h"
 #include "app/CDlg_Option.h"
@@ -99,6 +100,8 @@ CDlg_Main::CDlg_Main(std::vector<std::string> startupFiles)
     : TopWindow(Kind::Borderless, "Tessaly", kMainTemplateSize), startupFiles_(std::move(startupFiles)) {}
 
 CDlg_Main::~CDlg_Main() {
+    // The worker and animation threads use the window's flags and panels: they end first.
+    batchRunner_.reset();
     if (exitWaiter_.joinable()) {
         exitWaiter_.request_stop();
         exitWaiter_.join();
@@ -159,6 +162,7 @@ void CDlg_Main::createPanels() {
     caption_ = client().add<CDlg_Caption>({}, *this);
     option_ = client().add<CDlg_Option>({}, *this);
     statusBar_ = client().add<CDlg_StatusBar>({}, *this);
+    batchRunner_ = std::make_unique<BatchRunner>(*this);
     noItem_ = client().add<CDlg_NoItemUI>({}, *this);
     list_ = client().add<CSkinListCtrl>({}, *this);
     list_->setVisible(false);

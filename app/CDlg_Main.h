@@ -17,6 +17,7 @@
 #include "app/ui/Text.h"
 #include "app/ui/TopWindow.h"
 
+class BatchRunner;
 class CDlg_Caption;
 class CDlg_Option;
 class CDlg_StatusBar;
@@ -57,6 +58,8 @@ public:
     CDlg_Option& option() const { return *option_; }
     CDlg_StatusBar& statusBar() const { return *statusBar_; }
     CSkinListCtrl& list() const { return *list_; }
+    // The convert button's batches.
+    BatchRunner& batchRunner() const { return *batchRunner_; }
 
     // Recomputes the layout (also on WM_RELAYOUT).
     void relayout();
@@ -124,4 +127,5 @@ private:
     std::unique_ptr<FileAdder> adder_;
     std::unique_ptr<MainShadows> shadows_;
     std::jthread exitWaiter_;
+    std::unique_ptr<BatchRunner> batchRunner_;
 };

@@ -2,6 +2,7 @@
 
 #include "app/AppLinks.h"
 #include "app/AppLog.h"
+#include "app/BatchRunner.h"
 #include "app/CDlg_Caption.h"
 #include "app/CDlg_Main.h"
 #include "app/MainLayout.h"
@@ -38,6 +39,7 @@ CDlg_StatusBar::CDlg_StatusBar(CDlg_Main& main) : main_(main) {
     remove_->setOnClick([this] { main_.removeSelected(); });
     cleanAll_->setOnClick([this] { main_.cleanAll(); });
     toggle_->setOnClick([this] { main_.toggleOptionPanel(); });
+    convert_->setOnClick([this] { main_.batchRunner().onConvertButton(); });
 }
 
 void CDlg_StatusBar::arrange(int width) {

@@ -174,7 +174,8 @@ void CSkinListCtrl::paintRow(cairo_t* cr, int row) {
     const std::string status = lowerCase(column(list_column::kStatus));
     const Image* statusIcon = &waiting_;
     if (status.find("success") != std::string::npos) statusIcon = &success_;
-    else if (status.find("ready") == std::string::npos)
+    // A failed row waits like a ready one; every other status is a converting row.
+    else if (status.find("ready") == std::string::npos && status.find("failed") == std::string::npos)
         statusIcon = &frames_[static_cast<size_t>(std::clamp(main_.Batch.AnimationFrame.load(), 0, kAnimationFrames - 1))];
     statusIcon->draw(cr, at.statusIcon.x, at.statusIcon.y);
     drawText(cr, column(list_column::kPageRange), greyStyle, at.pageRange);

@@ -23,6 +23,16 @@ std::intptr_t FileListEndpoint::handleMessage(const Message& message) {
             if (!model_.setText(row, static_cast<int>(message.lParam), message.text)) return 0;
             if (changed_) changed_(row, false);
             return 1;
+        case LVM_SETTASKITEMTEXT: {
+            const std::string taskId = std::to_string(message.wParam);
+            for (int taskRow = 0; taskRow < model_.rowCount(); ++taskRow) {
+                if (trimWhiteSpace(model_.text(taskRow, list_column::kTaskId)) != taskId) continue;
+                if (!model_.setText(taskRow, static_cast<int>(message.lParam), message.text)) return 0;
+                if (changed_) changed_(taskRow, false);
+                return 1;
+            }
+            return 0;
+        }
         case LVM_REDRAWITEMS:
             if (changed_) changed_(-1, false);
             return 1;
@@ -50,6 +60,11 @@ std::string FileListAccess::text(int row, int column) const {
 bool FileListAccess::setText(int row, int column, const std::string& value) const {
     if (row < 0) return false;
     return MessageQueue::shared().send(list_, Message{LVM_SETITEMTEXT, static_cast<std::uintptr_t>(row), column, value}) != 0;
+}
+
+bool FileListAccess::setTextForTask(int taskId, int column, const std::string& value) const {
+    if (taskId < 0) return false;
+    return MessageQueue::shared().send(list_, Message{LVM_SETTASKITEMTEXT, static_cast<std::uintptr_t>(taskId), column, value}) != 0;
 }
 
 void FileListAccess::repaint() const { MessageQueue::shared().post(list_, Message{LVM_REDRAWITEMS, 0, 0, {}}); }

@@ -41,6 +41,8 @@ public:
     std::string text(int row, int column) const;
     // False when the row or column does not exist. The row is repainted.
     bool setText(int row, int column, const std::string& value) const;
+    // Writes into the row that carries the task id, wherever it stands now; false when no row has it.
+    bool setTextForTask(int taskId, int column, const std::string& value) const;
     // Asks for a repaint without waiting.
     void repaint() const;
     void repaintStatusIcon(int row) const;

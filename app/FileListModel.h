@@ -20,7 +20,7 @@ constexpr int kPageCount = 2;        // decimal
 constexpr int kPageRange = 3;        // what the worker converts: "All Pages", a range or "Error Page!"
 constexpr int kIndicator = 4;        // "page/count" while converting
 constexpr int kFormat = 5;           // output format key
-constexpr int kStatus = 6;           // "Ready!", "Converting", "Success!"
+constexpr int kStatus = 6;           // "Ready!", "Converting", "Success!", "Failed!"
 constexpr int kFile = 7;             // path that is converted
 constexpr int kFileDst = 8;          // path of the converted file
 constexpr int kPassword = 9;         // password typed when the file was added
@@ -41,6 +41,8 @@ namespace row_text {
 constexpr std::string_view kReady = "Ready!";
 constexpr std::string_view kConverting = "Converting";
 constexpr std::string_view kSuccess = "Success!";
+// The document did not open or its package could not be written.
+constexpr std::string_view kFailed = "Failed!";
 constexpr std::string_view kAllPages = "All Pages";
 constexpr std::string_view kErrorPage = "Error Page!";
 // The key of the one output format the option panel offers.

@@ -30,6 +30,14 @@ constexpr unsigned LVM_REDRAWSTATUSICON = tessaly::ui::kUserMessageBase + 300;
 // Add the files named on the command line (posted to the main window once it runs).
 constexpr unsigned WM_ADD_STARTUP_FILES = tessaly::ui::kUserMessageBase + 301;
 
+// Set the text of the row whose task id is wParam: lParam the column, the text in the message text.
+// Nothing is written when no row has that task id any more.
+constexpr unsigned LVM_SETTASKITEMTEXT = tessaly::ui::kUserMessageBase + 302;
+// To the batch runner: the batch has ended (sent by the worker before it marks the converter idle).
+constexpr unsigned WM_BATCH_ENDED = tessaly::ui::kUserMessageBase + 303;
+// To the batch runner: advance the converting rows' status animation by one frame.
+constexpr unsigned WM_ANIMATION_TICK = tessaly::ui::kUserMessageBase + 304;
+
 // wParam values of WM_OPEN_PATH.
 constexpr unsigned kOpenPathOpen = 0;
 constexpr unsigned kOpenPathReveal = 1;

@@ -178,6 +178,27 @@ TEST_F(FileListAccessTest, AWorkerThreadReadsAndWritesCellsThroughTheList) {
     for (const auto& thread : changedOn) EXPECT_EQ(thread, std::this_thread::get_id());  // all on the UI thread
 }
 
+// The worker names the row it converts by task id: after rows above it (or the row itself) went
+// away, its writes land in its own row or nowhere, never in the row that moved into its place.
+TEST_F(FileListAccessTest, WritesByTaskIdFollowTheRowOrLandNowhere) {
+    FileListModel list = fiveRows({"Ready!", "Ready!", "Converting", "Ready!", "Ready!"});
+    FileListEndpoint endpoint(list, {});
+    const FileListAccess access(endpoint.targetId());
+    list.deleteRow(0);  // task 3 now stands at index 1
+
+    std::future<std::pair<bool, bool>> worker = std::async(std::launch::async, [&] {
+        const bool moved = access.setTextForTask(3, col::kStatus, "Success!");
+        return std::make_pair(moved, access.setTextForTask(1, col::kStatus, "Success!"));
+    });
+    const auto [wroteMoved, wroteRemoved] = pumpFor(worker);
+
+    EXPECT_TRUE(wroteMoved);
+    EXPECT_FALSE(wroteRemoved);
+    std::vector<std::string> statuses;
+    for (int row = 0; row < list.rowCount(); ++row) statuses.push_back(list.text(row, col::kStatus));
+    EXPECT_EQ(statuses, (std::vector<std::string>{"Ready!", "Success!", "Ready!", "Ready!"}));
+}
+
 TEST_F(FileListAccessTest, AListThatIsGoneAnswersNothing) {
     tessaly::ui::TargetId gone;
     {
