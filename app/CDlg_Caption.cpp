@@ -1,9 +1,21 @@
 #include "app/CDlg_Caption.h"
 
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "app/AppLinks.h"
+#include "app/AppLog.h"
+#include "app/CAboutDlg.h"
 #include "app/CDlg_Main.h"
 #include "app/MainLayout.h"
 #include "app/Skin.h"
+#include "app/UpdaterLaunch.h"
+#include "app/ui/MessageBox.h"
 #include "app/ui/PopupMenu.h"
+#include "platform/FileSystem.h"
+#include "platform/Shell.h"
 
 using namespace tessaly::ui;
 
@@ -15,6 +27,15 @@ constexpr int kTitleWidth = 200;     // room for the title
 constexpr int kButtonTop = 1;        // the buttons sit inside the bar's frame
 constexpr int kCaptionPointTenths = 120;  // every caption control uses a 12-point font
 constexpr int kMenuRaise = 5;        // the menu opens this many pixels above the button's bottom edge
+constexpr const char* kManualPath = "Res/Operation manual/manual.chm";  // below the program folder
+constexpr const char* kSupportMailQuery = "?subject=Hello&Body=This is a test";
+
+// The running executable's full path; "" when it cannot be read.
+std::string executablePath() {
+    char path[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
+}
 
 }  // namespace
 
@@ -63,9 +84,15 @@ void CDlg_Caption::showMenu() {
                   main_.res("Caption/menu/menu_selected.png"), main_.res("Caption/menu/menu_separtor.png"), 2};
     PopupMenu menu(skin, main_.MainFont);
     menu.addItem(kCommandPreferences, "Preferences...", main_.res("Caption/menu/advanced.png"));
+    menu.addItem(kCommandUserManual, "User Manual", main_.res("Caption/menu/manual.png"));
+    menu.addItem(kCommandTechnicalSupport, "Technical Support", main_.res("Caption/menu/feedback.png"));
     menu.addSeparator();
+    menu.addItem(kCommandCheckForUpdate, "Check For Update...", main_.res("Caption/menu/update.png"));
+    menu.addItem(kCommandProductPage, "Visit Product Page", main_.res("Caption/menu/website.png"));
+    menu.addSeparator();
+    menu.addItem(kCommandFollowUs, "Follow Us", main_.res("Caption/menu/followus.png"));
+    menu.addItem(kCommandAbout, "About Kestrane", main_.res("Caption/menu/about.png"));
     menu.addItem(kCommandQuit, "Quit this App", main_.res("Caption/menu/quit.png"));
-
     int originX = 0, originY = 0;
     gdk_window_get_origin(gtk_widget_get_window(menu_->gtk()), &originX, &originY);
     const int chosen = menu.track(main_.gtk(), {originX, originY + menu_->size().height - kMenuRaise});
@@ -75,7 +102,37 @@ void CDlg_Caption::showMenu() {
 void CDlg_Caption::onCommand(int command) {
     switch (command) {
         case kCommandPreferences: main_.showPreferences(); break;
+        case kCommandUserManual: {
+            const std::string manual = main_.ProgramFolder + kManualPath;
+            if (!tessaly::platform::fileExists(manual))
+                messageBox(main_.gtk(), "manual.chm file has not exist,please contact kestrane", "Tessaly",
+                           MessageButtons::Ok, MessageIcon::None);
+            // The desktop reports a missing file itself.
+            tessaly::platform::openWithDesktop(manual);
+            break;
+        }
+        case kCommandTechnicalSupport:
+            tessaly::platform::openWithDesktop(std::string("mailto:") + kSupportEmailAddress + kSupportMailQuery);
+            break;
+        case kCommandCheckForUpdate: startUpdater(); break;
+        case kCommandProductPage: tessaly::platform::openWithDesktop(kProductPageAddress); break;
+        case kCommandFollowUs: tessaly::platform::openWithDesktop(kSocialPageAddress); break;
+        case kCommandAbout: {
+            CAboutDlg about(main_);
+            about.run();
+            break;
+        }
         case kCommandQuit: main_.requestClose(); break;
         default: break;
     }
+}
+
+bool CDlg_Caption::startUpdater() {
+    const std::string exe = executablePath();
+    const std::string updater = updaterPathFor(exe);
+    const std::vector<std::string> arguments = updaterArguments(updaterVersionArgument(TESSALY_VERSION), exe, kUpdateManifestAddress);
+    // Not waited for: the updater ends this program itself when it installs an update.
+    const bool started = !exe.empty() && tessaly::platform::spawnDetached(updater, arguments);
+    logInfo(started ? "Started the updater " + updater : "Could not start the updater " + updater);
+    return started;
 }

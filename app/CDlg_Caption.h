@@ -11,6 +11,12 @@ class CDlg_Caption : public tessaly::ui::Panel {
 public:
     // Command ids of the caption menu.
     static constexpr int kCommandPreferences = 32791;
+    static constexpr int kCommandUserManual = 32779;
+    static constexpr int kCommandTechnicalSupport = 32785;
+    static constexpr int kCommandCheckForUpdate = 32784;
+    static constexpr int kCommandProductPage = 32787;
+    static constexpr int kCommandFollowUs = 32786;
+    static constexpr int kCommandAbout = 32778;
     static constexpr int kCommandQuit = 32788;
 
     explicit CDlg_Caption(CDlg_Main& main);
@@ -20,6 +26,8 @@ public:
     // Opens the caption menu under the menu button and carries out the chosen command.
     void showMenu();
     void onCommand(int command);
+    // Starts the updater with the program's version and path; false when it could not be started.
+    bool startUpdater();
 
     tessaly::ui::ImageButton& menuButton() const { return *menu_; }
     tessaly::ui::ImageButton& closeButton() const { return *close_; }
