@@ -1,0 +1,113 @@
+// Converting from the window and the caption menu on the virtual display: a listed corpus file is
+// converted by the convert button into a valid package, and the caption menu's rows open the about
+// box and quit the program.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "TessalyFixture.h"
+#include "platform/FileSystem.h"
+
+namespace tessaly::testing {
+namespace {
+
+// Inside the convert button (right of the status bar, left of the option-panel toggle).
+constexpr int kConvertX = kFullWidth - 10 - 34 - 10 - 100;
+// The caption menu: 26-pixel rows and 7-pixel separators, opening at the menu button's left edge,
+// 5 pixels above its bottom (46 high, 1 from the top).
+constexpr int kMenuRowHeight = 26;
+constexpr int kMenuSeparatorHeight = 7;
+constexpr int kMenuLeftFromRight = 1 + 3 * 44;
+constexpr int kMenuTop = 1 + 46 - 5;
+constexpr const char* kCorpusName = "slide-chart-widescreen-1.pdf";  // a corpus file of one slide-like page
+constexpr Milliseconds kConvertTimeout{60000};
+
+// The shared corpus file beside the source tree (the tests' default shared folder).
+std::string corpusFile() {
+    const std::string self = __FILE__;
+    const std::string suffix = "tests/app/gui/BatchWindowTest.cpp";
+    const std::string sourceDir = self.size() > suffix.size() ? self.substr(0, self.size() - suffix.size()) : "./";
+    return sourceDir + "../shared/corpus/" + kCorpusName;
+}
+
+// Every .pptx below a folder.
+std::vector<std::string> packagesBelow(const TempFolder& temp, const std::string& folder) {
+    const std::string list = temp.file("packages.txt");
+    runCommand("find '" + folder + "' -name '*.pptx' > '" + list + "' 2>/dev/null");
+    std::ifstream in(list);
+    std::vector<std::string> found;
+    for (std::string line; std::getline(in, line);) found.push_back(line);
+    return found;
+}
+
+// Opens the caption menu and clicks the row at `index` of the ten (separators counted).
+void chooseMenuRow(unsigned long mainWindow, int index, int separatorsAbove) {
+    clickInWindow(mainWindow, kMenuX, kCaptionMiddle);
+    const auto geometry = windowGeometry(mainWindow);
+    ASSERT_TRUE(geometry);
+    const int commandRowsAbove = index - separatorsAbove;
+    const int y = geometry->y + kMenuTop + commandRowsAbove * kMenuRowHeight + separatorsAbove * kMenuSeparatorHeight +
+                  kMenuRowHeight / 2;
+    runTool({"xdotool", "mousemove", std::to_string(geometry->x + kFullWidth - kMenuLeftFromRight + 60), std::to_string(y)});
+    runTool({"xdotool", "click", "1"});
+}
+
+TEST_F(TessalyWindow, ConvertsAListedFileIntoAValidPackage) {
+    const std::string source = temp_.file("widescreen.pdf");
+    if (!platform::fileExists(corpusFile())) GTEST_SKIP() << "no corpus at " << corpusFile();
+    ASSERT_TRUE(platform::copyFile(corpusFile(), source)) << corpusFile();
+    // The option panel's default output folder exists, so no folder browser opens.
+    const std::string output = home_ + "/Documents/Kestrane/Tessaly/";
+    ASSERT_TRUE(platform::makeDirectories(output));
+
+    ChildProcess tessaly;
+    ASSERT_TRUE(start(tessaly, {source}));
+    const unsigned long window = waitForMainWindow();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(waitForPixel(window, 537 + 30, 48 + 40, 0xF5F5F5)) << "the file was not listed";
+    const auto idleButton = windowPixel(window, kConvertX, kStatusMiddle);
+    ASSERT_TRUE(idleButton);
+
+    clickInWindow(window, kConvertX, kStatusMiddle);
+    ASSERT_TRUE(waitUntil([&] { return readText(logFile()).find("Converted " + source) != std::string::npos; },
+                          kConvertTimeout))
+        << readText(logFile());
+    keepScreenshot(window, "tessaly-converted-row.png");
+
+    const std::vector<std::string> packages = packagesBelow(temp_, output);
+    ASSERT_EQ(packages.size(), 1u);
+    EXPECT_NE(readText(logFile()).find(packages[0]), std::string::npos);
+    EXPECT_EQ(validatePptx(packages[0]), "");
+    // The batch has ended: the button shows "Convert" again (its normal image once the pointer leaves).
+    runTool({"xdotool", "mousemove", "--window", std::to_string(window), "300", std::to_string(kCaptionMiddle)});
+    EXPECT_TRUE(waitForPixel(window, kConvertX, kStatusMiddle, *idleButton));
+}
+
+TEST_F(TessalyWindow, CaptionMenuOpensTheAboutBoxAndQuits) {
+    ChildProcess tessaly;
+    ASSERT_TRUE(start(tessaly));
+    const unsigned long window = waitForMainWindow();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(waitForPixel(window, 300, kCaptionMiddle, 0xEDEFEE));
+
+    // "About Kestrane" is the ninth row, below two separators.
+    chooseMenuRow(window, 8, 2);
+    std::vector<unsigned long> about;
+    ASSERT_TRUE(waitUntil([&] { return !(about = findVisibleWindows("About Kestrane")).empty(); }, kActionTimeout));
+    EXPECT_TRUE(waitUntil([&] { return windowPixel(about[0], 5, 5) == 0xFFFFFFu; }, kActionTimeout));
+    keepScreenshot(about[0], "tessaly-about-box.png");
+    pressKeyInWindow(about[0], "Escape");
+    EXPECT_TRUE(waitUntil([&] { return findVisibleWindows("About Kestrane").empty(); }, kActionTimeout));
+    EXPECT_TRUE(tessaly.running());
+
+    // "Quit this App", the last row, closes the program.
+    chooseMenuRow(window, 9, 2);
+    const auto code = tessaly.waitForExit(kStartTimeout);
+    ASSERT_TRUE(code);
+    EXPECT_EQ(*code, 0);
+}
+
+}  // namespace
+}  // namespace tessaly::testing
