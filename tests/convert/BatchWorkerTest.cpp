@@ -270,6 +270,25 @@ TEST_F(BatchWorkerTest, DocumentThatFailsToOpenIsMarkedFailed) {
     EXPECT_EQ(host.announced, (std::vector<std::string>{host.rows[1].convertedPath}));
 }
 
+TEST_F(BatchWorkerTest, PackageThatCannotBeWrittenIsMarkedFailed) {
+    addRow("blocked", 2);
+    addRow("good", 2);
+    // A folder where the job zips the package makes the zip, and so the package, impossible.
+    host.onIndicator = [this](int taskId, const std::string& indicator) {
+        if (taskId == 1 && indicator == "2/2") {
+            ASSERT_TRUE(platform::makeDirectories(temp.file("out/blocked/ziptest.zip/x")));
+        }
+    };
+
+    EXPECT_EQ(runBatch(), BatchEnd::Completed);
+
+    EXPECT_EQ(host.rows[0].status, "Failed!");
+    EXPECT_EQ(host.rows[0].convertedPath, "");
+    EXPECT_TRUE(host.logMentions(host.rows[0].input.sourcePath));
+    EXPECT_EQ(host.rows[1].status, "Success!");
+    EXPECT_EQ(host.announced, (std::vector<std::string>{host.rows[1].convertedPath}));
+}
+
 TEST_F(BatchWorkerTest, EmptyPageCountWithAllPagesGivesAPackageWithoutSlides) {
     addRow("unknown", 3);
     host.rows[0].input.pageCount = 0;  // what an empty or "0" page count column reads as
