@@ -22,14 +22,15 @@ constexpr int kMenuSeparatorHeight = 7;
 constexpr int kMenuLeftFromRight = 1 + 3 * 44;
 constexpr int kMenuTop = 1 + 46 - 5;
 constexpr const char* kCorpusName = "slide-chart-widescreen-1.pdf";  // a corpus file of one slide-like page
+constexpr const char* kLongCorpusName = "slides-impress-1.pdf";      // 38 pages: a batch that lasts a while
 constexpr Milliseconds kConvertTimeout{60000};
 
 // The shared corpus file beside the source tree (the tests' default shared folder).
-std::string corpusFile() {
+std::string corpusFile(const char* name = kCorpusName) {
     const std::string self = __FILE__;
     const std::string suffix = "tests/app/gui/BatchWindowTest.cpp";
     const std::string sourceDir = self.size() > suffix.size() ? self.substr(0, self.size() - suffix.size()) : "./";
-    return sourceDir + "../shared/corpus/" + kCorpusName;
+    return sourceDir + "../shared/corpus/" + name;
 }
 
 // Every .pptx below a folder.
@@ -83,6 +84,56 @@ TEST_F(TessalyWindow, ConvertsAListedFileIntoAValidPackage) {
     // The batch has ended: the button shows "Convert" again (its normal image once the pointer leaves).
     runTool({"xdotool", "mousemove", "--window", std::to_string(window), "300", std::to_string(kCaptionMiddle)});
     EXPECT_TRUE(waitForPixel(window, kConvertX, kStatusMiddle, *idleButton));
+}
+
+// Convert pressed during a batch cancels it before the next page; pressed again it starts a new batch
+// from the first row; confirming the exit question during that batch stops it, writes the package
+// with the pages done and closes the program.
+TEST_F(TessalyWindow, CancelThenExitDuringABatch) {
+    const std::string source = temp_.file("long.pdf");
+    if (!platform::fileExists(corpusFile(kLongCorpusName))) GTEST_SKIP() << "no corpus at " << corpusFile(kLongCorpusName);
+    ASSERT_TRUE(platform::copyFile(corpusFile(kLongCorpusName), source));
+    const std::string output = home_ + "/Documents/Kestrane/Tessaly/";
+    ASSERT_TRUE(platform::makeDirectories(output));
+
+    ChildProcess tessaly;
+    ASSERT_TRUE(start(tessaly, {source}));
+    const unsigned long window = waitForMainWindow();
+    ASSERT_NE(window, 0u);
+    auto logHas = [&](const std::string& text) { return readText(logFile()).find(text) != std::string::npos; };
+    ASSERT_TRUE(waitUntil([&] { return logHas("Added " + source); }, kActionTimeout)) << "the file was not listed";
+
+    clickInWindow(window, kConvertX, kStatusMiddle);
+    ASSERT_TRUE(waitUntil([&] { return logHas("Batch started"); }, kActionTimeout));
+    clickInWindow(window, kConvertX, kStatusMiddle);
+    ASSERT_TRUE(waitUntil([&] { return logHas("Batch cancelled"); }, kConvertTimeout)) << readText(logFile());
+    EXPECT_TRUE(packagesBelow(temp_, output).empty());
+
+    clickInWindow(window, kConvertX, kStatusMiddle);
+    ASSERT_TRUE(waitUntil([&] { return readText(logFile()).rfind("Batch started") > readText(logFile()).find("Batch cancelled"); },
+                          kActionTimeout));
+    clickInWindow(window, kCloseX, kCaptionMiddle);
+    std::vector<unsigned long> question;
+    ASSERT_TRUE(waitUntil([&] { return !(question = findVisibleWindows("Warning")).empty(); }, kActionTimeout));
+    // Enter in the focused question chooses the default, OK; pressed again should the question not have
+    // taken the first key yet.
+    const auto questionGone = [] { return findVisibleWindows("Warning").empty(); };
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            runTool({"xdotool", "windowfocus", "--sync", std::to_string(question[0])});
+            runTool({"xdotool", "key", "Return"});
+            runTool({"xdotool", "keyup", "Return"});
+            return waitUntil(questionGone, Milliseconds{1000});
+        },
+        kActionTimeout));
+
+    const auto code = tessaly.waitForExit(kConvertTimeout);
+    ASSERT_TRUE(code) << "the program did not close after the batch stopped\n" << readText(logFile());
+    EXPECT_EQ(*code, 0);
+    EXPECT_TRUE(logHas("Batch stopped for the exit")) << readText(logFile());
+    const std::vector<std::string> packages = packagesBelow(temp_, output);
+    ASSERT_EQ(packages.size(), 1u);
+    EXPECT_EQ(validatePptx(packages[0]), "");
 }
 
 TEST_F(TessalyWindow, CaptionMenuOpensTheAboutBoxAndQuits) {
