@@ -6,6 +6,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <chrono>
 #include <string>
 #include <thread>
@@ -254,13 +256,22 @@ TEST_F(FileListWindow, AnEncryptedFileIsAddedThroughThePasswordDialog) {
     EXPECT_EQ(dialog->y, main->y + kCaptionHeight);
     EXPECT_EQ(dialog->x, main->x + (kFullWidth - dialog->width) / 2);
     constexpr int kBoxX = 195 + 115, kBoxY = 127 + 11, kFinishX = 350 + 55, kFinishY = 206 + 13;
+    // "Finish" is enabled by a 100 ms timer once the box holds text, so on a loaded machine the
+    // first click can come too early: click again until the expected outcome shows.
+    const auto pressFinishUntil = [&](const std::function<bool()>& outcome) {
+        return waitUntil(
+            [&] {
+                clickInWindow(dialogs[0], kFinishX, kFinishY);
+                return waitUntil(outcome, Milliseconds{1500});
+            },
+            kActionTimeout);
+    };
 
     // A wrong password shows the message and keeps the dialog.
     clickInWindow(dialogs[0], kBoxX, kBoxY);
     typeIntoFocus("wrong");
-    clickInWindow(dialogs[0], kFinishX, kFinishY);
     std::vector<unsigned long> messages;
-    const bool refused = waitUntil([&] { return !(messages = findVisibleWindows("error")).empty(); }, kActionTimeout);
+    const bool refused = pressFinishUntil([&] { return !(messages = findVisibleWindows("error")).empty(); });
     keepScreenshot(rootWindow(), "password-dialog.png");
     ASSERT_TRUE(refused) << "no message for the wrong password";
     // Its only button (OK) spans the bottom of the box.
@@ -273,8 +284,7 @@ TEST_F(FileListWindow, AnEncryptedFileIsAddedThroughThePasswordDialog) {
     // The right one adds the row, and the preview opens the document with it.
     clickInWindow(dialogs[0], kBoxX, kBoxY);
     typeIntoFocus("user-secret");
-    clickInWindow(dialogs[0], kFinishX, kFinishY);
-    ASSERT_TRUE(waitUntil([&] { return findVisibleWindows("Password").empty(); }, kActionTimeout));
+    ASSERT_TRUE(pressFinishUntil([&] { return findVisibleWindows("Password").empty(); }));
     EXPECT_TRUE(waitForPixel(window, backgroundX(), backgroundY(0), kSelectedRow));
     EXPECT_TRUE(waitForPixel(window, kPreviewX, kPreviewY, 0x0000FF)) << "the encrypted file was not previewed";
     EXPECT_NE(readText(logFile()).find("Added " + locked + " as task 1"), std::string::npos);
