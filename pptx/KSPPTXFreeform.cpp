@@ -60,11 +60,7 @@ void KSPPTXFreeform::writeNonVisualProperties() {
 void KSPPTXFreeform::writeShapeProperties() {
     KSXMLFileWriter* w = writer();
     w->writeStartElement("p:spPr");
-    w->writeStartElement("a:xfrm");
-    writeOffsetAndExtent(formatWhole(x * kEmuPerPoint), formatWhole(y * kEmuPerPoint),
-                         formatWhole(std::max(0.0f, width * kEmuPerPoint)),
-                         formatWhole(std::max(0.0f, height * kEmuPerPoint)));
-    w->writeEndElement();
+    writeBoxTransform(x, y, width, height);
     if (!points.empty()) writeCustomGeometry();
     if (filled) {
         w->writeStartElement("a:solidFill");

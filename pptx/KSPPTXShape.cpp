@@ -1,5 +1,6 @@
 #include "pptx/KSPPTXShape.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -41,6 +42,14 @@ void KSPPTXShape::writeOffsetAndExtent(const std::string& x, const std::string& 
                                        const std::string& cy) {
     writeEmpty("a:off", {{"x", x}, {"y", y}});
     writeEmpty("a:ext", {{"cx", cx}, {"cy", cy}});
+}
+
+void KSPPTXShape::writeBoxTransform(float x, float y, float width, float height) {
+    writer_->writeStartElement("a:xfrm");
+    writeOffsetAndExtent(formatWhole(x * kEmuPerPoint), formatWhole(y * kEmuPerPoint),
+                         formatWhole(std::max(0.0f, width * kEmuPerPoint)),
+                         formatWhole(std::max(0.0f, height * kEmuPerPoint)));
+    writer_->writeEndElement();
 }
 
 void KSPPTXShape::writeRectangleGeometry() {

@@ -66,6 +66,9 @@ protected:
     void writeEmpty(const char* name, std::initializer_list<std::pair<const char*, std::string>> attributes = {});
     // a:xfrm child elements a:off and a:ext from EMU texts.
     void writeOffsetAndExtent(const std::string& x, const std::string& y, const std::string& cx, const std::string& cy);
+    // a:xfrm of a box given in points as 32-bit floats; each EMU product stays a 32-bit float and
+    // negative extents are written as 0.
+    void writeBoxTransform(float x, float y, float width, float height);
     // a:prstGeom prst="rect" with its empty a:avLst.
     void writeRectangleGeometry();
 

@@ -43,12 +43,7 @@ void KSPPTXTextbox::writeNonVisualProperties() {
 void KSPPTXTextbox::writeShapeProperties() {
     KSXMLFileWriter* w = writer();
     w->writeStartElement("p:spPr");
-    w->writeStartElement("a:xfrm");
-    // Each product is a 32-bit float, as the box is.
-    writeOffsetAndExtent(formatWhole(x * kEmuPerPoint), formatWhole(y * kEmuPerPoint),
-                         formatWhole(std::max(0.0f, width * kEmuPerPoint)),
-                         formatWhole(std::max(0.0f, height * kEmuPerPoint)));
-    w->writeEndElement();
+    writeBoxTransform(x, y, width, height);
     writeRectangleGeometry();
     writeEmpty("a:noFill");
     w->writeEndElement();
