@@ -97,9 +97,14 @@ ImageSurface loadPng(const std::string& path) {
     return surface;
 }
 
-// Writes rows already converted to RGB or RGBA bytes. Kept free of C++ objects with destructors
-// between setjmp and the libpng calls, since libpng reports errors by longjmp.
-bool writePngRows(std::FILE* file, int width, int height, bool withAlpha, unsigned char** rows) {
+// Fills `out` with row `y` of the picture as RGB or RGBA bytes.
+using PngRowSource = void (*)(const void* context, int y, unsigned char* out);
+
+// Writes the rows one at a time through `rowBuffer` (one row of bytes), so that no copy of the
+// whole picture is needed. Kept free of C++ objects with destructors between setjmp and the
+// libpng calls, since libpng reports errors by longjmp.
+bool writePngRows(std::FILE* file, int width, int height, bool withAlpha, PngRowSource source, const void* context,
+                  unsigned char* rowBuffer) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -119,7 +124,10 @@ bool writePngRows(std::FILE* file, int width, int height, bool withAlpha, unsign
                  withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     png_write_info(png, info);
-    png_write_image(png, rows);
+    for (int y = 0; y < height; ++y) {
+        source(context, y, rowBuffer);
+        png_write_row(png, rowBuffer);
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -185,32 +193,34 @@ PngWriteStatistics pngWriteStatistics() { return statistics(); }
 
 void resetPngWriteStatistics() { statistics() = PngWriteStatistics{}; }
 
+namespace {
+
+void surfaceRowAsBytes(const void* context, int y, unsigned char* out) {
+    const ImageSurface& surface = *static_cast<const ImageSurface*>(context);
+    const bool withAlpha = surface.format() == PixelFormat::Argb32;
+    const std::uint32_t* in = surface.row(y);
+    for (int x = 0; x < surface.width(); ++x) {
+        const Rgba p = unpackPixel(surface.format(), in[x]);
+        *out++ = p.r;
+        *out++ = p.g;
+        *out++ = p.b;
+        if (withAlpha) *out++ = p.a;
+    }
+}
+
+}  // namespace
+
 bool savePng(const ImageSurface& surface, const std::string& path) {
     if (!surface.valid()) return false;
     const PngWriteTimer timer;
     const bool withAlpha = surface.format() == PixelFormat::Argb32;
     const int channels = withAlpha ? 4 : 3;
-    const int width = surface.width();
-    const int height = surface.height();
-    const size_t rowBytes = static_cast<size_t>(width) * channels;
-    std::vector<unsigned char> pixels(rowBytes * static_cast<size_t>(height));
-    std::vector<unsigned char*> rows(static_cast<size_t>(height));
+    std::vector<unsigned char> rowBuffer(static_cast<size_t>(surface.width()) * channels);
     const_cast<ImageSurface&>(surface).flush();
-    for (int y = 0; y < height; ++y) {
-        unsigned char* out = pixels.data() + static_cast<size_t>(y) * rowBytes;
-        rows[static_cast<size_t>(y)] = out;
-        const std::uint32_t* in = surface.row(y);
-        for (int x = 0; x < width; ++x) {
-            const Rgba p = unpackPixel(surface.format(), in[x]);
-            *out++ = p.r;
-            *out++ = p.g;
-            *out++ = p.b;
-            if (withAlpha) *out++ = p.a;
-        }
-    }
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
-    const bool written = writePngRows(file, width, height, withAlpha, rows.data());
+    const bool written = writePngRows(file, surface.width(), surface.height(), withAlpha, surfaceRowAsBytes, &surface,
+                                      rowBuffer.data());
     const bool closed = std::fclose(file) == 0;
     return written && closed;
 }
