@@ -57,12 +57,13 @@ int benchPages(int argc, char** argv) {
         }
         ImageOutputDev collector("Image");
         collector.setImagesFolder(work + "doc" + std::to_string(i) + "/");
+        MergedPictureCache mergedPictures;  // one per document, as a conversion keeps it
         int pictures = 0, freeforms = 0;
         const Clock::time_point start = Clock::now();
         for (int page = 1; page <= document.getNumPages(); ++page) {
             collector.setPageNumber(page);
             document.displayPage(&collector, page, kDpi, kDpi, 0, false, true, false);
-            mergeSoftMaskPairs(collector.records());
+            mergeSoftMaskPairs(collector.records(), &mergedPictures);
             for (const CKS_ImageInfo* record : collector.records())
                 (record->kind == CKS_ImageInfo::kPicture ? pictures : freeforms) += 1;
             collector.clearRecords();

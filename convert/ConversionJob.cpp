@@ -100,6 +100,7 @@ int ConversionJob::open(const KSString& sourcePath, int pagesToConvert, const KS
     textCollector_ = std::make_unique<TextCollector>();
     if (!textCollector_->isOk()) return -1;
 
+    mergedPictures_ = MergedPictureCache();  // merged files of an earlier document are not ours
     opened_ = true;
     return pagesToConvert;
 }
@@ -127,7 +128,7 @@ bool ConversionJob::processPage() {
     presentation_.slideHeight = static_cast<float>(largestPageHeight_);
 
     const std::vector<CKS_ImageInfo*>& records = imageCollector_->records();
-    mergeSoftMaskPairs(records);
+    mergeSoftMaskPairs(records, &mergedPictures_);
 
     PageTextLayout layout = layoutPage(textCollector_->records());
     std::vector<TextLine*> lines;

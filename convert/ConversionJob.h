@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "convert/JobFolders.h"
+#include "extract/MergedPictureCache.h"
 #include "foundation/KSString.h"
 #include "pptx/PresentationInfo.h"
 
@@ -85,6 +86,7 @@ private:
     std::unique_ptr<PDFDoc> document_;
     std::unique_ptr<ImageOutputDev> imageCollector_;
     std::unique_ptr<TextCollector> textCollector_;
+    MergedPictureCache mergedPictures_;  // soft-masked pictures merged so far in this document
     KSString sourcePath_;
     KSString imageFolder_;
     KSString packageFolder_;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Error.h"
+#include "platform/FileSystem.h"
 #include "platform/ImageFiles.h"
 
 namespace tessaly {
@@ -49,18 +50,39 @@ platform::ImageSurface loadPicture(const CKS_ImageInfo& record) {
     return surface;
 }
 
-bool rewritePicture(CKS_ImageInfo& record, const platform::ImageSurface& surface) {
+namespace {
+
+// Where a changed picture goes: its own file, or for a JPEG the same name ending in ".png".
+std::string pngTarget(const CKS_ImageInfo& record) {
     std::string target = record.filePath;
-    const bool wasJpeg = endsWith(target, kJpegExtension);
-    if (wasJpeg) target.replace(target.size() - 4, 4, kPngExtension);
+    if (endsWith(target, kJpegExtension)) target.replace(target.size() - 4, 4, kPngExtension);
+    return target;
+}
+
+// Once the PNG is written: a JPEG it replaces is removed and the record follows the new name.
+void adoptTarget(CKS_ImageInfo& record, const std::string& target) {
+    if (target == record.filePath) return;
+    std::remove(record.filePath.c_str());
+    record.filePath = target;
+}
+
+}  // namespace
+
+bool rewritePicture(CKS_ImageInfo& record, const platform::ImageSurface& surface) {
+    const std::string target = pngTarget(record);
     if (!platform::savePng(surface, target)) {
         error(errIO, -1, "Couldn't write image file '{0:s}'", target.c_str());
         return false;
     }
-    if (wasJpeg) {
-        std::remove(record.filePath.c_str());
-        record.filePath = target;
-    }
+    adoptTarget(record, target);
+    return true;
+}
+
+bool replacePictureWithCopy(CKS_ImageInfo& record, const std::string& pngPath) {
+    const std::string target = pngTarget(record);
+    if (target == pngPath) return true;
+    if (!platform::copyFile(pngPath, target)) return false;
+    adoptTarget(record, target);
     return true;
 }
 

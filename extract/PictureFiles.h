@@ -29,6 +29,10 @@ platform::ImageSurface loadPicture(const CKS_ImageInfo& record);
 // the core's error channel gets "Couldn't write image file '<path>'" and false is returned.
 bool rewritePicture(CKS_ImageInfo& record, const platform::ImageSurface& surface);
 
+// Replaces the record's picture with a copy of a PNG file made before, under the name
+// rewritePicture would write. False, with the record unchanged, when the copy fails.
+bool replacePictureWithCopy(CKS_ImageInfo& record, const std::string& pngPath);
+
 // Hides a picture whose file is unusable: a zero-sized box keeps it off the slide.
 void hidePicture(CKS_ImageInfo& record);
 

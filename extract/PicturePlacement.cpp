@@ -180,7 +180,43 @@ bool cropOffPage(CKS_ImageInfo& record) {
     return rewritePicture(record, result);
 }
 
-void mergeSoftMaskPairs(const std::vector<CKS_ImageInfo*>& records) {
+namespace {
+
+// The image's pixels with the mask's luminance as alpha, into the image's file. False when the
+// image had to be hidden.
+bool mergeWithMask(CKS_ImageInfo& image, const CKS_ImageInfo& mask) {
+    ImageSurface colour = loadPicture(image);
+    if (!colour.valid()) {
+        hidePicture(image);
+        return false;
+    }
+    ImageSurface alpha = loadPicture(mask);
+    if (!alpha.valid()) return false;  // shown opaque
+    ImageSurface merged(PixelFormat::Argb32, colour.width(), colour.height());
+    if (!merged.valid()) return false;
+    for (int y = 0; y < colour.height(); ++y) {
+        const int maskY = static_cast<int>(static_cast<long long>(y) * alpha.height() / colour.height());
+        const std::uint32_t* maskRow = alpha.row(maskY);
+        std::uint32_t* out = merged.row(y);
+        for (int x = 0; x < colour.width(); ++x) {
+            const int maskX = static_cast<int>(static_cast<long long>(x) * alpha.width() / colour.width());
+            // The mask is read as opaque RGB: a clipped-away (transparent) mask pixel is black.
+            const std::uint32_t word = maskRow[maskX];
+            const int luminance = maskLuminance((word >> 16) & 0xFF, (word >> 8) & 0xFF, word & 0xFF);
+            Rgba pixel = colour.pixel(x, y);
+            pixel.a = static_cast<std::uint8_t>((pixel.a * luminance + kMaxChannel / 2) / kMaxChannel);
+            out[x] = platform::packPixel(PixelFormat::Argb32, pixel);
+        }
+    }
+    merged.markDirty();
+    if (rewritePicture(image, merged)) return true;
+    hidePicture(image);
+    return false;
+}
+
+}  // namespace
+
+void mergeSoftMaskPairs(const std::vector<CKS_ImageInfo*>& records, MergedPictureCache* cache) {
     for (size_t i = 0; i < records.size(); ++i) {
         CKS_ImageInfo& image = *records[i];
         if (image.maskPairFlag != 1 || image.kind != CKS_ImageInfo::kPicture) continue;
@@ -192,31 +228,14 @@ void mergeSoftMaskPairs(const std::vector<CKS_ImageInfo*>& records) {
         ++i;
         if (image.width <= 0 || image.height <= 0) continue;  // hidden already
 
-        ImageSurface colour = loadPicture(image);
-        if (!colour.valid()) {
-            hidePicture(image);
-            continue;
-        }
-        ImageSurface alpha = loadPicture(mask);
-        if (!alpha.valid()) continue;  // shown opaque
-        ImageSurface merged(PixelFormat::Argb32, colour.width(), colour.height());
-        if (!merged.valid()) continue;
-        for (int y = 0; y < colour.height(); ++y) {
-            const int maskY = static_cast<int>(static_cast<long long>(y) * alpha.height() / colour.height());
-            const std::uint32_t* maskRow = alpha.row(maskY);
-            std::uint32_t* out = merged.row(y);
-            for (int x = 0; x < colour.width(); ++x) {
-                const int maskX = static_cast<int>(static_cast<long long>(x) * alpha.width() / colour.width());
-                // The mask is read as opaque RGB: a clipped-away (transparent) mask pixel is black.
-                const std::uint32_t word = maskRow[maskX];
-                const int luminance = maskLuminance((word >> 16) & 0xFF, (word >> 8) & 0xFF, word & 0xFF);
-                Rgba pixel = colour.pixel(x, y);
-                pixel.a = static_cast<std::uint8_t>((pixel.a * luminance + kMaxChannel / 2) / kMaxChannel);
-                out[x] = platform::packPixel(PixelFormat::Argb32, pixel);
+        const std::string key = cache ? MergedPictureCache::keyOf(image.filePath, mask.filePath) : std::string();
+        if (!key.empty()) {
+            if (const std::string* earlier = cache->find(key)) {
+                if (replacePictureWithCopy(image, *earlier)) continue;
+                cache->forget(key);
             }
         }
-        merged.markDirty();
-        if (!rewritePicture(image, merged)) hidePicture(image);
+        if (mergeWithMask(image, mask) && !key.empty()) cache->remember(key, image.filePath);
     }
 }
 

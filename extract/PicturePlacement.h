@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "extract/CKS_ImageInfo.h"
+#include "extract/MergedPictureCache.h"
 
 namespace tessaly {
 
@@ -30,8 +31,9 @@ bool cropOffPage(CKS_ImageInfo& record);
 
 // Pairs each image flagged as soft-masked with the record after it (its mask): the image is
 // unflagged and becomes one picture whose alpha is the mask's luminance, the mask stays flagged so
-// the slide writer skips it. A mask of another pixel size is scaled to the image.
-void mergeSoftMaskPairs(const std::vector<CKS_ImageInfo*>& records);
+// the slide writer skips it. A mask of another pixel size is scaled to the image. With a cache,
+// a pair whose two files match a pair merged before gets a copy of that merged file instead.
+void mergeSoftMaskPairs(const std::vector<CKS_ImageInfo*>& records, MergedPictureCache* cache = nullptr);
 
 // Luminance used as alpha: trunc(0.299 R + 0.587 G + 0.114 B) with the weights as the nearest
 // 32-bit floats, summed in double precision, at most 255.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,46 @@ TEST_F(PlacementTest, MergeUsesMaskLuminanceAsAlpha) {
     EXPECT_EQ(merged.pixel(1, 3).a, 128);
     EXPECT_EQ(merged.pixel(3, 3).a, maskLuminance(255, 0, 0));
     EXPECT_EQ(merged.pixel(3, 3).b, 255);
+}
+
+// Pages that show the same soft-masked picture get a copy of the first page's merged file; a pair
+// with other files, or whose earlier merged file is gone, is merged anew.
+TEST_F(PlacementTest, MergeCacheCopiesTheMergedFileOfTheSameTwoFiles) {
+    const std::string colourBytes = testing::fileBytes(writePicture("colour.png", 4, 4));
+    auto savePlain = [](Rgba colour, const std::string& path) {
+        ImageSurface surface(PixelFormat::Rgb24, 4, 4);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) surface.setPixel(x, y, colour);
+        return platform::savePng(surface, path);
+    };
+    ASSERT_TRUE(savePlain(Rgba{128, 128, 128, 255}, temp.file("grey.png")));
+    ASSERT_TRUE(savePlain(Rgba{255, 255, 255, 255}, temp.file("white.png")));
+    MergedPictureCache cache;
+    auto mergePage = [&](const std::string& page, const std::string& maskFile) {
+        CKS_ImageInfo& image = newRecord({2, 0, 0, -2, 0, 100});
+        CKS_ImageInfo& mask = newRecord({2, 0, 0, -2, 0, 100});
+        image.filePath = temp.file(page + "-image.png");
+        mask.filePath = temp.file(page + "-mask.png");
+        EXPECT_TRUE(platform::writeFile(image.filePath, colourBytes));
+        EXPECT_TRUE(platform::copyFile(temp.file(maskFile), mask.filePath));
+        image.width = image.height = mask.width = mask.height = 2;
+        image.maskPairFlag = mask.maskPairFlag = 1;
+        mergeSoftMaskPairs({&image, &mask}, &cache);
+        return image.filePath;
+    };
+
+    const std::string first = mergePage("page1", "grey.png");
+    EXPECT_EQ(platform::loadImage(first).pixel(0, 0).a, 128);
+    // Mark the first page's merged file: a later page that reuses it shows the mark.
+    ASSERT_TRUE(savePlain(Rgba{1, 2, 3, 255}, first));
+    const std::string marked = testing::fileBytes(first);
+
+    EXPECT_EQ(testing::fileBytes(mergePage("page2", "grey.png")), marked);
+    EXPECT_EQ(platform::loadImage(mergePage("page3", "white.png")).pixel(0, 0).a, 255);  // another mask
+    ASSERT_EQ(std::remove(first.c_str()), 0);
+    const std::string again = mergePage("page4", "grey.png");  // the cached file is gone
+    EXPECT_EQ(platform::loadImage(again).pixel(0, 0).a, 128);
+    EXPECT_EQ(platform::loadImage(mergePage("page5", "grey.png")).pixel(0, 0).a, 128);
 }
 
 TEST_F(PlacementTest, FlaggedImageThatIsTheLastRecordIsShownUnmerged) {
