@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "convert/JobFolders.h"
-#include "extract/MergedPictureCache.h"
+#include "extract/PictureCaches.h"
 #include "foundation/KSString.h"
 #include "pptx/PresentationInfo.h"
 

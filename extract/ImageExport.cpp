@@ -205,7 +205,7 @@ bool ImageOutputDev::addPicture(GfxState* state, const std::string& path, int pi
         if (clearClipPaths) extras_.clipPaths.clear();
     }
     record->placed = 0;
-    if (!computePlacement(*record)) {  // the file is unusable: no picture on the slide
+    if (!computePlacement(*record, &placedPictures_)) {  // the file is unusable: no picture on the slide
         record->release();
         return false;
     }

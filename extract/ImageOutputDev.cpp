@@ -10,6 +10,13 @@ ImageOutputDev::ImageOutputDev(const char* fileRoot) : fileRoot_(fileRoot ? file
 
 ImageOutputDev::~ImageOutputDev() { clearRecords(); }
 
+void ImageOutputDev::setImagesFolder(const std::string& folder) {
+    imagesFolder_ = folder;
+    std::string placed = folder;
+    if (!placed.empty() && placed.back() != '/') placed += '/';
+    placedPictures_.setFolder(placed + kPlacedPicturesFolder);
+}
+
 bool ImageOutputDev::findImageEncoder(const char* formatWord, platform::ImageEncoderId& encoder) {
     return platform::findImageEncoder(formatWord ? formatWord : "", encoder);
 }

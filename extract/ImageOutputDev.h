@@ -26,6 +26,7 @@
 #include "extract/ClipPaths.h"
 #include "extract/Freeform.h"
 #include "extract/PathElement.h"
+#include "extract/PictureCaches.h"
 #include "platform/ImageFiles.h"
 
 class GfxPath;
@@ -48,7 +49,8 @@ public:
 
     // Settings made by the conversion job after creation. The images folder receives one
     // "Page<n>/" folder per page; the page number is also taken from the core at each page start.
-    void setImagesFolder(const std::string& folder) { imagesFolder_ = folder; }
+    // Also the parent of the folder where placed pictures are kept for later pages.
+    void setImagesFolder(const std::string& folder);
     const std::string& imagesFolder() const { return imagesFolder_; }
     void setPageNumber(int pageNumber) { pageNumber_ = pageNumber; }
     int pageNumber() const { return pageNumber_; }
@@ -162,6 +164,9 @@ private:
                            const int* maskColors, bool inlineImg, Stream* maskStr, int maskWidth, int maskHeight,
                            bool maskInvert);
 
+    // Below the images folder, beside the "Page<n>" folders: the placement cache's own copies.
+    static constexpr const char* kPlacedPicturesFolder = "PlacedPictures/";
+
     std::string fileRoot_;
     int imageCounter_ = 0;
     bool ok_ = false;
@@ -171,6 +176,7 @@ private:
     int pageNumber_ = 0;
     int maskPairFlag_ = 0;
     bool keepClipPaths_ = false;
+    PlacedPictureCache placedPictures_;  // pictures cut to clips and page edges so far in this document
 
     StateExtras extras_;
     std::vector<StateExtras> savedExtras_;

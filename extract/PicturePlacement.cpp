@@ -104,7 +104,40 @@ int maskLuminance(int r, int g, int b) {
     return std::min(kMaxChannel, static_cast<int>(sum));
 }
 
-bool computePlacement(CKS_ImageInfo& record) {
+namespace {
+
+// Whether clipping or cropping will rewrite the picture's file: the costly part of placing it.
+bool placementChangesFile(const CKS_ImageInfo& record) {
+    for (const std::vector<PathPoint>& subpath : clipSubpathsOf(record))
+        if (static_cast<int>(subpath.size()) >= kMinClipPoints &&
+            !isPageSizedClip(subpath, record.pageWidth, record.pageHeight))
+            return true;
+    return (record.x < 0 || record.y < 0) && record.width > 0 && record.height > 0 && record.rotation == 0 &&
+           !record.flipV;
+}
+
+// Takes the file and box of the same picture placed before. False when there is none, or its
+// file could not be copied (then it is forgotten).
+bool reusePlacement(CKS_ImageInfo& record, PlacedPictureCache& cache, const std::string& key) {
+    const PlacedPictureCache::Placed* placed = cache.find(key);
+    if (!placed) return false;
+    if (!replacePictureWithCopy(record, placed->filePath)) {
+        cache.forget(key);
+        return false;
+    }
+    record.x = placed->x;
+    record.y = placed->y;
+    record.width = placed->width;
+    record.height = placed->height;
+    record.rotation = placed->rotation;
+    record.flipH = placed->flipH;
+    record.flipV = placed->flipV;
+    return true;
+}
+
+}  // namespace
+
+bool computePlacement(CKS_ImageInfo& record, PlacedPictureCache* cache) {
     if (record.placed == 1) return true;
     const Point p0 = transform(record.ctm, 0, 0);
     const Point p1 = transform(record.ctm, 1, 0);
@@ -125,10 +158,16 @@ bool computePlacement(CKS_ImageInfo& record) {
     const double turn = (double{p2.y} - p1.y) * (double{p1.x} - p0.x) - (double{p1.y} - p0.y) * (double{p2.x} - p1.x);
     record.flipV = turn > 0 ? 1 : 0;
 
+    std::string key;
+    if (cache && placementChangesFile(record)) {
+        key = PlacedPictureCache::keyOf(record);
+        if (!key.empty() && reusePlacement(record, *cache, key)) return true;
+    }
     bool usable = applyClipPaths(record) && cropOffPage(record);
     if (!usable) hidePicture(record);
     record.width = std::max(record.width, 0.0);
     record.height = std::max(record.height, 0.0);
+    if (usable && !key.empty()) cache->remember(key, record);
     return usable;
 }
 

@@ -10,14 +10,15 @@
 #include <vector>
 
 #include "extract/CKS_ImageInfo.h"
-#include "extract/MergedPictureCache.h"
+#include "extract/PictureCaches.h"
 
 namespace tessaly {
 
 // Box, rotation and flip from `ctm` (the image's unit square in device space), then the clip paths
 // and the off-page crop. Does nothing for records with `placed` 1. False when the picture had to
-// be hidden because its file was unusable.
-bool computePlacement(CKS_ImageInfo& record);
+// be hidden because its file was unusable. With a cache, a picture whose file, matrix, page size
+// and clip match one placed before gets a copy of that one's file and box.
+bool computePlacement(CKS_ImageInfo& record, PlacedPictureCache* cache = nullptr);
 
 // Cuts the picture to each recorded clip subpath in turn. A subpath the size of the page is
 // skipped. The picture is drawn with its rotation and flip onto a transparent bitmap of the clip

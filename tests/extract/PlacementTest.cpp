@@ -150,6 +150,49 @@ TEST_F(PlacementTest, PictureLeftOfThePageLosesItsLeftColumnsAndJpegBecomesPng) 
     EXPECT_NEAR(cropped.pixel(100, 100).r, 0, 8);
 }
 
+// A picture placed again with the same file, matrix, page and clip gets a copy of the first cut and
+// its box, even when the first picture's file changed since; another matrix is cut anew. The
+// cache's own copies are removed with it.
+TEST_F(PlacementTest, PlacementCacheCopiesTheCutOfTheSamePicture) {
+    const std::string jpegBytes = testing::fileBytes(writePicture("source.jpg", 400, 200));
+    PlacedPictureCache cache;
+    cache.setFolder(temp.file("cache"));
+    auto place = [&](const std::string& name, std::array<double, 6> ctm) -> CKS_ImageInfo& {
+        CKS_ImageInfo& record = newRecord(ctm);
+        record.filePath = temp.file(name + ".jpg");
+        EXPECT_TRUE(platform::writeFile(record.filePath, jpegBytes));
+        EXPECT_TRUE(computePlacement(record, &cache));
+        return record;
+    };
+    const std::array<double, 6> acrossLeftEdge{200, 0, 0, -100, -100, 300};
+    const CKS_ImageInfo& first = place("page1", acrossLeftEdge);
+    ASSERT_TRUE(first.filePath.ends_with(".png"));
+    const std::string cut = testing::fileBytes(first.filePath);
+    // The first page's file changes after placement (as a soft-mask merge changes it); a later
+    // placement still gets the cut.
+    ASSERT_TRUE(platform::savePng(ImageSurface(PixelFormat::Rgb24, 3, 3), first.filePath));
+
+    const CKS_ImageInfo& second = place("page2", acrossLeftEdge);
+    EXPECT_EQ(testing::fileBytes(second.filePath), cut);
+    EXPECT_EQ(second.filePath, temp.file("page2.png"));
+    EXPECT_FALSE(platform::fileExists(temp.file("page2.jpg")));
+    EXPECT_NEAR(second.x, 0, kPosition);
+    EXPECT_NEAR(second.width, 100, kPosition);
+
+    const CKS_ImageInfo& moved = place("page3", {200, 0, 0, -100, -50, 300});
+    EXPECT_EQ(platform::loadImage(moved.filePath).width(), 300);
+    {
+        PlacedPictureCache scoped;  // the cache's copies go with it
+        scoped.setFolder(temp.file("scoped"));
+        CKS_ImageInfo& record = newRecord(acrossLeftEdge);
+        record.filePath = temp.file("scoped.jpg");
+        ASSERT_TRUE(platform::writeFile(record.filePath, jpegBytes));
+        ASSERT_TRUE(computePlacement(record, &scoped));
+        EXPECT_TRUE(platform::isDirectory(temp.file("scoped")));
+    }
+    EXPECT_FALSE(platform::isDirectory(temp.file("scoped")));
+}
+
 TEST_F(PlacementTest, PageSizedClipLeavesTheFileUntouched) {
     CKS_ImageInfo& record = newRecord({100, 0, 0, -50, 10, 772});
     record.filePath = writePicture("page.png", 20, 10);
