@@ -112,6 +112,7 @@ void PlacedPictureCache::setFolder(const std::string& folder) {
 
 void PlacedPictureCache::remember(const std::string& key, const CKS_ImageInfo& record) {
     if (folder_.empty() || !endsWith(record.filePath, kPngExtension)) return;
+    if (seen_.insert(key).second) return;  // first time: no copy yet
     if (copies_ == 0 && !platform::makeDirectories(folder_)) return;
     const std::string copy = folder_ + "placed-" + std::to_string(copies_ + 1) + kPngExtension;
     if (!platform::copyFile(record.filePath, copy)) return;

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "extract/CKS_ImageInfo.h"
 
@@ -33,6 +34,8 @@ private:
 // Pictures cut to their clip shapes and at the page's top and left edges (computePlacement):
 // the file and the box, rotation and flip it came out with. The cache keeps its own copy of each
 // cut file, since the picture's file may still change afterwards (a soft-mask merge rewrites it).
+// A copy is made the second time a picture is placed, so a picture shown once costs only its
+// digest; from the third time on, the copy is used.
 class PlacedPictureCache {
 public:
     PlacedPictureCache() = default;
@@ -56,14 +59,16 @@ public:
     static std::string keyOf(const CKS_ImageInfo& record);
 
     const Placed* find(const std::string& key) const;
-    // Remembers a copy of the record's file, and its box, after placement. Only a PNG file is
-    // remembered: a picture that was not rewritten keeps its own file and is cheap to place again.
+    // Notes the key after placement and, when the key was noted before, remembers a copy of the
+    // record's file and its box. Only a PNG file is remembered: a picture that was not rewritten
+    // keeps its own file and is cheap to place again.
     void remember(const std::string& key, const CKS_ImageInfo& record);
     void forget(const std::string& key);
 
 private:
     std::string folder_;
     int copies_ = 0;
+    std::unordered_set<std::string> seen_;
     std::unordered_map<std::string, Placed> placed_;
 };
 

@@ -150,9 +150,9 @@ TEST_F(PlacementTest, PictureLeftOfThePageLosesItsLeftColumnsAndJpegBecomesPng) 
     EXPECT_NEAR(cropped.pixel(100, 100).r, 0, 8);
 }
 
-// A picture placed again with the same file, matrix, page and clip gets a copy of the first cut and
-// its box, even when the first picture's file changed since; another matrix is cut anew. The
-// cache's own copies are removed with it.
+// A picture placed a third time with the same file, matrix, page and clip gets a copy of the second
+// cut and its box, even when the second picture's file changed since; another matrix is cut anew.
+// The cache's own copies are removed with it.
 TEST_F(PlacementTest, PlacementCacheCopiesTheCutOfTheSamePicture) {
     const std::string jpegBytes = testing::fileBytes(writePicture("source.jpg", 400, 200));
     PlacedPictureCache cache;
@@ -164,30 +164,39 @@ TEST_F(PlacementTest, PlacementCacheCopiesTheCutOfTheSamePicture) {
         EXPECT_TRUE(computePlacement(record, &cache));
         return record;
     };
+    // Each cut file is changed after placement, as a soft-mask merge changes it; a placement that
+    // reuses a cut shows the cut, not the change.
+    auto changeFile = [](const CKS_ImageInfo& record) {
+        return platform::savePng(ImageSurface(PixelFormat::Rgb24, 3, 3), record.filePath);
+    };
     const std::array<double, 6> acrossLeftEdge{200, 0, 0, -100, -100, 300};
     const CKS_ImageInfo& first = place("page1", acrossLeftEdge);
     ASSERT_TRUE(first.filePath.ends_with(".png"));
     const std::string cut = testing::fileBytes(first.filePath);
-    // The first page's file changes after placement (as a soft-mask merge changes it); a later
-    // placement still gets the cut.
-    ASSERT_TRUE(platform::savePng(ImageSurface(PixelFormat::Rgb24, 3, 3), first.filePath));
-
+    EXPECT_FALSE(platform::isDirectory(temp.file("cache")));  // no copy of a picture seen once
+    ASSERT_TRUE(changeFile(first));
     const CKS_ImageInfo& second = place("page2", acrossLeftEdge);
     EXPECT_EQ(testing::fileBytes(second.filePath), cut);
-    EXPECT_EQ(second.filePath, temp.file("page2.png"));
-    EXPECT_FALSE(platform::fileExists(temp.file("page2.jpg")));
-    EXPECT_NEAR(second.x, 0, kPosition);
-    EXPECT_NEAR(second.width, 100, kPosition);
+    ASSERT_TRUE(changeFile(second));
 
-    const CKS_ImageInfo& moved = place("page3", {200, 0, 0, -100, -50, 300});
+    const CKS_ImageInfo& third = place("page3", acrossLeftEdge);
+    EXPECT_EQ(testing::fileBytes(third.filePath), cut);
+    EXPECT_EQ(third.filePath, temp.file("page3.png"));
+    EXPECT_FALSE(platform::fileExists(temp.file("page3.jpg")));
+    EXPECT_NEAR(third.x, 0, kPosition);
+    EXPECT_NEAR(third.width, 100, kPosition);
+
+    const CKS_ImageInfo& moved = place("page4", {200, 0, 0, -100, -50, 300});
     EXPECT_EQ(platform::loadImage(moved.filePath).width(), 300);
     {
         PlacedPictureCache scoped;  // the cache's copies go with it
         scoped.setFolder(temp.file("scoped"));
-        CKS_ImageInfo& record = newRecord(acrossLeftEdge);
-        record.filePath = temp.file("scoped.jpg");
-        ASSERT_TRUE(platform::writeFile(record.filePath, jpegBytes));
-        ASSERT_TRUE(computePlacement(record, &scoped));
+        for (const char* name : {"a", "b"}) {
+            CKS_ImageInfo& record = newRecord(acrossLeftEdge);
+            record.filePath = temp.file(std::string(name) + ".jpg");
+            ASSERT_TRUE(platform::writeFile(record.filePath, jpegBytes));
+            ASSERT_TRUE(computePlacement(record, &scoped));
+        }
         EXPECT_TRUE(platform::isDirectory(temp.file("scoped")));
     }
     EXPECT_FALSE(platform::isDirectory(temp.file("scoped")));
