@@ -13,14 +13,6 @@ namespace {
 
 constexpr const char* kFace = "Tahoma";
 
-bool makeFolders(const std::string& path) {
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        const std::string folder = path.substr(0, slash);
-        if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return false;
-    }
-    return true;
-}
-
 PangoLayout* layoutFor(cairo_t* cr, const std::string& text, double points, bool bold) {
     PangoLayout* layout = pango_cairo_create_layout(cr);
     PangoFontDescription* font = pango_font_description_new();
@@ -34,6 +26,14 @@ PangoLayout* layoutFor(cairo_t* cr, const std::string& text, double points, bool
 }
 
 }  // namespace
+
+bool makeFolders(const std::string& path) {
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        const std::string folder = path.substr(0, slash);
+        if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
 
 bool writePng(const std::string& path, int width, int height, const std::function<void(cairo_t*)>& draw) {
     if (!makeFolders(path)) return false;

@@ -32,6 +32,8 @@ constexpr Rgb kIcon = rgb(84, 88, 92);
 
 enum class State { Normal, Hover, Down, Disabled };
 
+// Creates the folders (with parents) that a file `path` lies in. False on failure.
+bool makeFolders(const std::string& path);
 // Creates the folder (with parents) and writes a w x h ARGB image drawn by `draw`. False on failure.
 bool writePng(const std::string& path, int width, int height, const std::function<void(cairo_t*)>& draw);
 

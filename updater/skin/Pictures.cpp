@@ -1,11 +1,8 @@
 #include "Pictures.h"
 
 #include <cairo.h>
-#include <pango/pangocairo.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cmath>
 #include <fstream>
@@ -13,67 +10,34 @@
 #include <vector>
 
 #include "GifWriter.h"
+#include "app/skin/Canvas.h"
 
 namespace updrift_skin {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-struct Rgb {
-    double r, g, b;  // 0..1
-};
-constexpr Rgb rgb(int r, int g, int b) { return {r / 255.0, g / 255.0, b / 255.0}; }
+using skin::kPi;
+using skin::makeFolders;
+using skin::rgb;
+using skin::Rgb;
+using skin::setColor;
+using skin::writePng;
 
 // The program's palette: the dialog background, its text colour, and the skin's blue and orange.
 constexpr Rgb kBackground = rgb(240, 240, 240);
 constexpr Rgb kText = rgb(102, 92, 92);
-constexpr Rgb kLightBlue = rgb(182, 225, 254);
-constexpr Rgb kBlue = rgb(38, 120, 206);
-constexpr Rgb kOrange = rgb(233, 148, 0);
+constexpr Rgb kLightBlue = skin::palette::kLightBlue;
+constexpr Rgb kBlue = skin::palette::kBlue;
+constexpr Rgb kOrange = skin::palette::kOrange;
 constexpr Rgb kGreen = rgb(46, 160, 67);
 constexpr Rgb kRed = rgb(208, 52, 44);
-constexpr Rgb kWhite = rgb(255, 255, 255);
-constexpr const char* kFace = "Tahoma";
-
-void setColor(cairo_t* cr, Rgb color) { cairo_set_source_rgb(cr, color.r, color.g, color.b); }
-
-bool makeFolders(const std::string& path) {
-    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        const std::string folder = path.substr(0, slash);
-        if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return false;
-    }
-    return true;
-}
-
-bool writePng(const std::string& path, int width, int height, const std::function<void(cairo_t*)>& draw) {
-    if (!makeFolders(path)) return false;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(surface);
-    draw(cr);
-    cairo_destroy(cr);
-    const bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    return ok;
-}
+constexpr Rgb kWhite = skin::palette::kWhite;
 
 // One line of text with its left edge at x (its middle when `centred`) and its middle at centerY.
 void drawLine(cairo_t* cr, const std::string& text, double points, bool bold, Rgb color, double x, double centerY,
               bool centred = false) {
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoFontDescription* font = pango_font_description_new();
-    pango_font_description_set_family(font, kFace);
-    pango_font_description_set_size(font, static_cast<int>(points * PANGO_SCALE));
-    pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_layout_set_font_description(layout, font);
-    pango_font_description_free(font);
-    pango_layout_set_text(layout, text.c_str(), -1);
-    int width = 0, height = 0;
-    pango_layout_get_pixel_size(layout, &width, &height);
-    setColor(cr, color);
-    cairo_move_to(cr, centred ? std::floor(x - width / 2.0) : x, std::floor(centerY - height / 2.0));
-    pango_cairo_show_layout(cr, layout);
-    g_object_unref(layout);
+    if (centred) x = std::floor(x - skin::measure(text, points, bold).width / 2.0);
+    skin::text(cr, text, points, bold, color, x, centerY);
 }
 
 // Two arrows chasing each other round a circle: the update sign.
