@@ -115,4 +115,16 @@ std::vector<std::vector<PathPoint>> flattenForClipRecording(const std::vector<Pa
     return result;
 }
 
+void traceClipSubpath(cairo_t* cr, const std::vector<PathPoint>& points, double xMin, double yMin, double scale) {
+    for (size_t i = 0; i < points.size(); ++i) {
+        const double px = (std::max<double>(points[i].x, xMin) - xMin) * scale;
+        const double py = (std::max<double>(points[i].y, yMin) - yMin) * scale;
+        if (i == 0)
+            cairo_move_to(cr, px, py);
+        else
+            cairo_line_to(cr, px, py);
+    }
+    cairo_close_path(cr);
+}
+
 }  // namespace tessaly

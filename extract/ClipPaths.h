@@ -7,6 +7,8 @@
 // 32nd are ignored, and a subpath longer than 128 points keeps its first 128 points; nothing is
 // ever written past the arrays.
 
+#include <cairo.h>
+
 #include <vector>
 
 #include "extract/CKS_ImageInfo.h"
@@ -42,6 +44,11 @@ bool isPageSizedClip(const std::vector<PathPoint>& points, double pageWidth, dou
 
 // The subpaths recorded in a picture record, as point lists (the inverse of copyTo).
 std::vector<std::vector<PathPoint>> clipSubpathsOf(const CKS_ImageInfo& record);
+
+// Adds a subpath, closed, to Cairo's current path in the pixels of a bitmap whose top-left corner
+// lies at the device point (xMin, yMin), with `scale` pixels per point. Points left of or above that
+// corner are moved onto its edges.
+void traceClipSubpath(cairo_t* cr, const std::vector<PathPoint>& points, double xMin, double yMin, double scale);
 
 // Flattens a path (moveTo / lineTo / curveTo elements in device space) into one point list per
 // subpath, sampling curves so that a subpath fits the recording capacity where possible: each curve

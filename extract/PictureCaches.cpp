@@ -56,10 +56,6 @@ private:
     bool ok_ = false;
 };
 
-bool endsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 }  // namespace
 
 std::string MergedPictureCache::keyOf(const std::string& imagePath, const std::string& maskPath) {
@@ -111,7 +107,7 @@ void PlacedPictureCache::setFolder(const std::string& folder) {
 }
 
 void PlacedPictureCache::remember(const std::string& key, const CKS_ImageInfo& record) {
-    if (folder_.empty() || !endsWith(record.filePath, kPngExtension)) return;
+    if (folder_.empty() || !record.filePath.ends_with(kPngExtension)) return;
     if (seen_.insert(key).second) return;  // first time: no copy yet
     if (copies_ == 0 && !platform::makeDirectories(folder_)) return;
     const std::string copy = folder_ + "placed-" + std::to_string(copies_ + 1) + kPngExtension;

@@ -13,10 +13,6 @@ namespace {
 constexpr const char* kJpegExtension = ".jpg";
 constexpr const char* kPngExtension = ".png";
 
-bool endsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 std::string format(const char* pattern, int pageNumber, const std::string& fileRoot, int counter) {
     const int size = std::snprintf(nullptr, 0, pattern, pageNumber, fileRoot.c_str(), counter);
     std::string out(static_cast<size_t>(size > 0 ? size : 0), '\0');
@@ -55,7 +51,7 @@ namespace {
 // Where a changed picture goes: its own file, or for a JPEG the same name ending in ".png".
 std::string pngTarget(const CKS_ImageInfo& record) {
     std::string target = record.filePath;
-    if (endsWith(target, kJpegExtension)) target.replace(target.size() - 4, 4, kPngExtension);
+    if (target.ends_with(kJpegExtension)) target.replace(target.size() - 4, 4, kPngExtension);
     return target;
 }
 

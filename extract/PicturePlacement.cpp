@@ -75,15 +75,7 @@ bool clipToSubpath(CKS_ImageInfo& record, const std::vector<PathPoint>& points) 
     if (!result.valid()) return true;  // leave the picture unclipped
     cairo_t* cr = cairo_create(result.cairoSurface());
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    for (size_t i = 0; i < points.size(); ++i) {
-        const double px = (std::max<double>(points[i].x, xMin) - xMin) * r;
-        const double py = (std::max<double>(points[i].y, yMin) - yMin) * r;
-        if (i == 0)
-            cairo_move_to(cr, px, py);
-        else
-            cairo_line_to(cr, px, py);
-    }
-    cairo_close_path(cr);
+    traceClipSubpath(cr, points, xMin, yMin, r);
     cairo_clip(cr);
     drawPlaced(cr, picture, record, r, xMin, yMin);
     cairo_destroy(cr);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "extract/Bezier.h"
+#include "extract/ClipPaths.h"
 #include "extract/PictureFiles.h"
 #include "platform/ImageFiles.h"
 #include "platform/ImageSurface.h"
@@ -97,17 +98,8 @@ bool clipShadeFill(CKS_ImageInfo& record, const std::vector<PathElement>& pendin
     const double yMin = record.clipBox[1];
     cairo_t* cr = cairo_create(result.cairoSurface());
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    for (const auto& points : subpaths) {
-        for (size_t i = 0; i < points.size(); ++i) {
-            const double px = std::max<double>(points[i].x, xMin) - xMin;
-            const double py = std::max<double>(points[i].y, yMin) - yMin;
-            if (i == 0)
-                cairo_move_to(cr, px, py);
-            else
-                cairo_line_to(cr, px, py);
-        }
-        cairo_close_path(cr);
-    }
+    constexpr double kOnePixelPerPoint = 1.0;
+    for (const auto& points : subpaths) traceClipSubpath(cr, points, xMin, yMin, kOnePixelPerPoint);
     cairo_clip(cr);
     cairo_set_source_surface(cr, picture.cairoSurface(), 0, 0);
     cairo_paint(cr);
