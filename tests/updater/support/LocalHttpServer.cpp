@@ -10,6 +10,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "tests/updater/support/LoopbackListener.h"
+
 namespace tessaly::updater::testing {
 
 namespace {
@@ -67,17 +69,9 @@ const DirectLoopback kDirectLoopback;
 }  // namespace
 
 LocalHttpServer::LocalHttpServer() {
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    constexpr int kBacklog = 16;
+    listenFd_ = listenOnLoopback(kBacklog, port_);
     if (listenFd_ < 0) return;
-    sockaddr_in address = loopback(0);
-    socklen_t length = sizeof address;
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listenFd_, 16) != 0 ||
-        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        ::close(listenFd_);
-        listenFd_ = -1;
-        return;
-    }
-    port_ = ntohs(address.sin_port);
     thread_ = std::thread([this] { serve(); });
 }
 

@@ -9,6 +9,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "tests/updater/support/LoopbackListener.h"
+
 namespace tessaly::updater::testing {
 
 namespace {
@@ -47,19 +49,9 @@ SSL_CTX* makeContext() {
 }  // namespace
 
 SelfSignedTlsServer::SelfSignedTlsServer(std::string body) : body_(std::move(body)), context_(makeContext()) {
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    constexpr int kBacklog = 4;
+    listenFd_ = listenOnLoopback(kBacklog, port_);
     if (listenFd_ < 0) return;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listenFd_, 4) != 0 ||
-        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        ::close(listenFd_);
-        listenFd_ = -1;
-        return;
-    }
-    port_ = ntohs(address.sin_port);
     thread_ = std::thread([this] { serve(); });
 }
 
