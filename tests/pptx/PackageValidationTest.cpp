@@ -18,7 +18,7 @@ namespace tessaly::pptx {
 namespace {
 
 using testing::readZip;
-using testing::validatePackage;
+using tessaly::testing::validatePptx;
 using testing::ZipEntry;
 
 // A slide with an empty shape tree on layout 2, standing in for the slide writer's parts.
@@ -63,7 +63,7 @@ protected:
 TEST_F(PackageValidationTest, PackageWithoutSlidesIsValid) {
     PresentationInfo info;
     const std::string zipPath = buildPackage(info);
-    EXPECT_EQ(validatePackage(zipPath), "");
+    EXPECT_EQ(validatePptx(zipPath), "");
 
     std::vector<ZipEntry> entries;
     ASSERT_TRUE(readZip(zipPath, entries));
@@ -88,7 +88,7 @@ TEST_F(PackageValidationTest, PackageWithSlidesAndALetterSizeIsValid) {
     info.slideHeight = 792.0f;
     writeSlides(info.slideCount);
     const std::string zipPath = buildPackage(info);
-    EXPECT_EQ(validatePackage(zipPath), "");
+    EXPECT_EQ(validatePptx(zipPath), "");
 }
 
 TEST_F(PackageValidationTest, OversizedPageStillGivesAValidSlideSize) {
@@ -97,7 +97,7 @@ TEST_F(PackageValidationTest, OversizedPageStillGivesAValidSlideSize) {
     info.slideWidth = 14400.0f;  // a 200-inch poster
     info.slideHeight = 50.0f;
     writeSlides(info.slideCount);
-    EXPECT_EQ(validatePackage(buildPackage(info)), "");
+    EXPECT_EQ(validatePptx(buildPackage(info)), "");
 }
 
 // A strict reader opens the package: LibreOffice converts it to PDF. Runs only where LibreOffice

@@ -70,24 +70,4 @@ bool readZip(const std::string& zipPath, std::vector<ZipEntry>& entries) {
     return ok;
 }
 
-std::string validatePackage(const std::string& path) {
-    const std::string tool = std::string(TESSALY_SHARED_DIR) + "/tools/validate-pptx";
-    const std::string command = "'" + tool + "' --fail-on-skip '" + path + "' 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return "cannot run " + tool;
-    }
-    std::string output;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        output.append(buffer.data(), n);
-    }
-    const int status = ::pclose(pipe);
-    if (status == 0) {
-        return {};
-    }
-    return output.empty() ? "validator failed" : output;
-}
-
 }  // namespace tessaly::pptx::testing

@@ -22,8 +22,4 @@ struct ZipEntry {
 // Every entry of the archive in archive order; false when it cannot be opened or read.
 bool readZip(const std::string& zipPath, std::vector<ZipEntry>& entries);
 
-// Runs the package validator (every XML part against the OOXML schemas, skipped parts counted
-// as failures) on a .pptx file or package folder. Empty when valid, else the tool's output.
-std::string validatePackage(const std::string& path);
-
 }  // namespace tessaly::pptx::testing
