@@ -146,6 +146,13 @@ ShownStringState TextCollector::captureState(GfxState* state) {
         shown.forceBold = font->isBold();
         shown.italic = font->isItalic();
         if (font->getName()) shown.fontName = *font->getName();
+        shown.fontTraits.fixedPitch = font->isFixedWidth();
+        shown.fontTraits.serif = font->isSerif();
+        shown.fontTraits.symbolic = font->isSymbolic();
+        if (font->isCIDFont()) {
+            if (const GooString* collection = static_cast<const GfxCIDFont*>(font.get())->getCollection())
+                shown.fontTraits.collection = collection->toStr();
+        }
     }
     return shown;
 }

@@ -158,10 +158,13 @@ CKS_TextFontInfo* buildTextRecord(const StringCapture& capture, const ShownStrin
 
     record->bold = state.forceBold ? 1 : 0;
     record->italic = state.italic ? 1 : 0;
-    const NormalizedFontName normalized = normalizeFontName(state.fontName);
+    const NormalizedFontName normalized =
+        normalizeFontName(decodeFontNameBytes(state.fontName, state.fontTraits.collection));
     if (normalized.boldFromName) record->bold = 1;
     if (normalized.italicFromName) record->italic = 1;
-    record->fontName = mapFontFamily(normalized.name);
+    // The mapped name may still be a PostScript name no viewer has; the slide names a family
+    // that viewers have.
+    record->fontName = resolveViewerFamily(mapFontFamily(normalized.name), state.fontTraits, record->text);
 
     // Device space: every value through the CTM, each y with the start point's x, stored in
     // single precision.

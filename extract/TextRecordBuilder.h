@@ -11,6 +11,7 @@
 #include <string>
 
 #include "extract/CKS_TextFontInfo.h"
+#include "extract/FontFamilies.h"
 
 namespace tessaly {
 
@@ -56,7 +57,8 @@ struct ShownStringState {
     int blue = 0;
     bool forceBold = false;  // font descriptor flags
     bool italic = false;
-    std::string fontName;  // the font's base name (UTF-8), empty when it has none
+    std::string fontName;  // the font's base name as stored (usually UTF-8), empty when it has none
+    FontTraits fontTraits;  // descriptor flags and character collection, for the slide's family
 };
 
 // Appends one character's Unicode mapping to `text` as UTF-16: every value of the mapping, the
