@@ -58,6 +58,7 @@ public:
     // The id written in p:cNvPr: id 1 is the slide's shape tree group.
     int shapeId() const { return shapeNumber_ + 2; }
     BodyProperties& bodyProperties() { return body_; }
+    const BodyProperties& bodyProperties() const { return body_; }
 
 protected:
     KSXMLFileWriter* writer() const { return writer_; }

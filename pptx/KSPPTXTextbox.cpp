@@ -13,12 +13,12 @@ namespace {
 constexpr double kMinFontSizeHundredths = 100;      // ST_TextFontSize: 1 point
 constexpr double kMaxFontSizeHundredths = 400000;   // 4000 points
 constexpr int kMaxSpacingHundredths = 158400;       // ST_TextSpacingPoint: 1584 points
+constexpr int kMaxCharacterSpacing = 400000;        // ST_TextPoint: 4000 points either way
 constexpr const char* kCalibri = "Calibri";
 constexpr const char* kCalibriPitchFamily = "34";
 
-std::string spacingText(int wholePoints) {
-    const int hundredths = std::clamp(wholePoints * kHundredthsPerPoint, 0, kMaxSpacingHundredths);
-    return std::to_string(hundredths);
+std::string spacingText(int hundredths) {
+    return std::to_string(std::clamp(hundredths, 0, kMaxSpacingHundredths));
 }
 
 // sz in hundredths of a point, kept inside the schema's range (a damaged or odd PDF can give
@@ -95,6 +95,10 @@ void KSPPTXTextbox::writeRun(const KSPPTXRun& run) {
     w->writeAttribute("dirty", run.dirty ? "1" : "0");
     w->writeAttribute("b", run.bold ? "1" : "0");
     w->writeAttribute("i", run.italic ? "1" : "0");
+    if (run.kernedAtAllSizes) w->writeAttribute("kern", "0");
+    if (run.characterSpacing)
+        w->writeAttribute("spc", std::to_string(std::clamp(*run.characterSpacing, -kMaxCharacterSpacing,
+                                                           kMaxCharacterSpacing)).c_str());
     if (!run.colour.isEmpty()) {
         KSString colour(run.colour);
         colour.replace("#", "");
@@ -106,6 +110,7 @@ void KSPPTXTextbox::writeRun(const KSPPTXRun& run) {
     w->writeAttribute("typeface", run.latinTypeface);
     if (run.latinTypeface == kCalibri) w->writeAttribute("pitchFamily", kCalibriPitchFamily);
     w->writeEndElement();
+    if (!run.eastAsianTypeface.isEmpty()) writeEmpty("a:ea", {{"typeface", run.eastAsianTypeface.c_str()}});
     writeEmpty("a:cs", {{"typeface", run.complexScriptTypeface.c_str()}});
     w->writeEndElement();
     w->writeStartElement("a:t");

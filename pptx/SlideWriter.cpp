@@ -10,8 +10,11 @@
 #include "pptx/KSPPTXTextbox.h"
 #include "pptx/KSXMLFileWriter.h"
 #include "pptx/PartFiles.h"
+#include "pptx/TextBoxLayout.h"
+#include "pptx/TextRuns.h"
 #include "extract/Bezier.h"
 #include "platform/FileSystem.h"
+#include "platform/FontMetrics.h"
 #include "platform/TextConvert.h"
 
 namespace tessaly::pptx {
@@ -24,10 +27,6 @@ constexpr const char* kLayoutRelationship =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/slideLayout";
 constexpr const char* kSlideLayoutTarget = "../slideLayouts/slideLayout2.xml";
 
-// Text box geometry: the box reaches 50 points past its widest line and 5 points below its last
-// line, so that a client's own text metrics do not wrap or clip the text.
-constexpr float kTextBoxExtraWidth = 50;
-constexpr float kTextBoxExtraHeight = 5;
 constexpr float kSearchStartMinimum = 999999;
 
 // Truncates toward zero like a C cast, but a value that is not finite or does not fit becomes 0
@@ -48,20 +47,6 @@ std::string extensionOf(const std::string& path) {
     return dot == std::string::npos ? std::string() : path.substr(dot + 1);
 }
 
-// Text for XML: UTF-8 without the code points XML 1.0 forbids even as characters (U+FFFE, U+FFFF).
-std::string slideText(const std::u16string& text) {
-    std::u16string clean;
-    clean.reserve(text.size());
-    for (char16_t unit : text)
-        if (unit != 0xFFFE && unit != 0xFFFF) clean += unit;
-    return platform::utf16ToUtf8(clean);
-}
-
-bool sameRunProperties(const CKS_TextFontInfo& a, const CKS_TextFontInfo& b) {
-    return a.fontName == b.fontName && a.fontSize == b.fontSize && a.colorRed == b.colorRed &&
-           a.colorGreen == b.colorGreen && a.colorBlue == b.colorBlue && a.bold == b.bold && a.italic == b.italic;
-}
-
 // An element with attributes only, written as an empty-element tag.
 void writeElementWithAttributes(KSXMLFileWriter* w, const char* name,
                                 std::initializer_list<std::pair<const char*, const char*>> attributes) {
@@ -72,32 +57,11 @@ void writeElementWithAttributes(KSXMLFileWriter* w, const char* name,
 
 }  // namespace
 
-std::vector<KSPPTXRun> buildRuns(const TextLine& line) {
-    std::vector<KSPPTXRun> runs;
-    size_t i = 0;
-    while (i < line.size()) {
-        const CKS_TextFontInfo& first = *line[i];
-        std::u16string text = first.text;
-        size_t next = i + 1;
-        while (next < line.size() && sameRunProperties(first, *line[next])) text += line[next++]->text;
-        KSPPTXRun run;
-        run.text = slideText(text).c_str();
-        run.fontSize = static_cast<float>(first.fontSize);
-        run.colour = colourText(first.colorRed, first.colorGreen, first.colorBlue).c_str();
-        const std::string typeface = slideText(first.fontName);
-        run.latinTypeface = typeface.c_str();
-        run.complexScriptTypeface = typeface.c_str();
-        run.bold = first.bold != 0;
-        run.italic = first.italic != 0;
-        run.dirty = false;
-        runs.push_back(std::move(run));
-        i = next;
-    }
-    return runs;
-}
-
 SlideWriter::SlideWriter(int pageNumber, int slideNumber, std::string packageFolder)
-    : pageNumber_(pageNumber), slideNumber_(slideNumber), packageFolder_(std::move(packageFolder)) {}
+    : pageNumber_(pageNumber),
+      slideNumber_(slideNumber),
+      packageFolder_(std::move(packageFolder)),
+      metrics_(&platform::FontMetrics::shared()) {}
 
 SlideWriter::~SlideWriter() = default;
 
@@ -207,28 +171,36 @@ void SlideWriter::addTextBoxes(const std::vector<TextSection>& sections) {
                 minY = std::min(minY, static_cast<float>(r.lineEmTop));
                 maxRight = std::max(maxRight, static_cast<float>(r.x + r.lineWidth));
             }
-            box->x = minX;
+            const CKS_TextFontInfo& head = *column.front()->front();
             box->y = minY;
-            box->width = maxRight - minX + kTextBoxExtraWidth;
-            box->height = static_cast<float>(column.back()->front()->lineBottom - column.front()->front()->lineEmTop) +
-                          kTextBoxExtraHeight;
+            box->height = static_cast<float>(
+                textBoxHeight(head.lineEmTop, column.back()->front()->lineBottom, head.pageHeight));
 
-            int previousBottom = truncateToInt(box->y);
+            // How far right a viewer may draw the lines: as on the page where widths are known,
+            // up to a fifth wider where they are not.
+            double neededRight = maxRight;
+            std::vector<PageLine> pageLines;
             for (const TextLine* line : column) {
                 const CKS_TextFontInfo& r = *line->front();
                 if (r.rotation > 0) continue;
                 KSPPTXParagraph paragraph;
-                paragraph.spaceBefore = truncateToInt(r.lineTop - previousBottom);
-                paragraph.lineSpacing = truncateToInt(std::fabs(r.lineBottom - r.lineTop));
-                if (paragraph.spaceBefore < 0) {
-                    paragraph.lineSpacing = std::max(0, paragraph.lineSpacing + paragraph.spaceBefore);
-                    paragraph.spaceBefore = 0;
-                }
-                paragraph.leftMargin = static_cast<float>(r.x - box->x);
-                paragraph.runs = buildRuns(*line);
+                paragraph.leftMargin = static_cast<float>(r.x - minX);
+                LineRuns lineRuns = buildLineRuns(*line, metrics_);
+                paragraph.runs = std::move(lineRuns.runs);
+                neededRight = std::max(neededRight, r.x + r.lineWidth + kUnmeasuredWidthMargin * lineRuns.unmeasuredWidth);
                 box->paragraphs.push_back(std::move(paragraph));
-                previousBottom = truncateToInt(r.lineEmBottom);
+                pageLines.push_back(pageLineOf(*line));
             }
+            const std::vector<ParagraphSpacing> spacings = placeParagraphs(box->y, pageLines);
+            for (size_t k = 0; k < spacings.size(); ++k) {
+                box->paragraphs[k].lineSpacing = spacings[k].lineSpacing;
+                box->paragraphs[k].spaceBefore = spacings[k].spaceBefore;
+            }
+
+            const TextBoxFrame frame = textBoxFrame(minX, maxRight, head.pageWidth, neededRight);
+            box->x = static_cast<float>(frame.x);
+            box->width = static_cast<float>(frame.width);
+            if (frame.noWrap) box->bodyProperties().wrap = "none";
             shapes_.push_back(std::move(box));
         }
     }

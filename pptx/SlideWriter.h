@@ -11,6 +11,10 @@
 #include "extract/TextGroups.h"
 #include "pptx/KSPPTXShape.h"
 
+namespace tessaly::platform {
+class FontMetrics;
+}
+
 namespace tessaly::pptx {
 
 class KSPPTXTextbox;
@@ -39,6 +43,10 @@ public:
     const std::vector<std::unique_ptr<KSPPTXShape>>& shapes() const { return shapes_; }
     const std::vector<SlideRelationship>& relationships() const { return relationships_; }
 
+    // The font metrics that fit run widths (the process-wide instance by default); nullptr writes
+    // every run at its natural width.
+    void setFontMetrics(platform::FontMetrics* metrics) { metrics_ = metrics; }
+
 private:
     void addGraphics(const std::vector<CKS_ImageInfo*>& records);
     void addFreeform(const CKS_ImageInfo& record);
@@ -52,11 +60,7 @@ private:
     std::string packageFolder_;
     std::vector<SlideRelationship> relationships_;
     std::vector<std::unique_ptr<KSPPTXShape>> shapes_;
+    platform::FontMetrics* metrics_;
 };
-
-// The paragraphs' runs: consecutive records of a line with the same typeface, size, colour, bold
-// and italic form one run, whose text joins theirs.
-struct KSPPTXRun;
-std::vector<KSPPTXRun> buildRuns(const TextLine& line);
 
 }  // namespace tessaly::pptx

@@ -53,7 +53,7 @@ TEST(ShapesXml, TextBoxWithOneParagraph) {
     box.width = 200;
     box.height = 14.5f;
     KSPPTXParagraph paragraph;
-    paragraph.lineSpacing = 12;
+    paragraph.lineSpacing = 1200;
     paragraph.spaceBefore = 0;
     paragraph.runs.push_back(run("A&B", 10.5f, "Calibri"));
     paragraph.runs.back().bold = true;
@@ -250,6 +250,32 @@ TEST(ShapesXml, AttributeRules) {
         {"left margin and negative space before",
          [] { return textBoxWith(paragraphWith(run("x", 12, "Arial"), 10, -1)); }, {"<a:pPr marL=\"127000\">"},
          {"a:spcBef"}},
+        {"spacing in hundredths of a point, the largest the schema allows at most",
+         [] {
+             KSPPTXParagraph paragraph = paragraphWith(run("x", 12, "Arial"), 0, 1234567);
+             paragraph.lineSpacing = 1383;
+             return textBoxWith(paragraph);
+         },
+         {"<a:lnSpc>\n\t\t\t\t\t<a:spcPts val=\"1383\"/>", "<a:spcBef>\n\t\t\t\t\t<a:spcPts val=\"158400\"/>"},
+         {}},
+        {"run fitted to its page width",
+         [] {
+             KSPPTXRun fitted = run("x", 12, "Arial");
+             fitted.characterSpacing = -35;
+             fitted.kernedAtAllSizes = true;
+             return textBoxWith(paragraphWith(fitted));
+         },
+         {"<a:rPr sz=\"1200\" dirty=\"0\" b=\"0\" i=\"0\" kern=\"0\" spc=\"-35\">"}, {}},
+        {"run at its natural width", [] { return textBoxWith(paragraphWith(run("x", 12, "Arial"))); }, {},
+         {"spc=", "kern="}},
+        {"East Asian typeface between the Latin and the complex script one",
+         [] {
+             KSPPTXRun cjk = run("\u5b8b", 12, "\u5b8b\u4f53");
+             cjk.eastAsianTypeface = "\u5b8b\u4f53";
+             return textBoxWith(paragraphWith(cjk));
+         },
+         {"<a:latin typeface=\"\u5b8b\u4f53\"/>\n\t\t\t\t\t<a:ea typeface=\"\u5b8b\u4f53\"/>\n\t\t\t\t\t<a:cs "},
+         {}},
         {"font size below the schema's minimum", [] { return textBoxWith(paragraphWith(run("x", 0.2f, "Arial"))); },
          {"sz=\"100\""}, {"sz=\"20\""}},
         {"font size not a number", [] { return textBoxWith(paragraphWith(run("x", kNaN, "Arial"))); },

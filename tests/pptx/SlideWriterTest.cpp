@@ -8,11 +8,13 @@
 #include "extract/TextGroups.h"
 #include "foundation/KSTrace.h"
 #include "platform/FileSystem.h"
+#include "platform/FontMetrics.h"
 #include "pptx/KSPPTXFreeform.h"
 #include "pptx/KSPPTXPicture.h"
 #include "pptx/KSPPTXTextbox.h"
 #include "pptx/PackageParts.h"
 #include "pptx/SlideWriter.h"
+#include "pptx/TextRuns.h"
 #include "pptx/ZipFolder.h"
 #include "tests/fixtures/TempFolder.h"
 
@@ -78,6 +80,9 @@ public:
         record->emTop = record->lineEmTop = top;
         record->bottom = record->lineBottom = top + size;
         record->emBottom = record->lineEmBottom = top + size;
+        record->baseline = top + 0.8 * size;
+        record->pageWidth = 612;
+        record->pageHeight = 792;
         texts.push_back(record);
         return record;
     }
@@ -192,6 +197,7 @@ TEST_F(SlideWriterTest, TextBoxesPerColumnWithSpacingAndRuns) {
     TextLine lineA{a}, lineB{b}, lineC{c, d, e};
     TextSection section{TextColumn{&lineA, &lineB}, TextColumn{&lineC}};
     SlideWriter writer(1, 1, package);
+    writer.setFontMetrics(nullptr);  // widths unknown: every run at its natural width
     writer.writeSlide({section}, page.images, {&lineA, &lineB, &lineC});
 
     ASSERT_EQ(writer.shapes().size(), 3u);
@@ -203,13 +209,19 @@ TEST_F(SlideWriterTest, TextBoxesPerColumnWithSpacingAndRuns) {
 
     EXPECT_FLOAT_EQ(left->x, 72);
     EXPECT_FLOAT_EQ(left->y, 100);
-    EXPECT_FLOAT_EQ(left->width, 80 + 50);            // widest right edge 152 - 72, plus 50
+    // Widths unknown: a viewer may draw the lines a fifth wider (at most 152 + 16), which the
+    // 50 points of slack past the widest line (152 - 72) still hold.
+    EXPECT_FLOAT_EQ(left->width, 80 + 50);
+    EXPECT_STREQ(left->bodyProperties().wrap.c_str(), "square");
     EXPECT_FLOAT_EQ(left->height, 120.25f - 100 + 5);  // last line's bottom - first line's top, plus 5
     ASSERT_EQ(left->paragraphs.size(), 2u);
+    // Baselines 109.6 and 117.85: the first line box (12 points, baseline 0.2 em above its
+    // bottom) puts the first in place; the second line lies 3.75 points into the first one's box,
+    // so its space before is 0 and its own box shrinks by the difference.
     EXPECT_EQ(left->paragraphs[0].spaceBefore, 0);
-    EXPECT_EQ(left->paragraphs[0].lineSpacing, 12);
-    EXPECT_EQ(left->paragraphs[1].spaceBefore, 0);  // trunc(108.25 - 112) = -3 becomes 0 ...
-    EXPECT_EQ(left->paragraphs[1].lineSpacing, 9);  // ... and the spacing shrinks by 3
+    EXPECT_EQ(left->paragraphs[0].lineSpacing, 1200);
+    EXPECT_EQ(left->paragraphs[1].spaceBefore, 0);
+    EXPECT_EQ(left->paragraphs[1].lineSpacing, 825);
     EXPECT_FLOAT_EQ(left->paragraphs[1].leftMargin, 8);
 
     ASSERT_EQ(right->paragraphs.size(), 1u);
@@ -221,6 +233,72 @@ TEST_F(SlideWriterTest, TextBoxesPerColumnWithSpacingAndRuns) {
     EXPECT_TRUE(runs[0].bold);
     EXPECT_STREQ(runs[1].text.c_str(), "!");
     EXPECT_STREQ(runs[1].complexScriptTypeface.c_str(), "Times New Roman");
+}
+
+TEST_F(SlideWriterTest, RunsInTypefacesWithMetricsSpanTheirPageWidth) {
+    platform::FontMetrics& metrics = platform::FontMetrics::shared();
+    auto width = [&](const std::u16string& text, double size) {
+        const auto measure = metrics.measure("Times New Roman", false, false, size, text);
+        EXPECT_TRUE(measure) << "the Liberation fonts are a dependency of the program";
+        return measure ? measure->width : 0.0;
+    };
+    // On the page: two words set a quarter wider (justified), a word 6% wider and one 5% narrower, each
+    // in a size of its own so that each makes a run.
+    const double words = width(u"Widths fitted", 10), wide = width(u"Stretched", 11), narrow = width(u"tail", 12);
+    CKS_TextFontInfo* a = page.text(u"Widths fitted", 72, 100, words * 1.25, u"Times New Roman", 10);
+    CKS_TextFontInfo* b = page.text(u"Stretched", a->x + a->width, 100, wide * 1.06, u"Times New Roman", 11);
+    CKS_TextFontInfo* c = page.text(u"tail", b->x + b->width, 100, narrow * 0.95, u"Times New Roman", 12);
+    a->lineWidth = c->x + c->width - a->x;
+    TextLine line{a, b, c};
+    const LineRuns built = buildLineRuns(line, &metrics);
+    EXPECT_EQ(built.unmeasuredWidth, 0);
+    const auto& runs = built.runs;
+    ASSERT_EQ(runs.size(), 5u);
+    // The wider justified words keep their letters and widen their space.
+    EXPECT_STREQ(runs[0].text.c_str(), "Widths");
+    EXPECT_FALSE(runs[0].characterSpacing);
+    EXPECT_STREQ(runs[1].text.c_str(), " ");
+    ASSERT_TRUE(runs[1].characterSpacing);
+    EXPECT_NEAR(words + *runs[1].characterSpacing / 100.0, a->width, 0.01);
+    EXPECT_STREQ(runs[2].text.c_str(), "fitted");
+    // A single word spreads the difference over its letters, wider or narrower.
+    ASSERT_TRUE(runs[3].characterSpacing && runs[4].characterSpacing);
+    EXPECT_NEAR(wide + *runs[3].characterSpacing / 100.0 * 9, b->width, 0.05);
+    EXPECT_NEAR(narrow + *runs[4].characterSpacing / 100.0 * 4, c->width, 0.05);
+    for (const KSPPTXRun& run : runs) EXPECT_TRUE(run.kernedAtAllSizes);
+
+    // In a slide, fitted widths let the box keep wrapping with its slack.
+    TextSection section{TextColumn{&line}};
+    SlideWriter writer(1, 1, package);
+    writer.writeSlide({section}, {}, {&line});
+    const auto* box = dynamic_cast<const KSPPTXTextbox*>(writer.shapes()[0].get());
+    ASSERT_TRUE(box);
+    EXPECT_STREQ(box->bodyProperties().wrap.c_str(), "square");
+    EXPECT_FLOAT_EQ(box->width, static_cast<float>(a->lineWidth + 50));
+}
+
+TEST_F(SlideWriterTest, RecordsOfARunLandWhereThePageHasThem) {
+    platform::FontMetrics& metrics = platform::FontMetrics::shared();
+    auto width = [&](const std::u16string& text) {
+        const auto measure = metrics.measure("Arial", false, false, 10, text);
+        EXPECT_TRUE(measure);
+        return measure ? measure->width : 0.0;
+    };
+    // One run of three records; only the first one's space is 20 points wider than natural (a tab
+    // stop, say). Widening both spaces alike would put "big" 10 points off, so the run is split
+    // at "big" and each side fitted on its own.
+    CKS_TextFontInfo* a = page.text(u"Hello ", 72, 100, width(u"Hello ") + 20, u"Arial", 10);
+    CKS_TextFontInfo* b = page.text(u"big ", a->x + a->width, 100, width(u"big "), u"Arial", 10);
+    CKS_TextFontInfo* c = page.text(u"world", b->x + b->width, 100, width(u"world"), u"Arial", 10);
+    TextLine line{a, b, c};
+    const LineRuns built = buildLineRuns(line, &metrics);
+    ASSERT_EQ(built.runs.size(), 3u);
+    EXPECT_STREQ(built.runs[0].text.c_str(), "Hello");
+    EXPECT_STREQ(built.runs[1].text.c_str(), " ");
+    EXPECT_EQ(built.runs[1].characterSpacing, 2000);
+    EXPECT_STREQ(built.runs[2].text.c_str(), "big world");
+    EXPECT_FALSE(built.runs[2].characterSpacing);
+    EXPECT_EQ(built.unmeasuredWidth, 0);
 }
 
 TEST_F(SlideWriterTest, LongTextAndTypefacesComeOutWhole) {

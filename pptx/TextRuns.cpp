@@ -1,0 +1,265 @@
+#include "pptx/TextRuns.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "pptx/KSPPTXShape.h"
+#include "platform/FontMetrics.h"
+#include "platform/TextConvert.h"
+
+namespace tessaly::pptx {
+
+namespace {
+
+// Font sizes a run may be written with (ST_TextFontSize: 1 to 4000 points).
+constexpr double kMinRunFontSize = 1;
+constexpr double kMaxRunFontSize = 4000;
+// ST_TextPoint: character spacing within 4000 points either way, in hundredths.
+constexpr double kMaxSpacingHundredths = 400000;
+// A run counts as drawn at its page width when the spacing brings it this close, in points on
+// top of the relative tolerance (the spacing is written in whole hundredths of a point).
+constexpr double kFitSlack = 0.5;
+// How far a record inside a run may land from its page position before the run is split there,
+// in em of the run's size (about a thin space), and never less than this many points.
+constexpr double kAnchorToleranceInEm = 0.15;
+constexpr double kMinAnchorTolerance = 0.5;
+// Letter spacing that a reader notices, in em: a run that must grow more than this per letter
+// and has spaces widens its spaces instead.
+constexpr double kVisibleLetterSpacingInEm = 0.05;
+
+// Text for XML: UTF-8 without the code points XML 1.0 forbids even as characters (U+FFFE, U+FFFF).
+std::string slideText(const std::u16string& text) {
+    std::u16string clean;
+    clean.reserve(text.size());
+    for (char16_t unit : text)
+        if (unit != 0xFFFE && unit != 0xFFFF) clean += unit;
+    return platform::utf16ToUtf8(clean);
+}
+
+bool sameRunProperties(const CKS_TextFontInfo& a, const CKS_TextFontInfo& b) {
+    return a.fontName == b.fontName && a.fontSize == b.fontSize && a.colorRed == b.colorRed &&
+           a.colorGreen == b.colorGreen && a.colorBlue == b.colorBlue && a.bold == b.bold && a.italic == b.italic;
+}
+
+// Chinese, Japanese and Korean characters, which viewers draw with a run's East Asian typeface.
+bool isEastAsian(char16_t unit) {
+    return (unit >= 0x2E80 && unit <= 0x9FFF) || (unit >= 0xAC00 && unit <= 0xD7AF) ||
+           (unit >= 0xF900 && unit <= 0xFAFF) || (unit >= 0xFF00 && unit <= 0xFFEF) || (unit >= 0xD840 && unit <= 0xD87F);
+}
+
+bool isSpace(char16_t unit) { return unit == u' ' || unit == 0x00A0; }
+
+double writtenSize(double fontSize) {
+    return std::isfinite(fontSize) ? std::clamp(fontSize, kMinRunFontSize, kMaxRunFontSize) : kMinRunFontSize;
+}
+
+// The width a run covers on the page: from its first record's start to where the next run
+// starts, or for the line's last run to its last record's end.
+double pageSpan(const TextLine& line, size_t first, size_t next) {
+    const CKS_TextFontInfo& start = *line[first];
+    if (next < line.size()) return line[next]->x - start.x;
+    const CKS_TextFontInfo& last = *line[next - 1];
+    return last.x + last.width - start.x;
+}
+
+KSPPTXRun runOf(const CKS_TextFontInfo& first, const std::u16string& text) {
+    KSPPTXRun run;
+    run.text = slideText(text).c_str();
+    run.fontSize = static_cast<float>(first.fontSize);
+    run.colour = colourText(first.colorRed, first.colorGreen, first.colorBlue).c_str();
+    const std::string typeface = slideText(first.fontName);
+    run.latinTypeface = typeface.c_str();
+    run.complexScriptTypeface = typeface.c_str();
+    if (std::any_of(text.begin(), text.end(), isEastAsian)) run.eastAsianTypeface = typeface.c_str();
+    run.bold = first.bold != 0;
+    run.italic = first.italic != 0;
+    run.dirty = false;
+    return run;
+}
+
+// Where a record of a run starts: its index in the run's text and its page x from the run's start.
+struct Anchor {
+    size_t index;
+    double page;
+};
+
+// Fits the parts of one run to their page widths. The run's text is measured once; its records'
+// starts are anchors whose page positions are known. A part between two anchors gets one
+// spacing (its letters spread evenly, or, when it must grow visibly and has spaces, its spaces
+// widened as justified text and word spacing widen them); where that leaves an anchor off its
+// page position by more than the tolerance, the part is split there and each side fitted alone.
+class RunFitter {
+public:
+    RunFitter(const KSPPTXRun& base, const std::u16string& text, const platform::TextMeasure& natural, double size,
+              std::vector<KSPPTXRun>& out)
+        : base_(base), text_(text), natural_(natural), size_(size), out_(out) {}
+
+    // Fits text[from, to) to the page span [pageFrom, pageTo]; `anchors` lie strictly inside.
+    void fit(size_t from, size_t to, double pageFrom, double pageTo, const std::vector<Anchor>& anchors) {
+        const Spacing spacing = chooseSpacing(from, to, pageTo - pageFrom);
+        size_t worst = anchors.size();
+        double worstError = std::max(kMinAnchorTolerance, kAnchorToleranceInEm * size_);
+        for (size_t k = 0; k < anchors.size(); ++k) {
+            const double error = std::fabs(drawnOffset(from, anchors[k].index, spacing) - (anchors[k].page - pageFrom));
+            if (error > worstError) {
+                worstError = error;
+                worst = k;
+            }
+        }
+        if (worst == anchors.size()) {
+            emit(from, to, pageTo - pageFrom, spacing);
+            return;
+        }
+        const Anchor split = anchors[worst];
+        fit(from, split.index, pageFrom, split.page, {anchors.begin(), anchors.begin() + static_cast<long>(worst)});
+        fit(split.index, to, split.page, pageTo, {anchors.begin() + static_cast<long>(worst) + 1, anchors.end()});
+    }
+
+    bool fitted() const { return fitted_; }
+
+private:
+    enum class Kind { none, letters, spaces };
+    struct Spacing {
+        Kind kind = Kind::none;
+        double points = 0;  // added after each letter, or after each space
+    };
+
+    double naturalWidth(size_t from, size_t to) const { return natural_.offsets[to] - natural_.offsets[from]; }
+
+    int characters(size_t from, size_t to) const {
+        int count = 0;
+        for (size_t i = from; i < to; ++i)
+            if (i == from || natural_.offsets[i] > natural_.offsets[i - 1]) ++count;
+        return count;
+    }
+
+    long spaces(size_t from, size_t to) const {
+        return std::count_if(text_.begin() + static_cast<long>(from), text_.begin() + static_cast<long>(to), isSpace);
+    }
+
+    Spacing chooseSpacing(size_t from, size_t to, double pageWidth) const {
+        const double natural = naturalWidth(from, to);
+        const double difference = pageWidth - natural;
+        const int count = characters(from, to);
+        if (count == 0 || std::fabs(difference) <= kWidthFitTolerance * std::max(pageWidth, 0.0) + kFitSlack)
+            return {};
+        const long spaceCount = spaces(from, to);
+        if (difference / count > kVisibleLetterSpacingInEm * size_ && spaceCount > 0 &&
+            spaceCount < static_cast<long>(to - from))
+            return {Kind::spaces, difference / static_cast<double>(spaceCount)};
+        const double perLetter = std::clamp(difference / count, -kMaxCondensationInEm * size_, kMaxExpansionInEm * size_);
+        return {Kind::letters, perLetter};
+    }
+
+    double drawnOffset(size_t from, size_t at, const Spacing& spacing) const {
+        double offset = naturalWidth(from, at);
+        if (spacing.kind == Kind::letters) offset += spacing.points * characters(from, at);
+        if (spacing.kind == Kind::spaces) offset += spacing.points * static_cast<double>(spaces(from, at));
+        return offset;
+    }
+
+    static std::optional<int> hundredths(double points) {
+        const double value = std::clamp(std::round(points * 100), -kMaxSpacingHundredths, kMaxSpacingHundredths);
+        if (value == 0) return std::nullopt;
+        return static_cast<int>(value);
+    }
+
+    void emit(size_t from, size_t to, double pageWidth, const Spacing& spacing) {
+        const std::u16string part = text_.substr(from, to - from);
+        KSPPTXRun run = base_;
+        run.text = slideText(part).c_str();
+        if (spacing.kind == Kind::spaces) {
+            // Words as they are, each space widened.
+            size_t start = 0;
+            while (start < part.size()) {
+                const bool blank = isSpace(part[start]);
+                size_t end = start;
+                while (end < part.size() && isSpace(part[end]) == blank) ++end;
+                KSPPTXRun piece = base_;
+                piece.text = slideText(part.substr(start, end - start)).c_str();
+                if (blank) piece.characterSpacing = hundredths(spacing.points);
+                out_.push_back(std::move(piece));
+                start = end;
+            }
+        } else {
+            if (spacing.kind == Kind::letters) run.characterSpacing = hundredths(spacing.points);
+            out_.push_back(std::move(run));
+        }
+        const double drawn = drawnOffset(from, to, spacing);
+        if (std::fabs(drawn - pageWidth) > kWidthFitTolerance * std::max(pageWidth, 0.0) + kFitSlack) fitted_ = false;
+    }
+
+    const KSPPTXRun& base_;
+    const std::u16string& text_;
+    const platform::TextMeasure& natural_;
+    double size_;
+    std::vector<KSPPTXRun>& out_;
+    bool fitted_ = true;
+};
+
+// Appends the run of records [first, next) of the line, fitted to its page width where its
+// typeface has metrics. Returns whether every part will be drawn as wide as on the page.
+bool appendFitted(std::vector<KSPPTXRun>& runs, const TextLine& line, size_t first, size_t next,
+                  const std::u16string& text, platform::FontMetrics* metrics) {
+    KSPPTXRun run = runOf(*line[first], text);
+    const double size = writtenSize(run.fontSize);
+    const std::optional<platform::TextMeasure> natural =
+        metrics ? metrics->measure(run.latinTypeface.c_str(), run.bold, run.italic, size, text) : std::nullopt;
+    if (!natural) {
+        runs.push_back(std::move(run));
+        return false;
+    }
+    run.kernedAtAllSizes = true;
+    std::vector<Anchor> anchors;
+    size_t index = 0;
+    for (size_t r = first; r < next; ++r) {
+        if (r > first && index > 0 && index < text.size()) anchors.push_back({index, line[r]->x - line[first]->x});
+        index += line[r]->text.size();
+    }
+    RunFitter fitter(run, text, *natural, size, runs);
+    fitter.fit(0, text.size(), 0, pageSpan(line, first, next), anchors);
+    return fitter.fitted();
+}
+
+}  // namespace
+
+LineRuns buildLineRuns(const TextLine& line, platform::FontMetrics* metrics) {
+    LineRuns result;
+    size_t i = 0;
+    while (i < line.size()) {
+        const CKS_TextFontInfo& first = *line[i];
+        std::u16string text = first.text;
+        size_t next = i + 1;
+        while (next < line.size() && sameRunProperties(first, *line[next])) text += line[next++]->text;
+        if (!appendFitted(result.runs, line, i, next, text, metrics)) {
+            const double span = pageSpan(line, i, next);
+            result.unmeasuredWidth += std::max(0.0, std::isfinite(span) ? span : 0.0);
+        }
+        i = next;
+    }
+    return result;
+}
+
+std::vector<KSPPTXRun> buildRuns(const TextLine& line) { return buildLineRuns(line, nullptr).runs; }
+
+PageLine pageLineOf(const TextLine& line) {
+    PageLine page;
+    const CKS_TextFontInfo& head = *line.front();
+    page.lineSpacing = std::fabs(head.lineBottom - head.lineTop);
+    page.baseline = head.baseline;
+    double widest = -1;
+    for (const CKS_TextFontInfo* record : line) {
+        double width = 0;
+        for (const CKS_TextFontInfo* other : line)
+            if (other->baseline == record->baseline) width += std::max(0.0, other->width);
+        if (width > widest) {
+            widest = width;
+            page.baseline = record->baseline;
+        }
+        page.largestFontSize = std::max(page.largestFontSize, writtenSize(record->fontSize));
+    }
+    return page;
+}
+
+}  // namespace tessaly::pptx

@@ -1,0 +1,41 @@
+#pragma once
+// The runs of one text line, with the widths they span on the page.
+//
+// Consecutive records of a line with the same typeface, size, colour, bold and italic form one
+// run, whose text joins theirs. Where the run's typeface has metrics here, the run is fitted to
+// the width it spans on the page (from its first record to where the next run starts, or to its
+// last record's end): a narrower page width is spread over every character as character spacing;
+// a wider one goes to the run's spaces when it has any (the page widened its word spaces: justified
+// text, word spacing, words set apart), so the run is split into its words and its spaces and the
+// spaces carry the spacing, and to every character otherwise.
+
+#include <vector>
+
+#include "extract/TextGroups.h"
+#include "pptx/KSPPTXTextbox.h"
+#include "pptx/TextBoxLayout.h"
+
+namespace tessaly::platform {
+class FontMetrics;
+}
+
+namespace tessaly::pptx {
+
+struct LineRuns {
+    std::vector<KSPPTXRun> runs;
+    // Points of the line's page width whose drawn width is not known: runs in typefaces without
+    // metrics here, or that the spacing limits could not bring to their page width.
+    double unmeasuredWidth = 0;
+};
+
+// The runs of `line`; without `metrics` every run keeps its natural width and counts as unmeasured.
+LineRuns buildLineRuns(const TextLine& line, platform::FontMetrics* metrics);
+
+// The runs alone, at their natural widths.
+std::vector<KSPPTXRun> buildRuns(const TextLine& line);
+
+// The line as the page shows it: the baseline that carries most of its text (a superscript or a
+// footnote mark does not move the line), its height and its largest font size as written.
+PageLine pageLineOf(const TextLine& line);
+
+}  // namespace tessaly::pptx
