@@ -3,6 +3,7 @@
 //
 //   bench_text_layout FILE.pdf PAGE
 //   bench_text_layout --turned FILE.pdf
+//   bench_text_layout --baselines FILE.pdf
 //
 // Output of the first form, tab-separated, one item per line:
 //   R  index text x baseline top bottom emTop emBottom width height fontSize rotation mirrored
@@ -17,6 +18,11 @@
 // The second form prints, per page, "page upright turned": how many records with visible text
 // are upright and how many are rotated or mirrored (text that belongs to no line and so reaches
 // no slide). Fidelity figures over the upright pages leave out the pages that have turned text.
+//
+// The third form prints every upright record with visible text of every page, tab-separated:
+//   B  page x baseline width text
+// bench/baseline-check reads it from a PDF and from a viewer's rendering of its slides, to see
+// where the viewer puts each line.
 
 #include <cstdio>
 #include <cstdlib>
@@ -104,15 +110,31 @@ int printTurnedTextPerPage(PDFDoc& document) {
     return 0;
 }
 
+int printBaselinesPerPage(PDFDoc& document) {
+    for (int page = 1; page <= document.getNumPages(); ++page) {
+        TextCollector collector;
+        document.displayPage(&collector, page, kDpi, kDpi, 0, kUseMediaBox, kClipToCropBox, kPrinting);
+        for (const CKS_TextFontInfo* record : collector.records()) {
+            if (!hasVisibleText(record) || record->rotation > 0 || record->mirrored == 1) continue;
+            std::printf("B\t%d\t%.9g\t%.9g\t%.9g\t%s\n", page, record->x, record->baseline, record->width,
+                        printable(record->text).c_str());
+        }
+        collector.Clear();
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const bool turnedMode = argc == 3 && std::string(argv[1]) == "--turned";
+    const bool baselineMode = argc == 3 && std::string(argv[1]) == "--baselines";
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s FILE.pdf PAGE\n       %s --turned FILE.pdf\n", argv[0], argv[0]);
+        std::fprintf(stderr, "usage: %s FILE.pdf PAGE\n       %s --turned FILE.pdf\n       %s --baselines FILE.pdf\n",
+                     argv[0], argv[0], argv[0]);
         return 2;
     }
-    const char* path = turnedMode ? argv[2] : argv[1];
+    const char* path = (turnedMode || baselineMode) ? argv[2] : argv[1];
     KSSetTraceEnabled(false);
     globalParams = std::make_unique<GlobalParams>();
     setErrorCallback(quietErrors);
@@ -122,6 +144,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (turnedMode) return printTurnedTextPerPage(document);
+    if (baselineMode) return printBaselinesPerPage(document);
     const int page = std::atoi(argv[2]);
     if (page < 1 || page > document.getNumPages()) {
         std::fprintf(stderr, "%s has no page %s\n", argv[1], argv[2]);
