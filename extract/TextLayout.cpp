@@ -43,12 +43,15 @@ bool isTurned(const CKS_TextFontInfo* record) { return record->rotation > 0; }
 
 bool differsLittle(double a, double b) { return std::fabs(static_cast<float>(a - b)) < kDuplicateTolerance; }
 
-// The same text drawn again a little to the right, with the same metrics, to look bold.
+// The same text drawn again a little to the right, with the same metrics, to look bold. Other
+// text starting inside the previous record's width is not a copy: a record's width can take in
+// wide word spacing that the next string's own position then takes back.
 bool isFakeBoldCopy(const CKS_TextFontInfo* previous, const CKS_TextFontInfo* candidate) {
     const double dx = candidate->x - previous->x;
     return differsLittle(candidate->top, previous->top) && differsLittle(candidate->baseline, previous->baseline) &&
            differsLittle(candidate->bottom, previous->bottom) && differsLittle(candidate->height, previous->height) &&
-           dx > 0 && dx < kDuplicateShiftInWidths * previous->width && !previous->text.empty();
+           dx > 0 && dx < kDuplicateShiftInWidths * previous->width && !previous->text.empty() &&
+           candidate->text == previous->text;
 }
 
 // A record on a baseline of its own that belongs to the line all the same: a sub- or superscript
@@ -67,31 +70,32 @@ bool isCopyOf(const CKS_TextFontInfo* original, const CKS_TextFontInfo* copy) {
            std::fabs(copy->baseline - original->baseline) < kCopyShiftInEm * original->fontSize;
 }
 
-// Marks the records that repeat an earlier record of the page almost on top of it: shadows and
-// fake bold drawn in any direction. Blank records are never copies. Records are looked up by
-// their text and a band of the page one font size high, so that pages repeating a short text
-// many times (table cells, leader dots) stay cheap.
+// Marks the records that a later record of the page repeats almost on top of them: shadows and
+// fake bold drawn in any direction. The copy drawn last is the one a reader sees (a shadow is drawn
+// first, in grey, and covered by the text), so it stays, with its position and colour. Blank
+// records are never copies. Records are looked up by their text and a band of the page one font
+// size high, so that pages repeating a short text many times (table cells, leader dots) stay cheap.
 std::vector<bool> findRepeatedCopies(const TextRecordList& records) {
     std::vector<bool> copies(records.size(), false);
-    std::map<std::pair<long, std::u16string>, std::vector<std::size_t>> earlier;  // by band and text
+    std::map<std::pair<long, std::u16string>, std::vector<std::size_t>> later;  // by band and text
     auto bandOf = [](const CKS_TextFontInfo* record) {
         const double band = record->fontSize > 0 ? std::floor(record->baseline / record->fontSize) : 0.0;
         return std::isfinite(band) ? static_cast<long>(std::clamp(band, -kBandLimit, kBandLimit)) : 0L;
     };
-    for (std::size_t i = 0; i < records.size(); ++i) {
+    for (std::size_t i = records.size(); i-- > 0;) {
         const CKS_TextFontInfo* record = records[i];
         if (record->text.find_first_not_of(u' ') == std::u16string::npos) continue;
         const long band = bandOf(record);
         for (long near = band - 1; near <= band + 1 && !copies[i]; ++near) {
-            const auto found = earlier.find({near, record->text});
-            if (found == earlier.end()) continue;
+            const auto found = later.find({near, record->text});
+            if (found == later.end()) continue;
             for (std::size_t j : found->second)
                 if (isCopyOf(records[j], record)) {
                     copies[i] = true;
                     break;
                 }
         }
-        if (!copies[i]) earlier[{band, record->text}].push_back(i);
+        if (!copies[i]) later[{band, record->text}].push_back(i);
     }
     return copies;
 }

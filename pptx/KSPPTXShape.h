@@ -31,6 +31,10 @@ struct BodyProperties {
     int rightInset = 0;
     int bottomInset = 0;
     bool rtlCol = false;
+    // The box grows with its text (a:spAutoFit); off (a:noAutofit) for a box that does not wrap,
+    // which keeps its size and its text at its left edge (a viewer that grows such a box centres
+    // the text in it).
+    bool growWithText = true;
     KSString anchor{"ctr"};  // kept for completeness; not written
 };
 

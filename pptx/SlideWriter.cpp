@@ -177,7 +177,7 @@ void SlideWriter::addTextBoxes(const std::vector<TextSection>& sections) {
                 textBoxHeight(head.lineEmTop, column.back()->front()->lineBottom, head.pageHeight));
 
             // How far right a viewer may draw the lines: as on the page where widths are known,
-            // up to a fifth wider where they are not.
+            // wider by each line's margin where they are not.
             double neededRight = maxRight;
             std::vector<PageLine> pageLines;
             for (const TextLine* line : column) {
@@ -187,7 +187,7 @@ void SlideWriter::addTextBoxes(const std::vector<TextSection>& sections) {
                 paragraph.leftMargin = static_cast<float>(r.x - minX);
                 LineRuns lineRuns = buildLineRuns(*line, metrics_);
                 paragraph.runs = std::move(lineRuns.runs);
-                neededRight = std::max(neededRight, r.x + r.lineWidth + kUnmeasuredWidthMargin * lineRuns.unmeasuredWidth);
+                neededRight = std::max(neededRight, r.x + r.lineWidth + lineRuns.widthMargin);
                 box->paragraphs.push_back(std::move(paragraph));
                 pageLines.push_back(pageLineOf(*line));
             }
@@ -200,7 +200,10 @@ void SlideWriter::addTextBoxes(const std::vector<TextSection>& sections) {
             const TextBoxFrame frame = textBoxFrame(minX, maxRight, head.pageWidth, neededRight);
             box->x = static_cast<float>(frame.x);
             box->width = static_cast<float>(frame.width);
-            if (frame.noWrap) box->bodyProperties().wrap = "none";
+            if (frame.noWrap) {
+                box->bodyProperties().wrap = "none";
+                box->bodyProperties().growWithText = false;
+            }
             shapes_.push_back(std::move(box));
         }
     }

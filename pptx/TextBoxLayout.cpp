@@ -38,7 +38,8 @@ std::vector<ParagraphSpacing> placeParagraphs(double boxTop, const std::vector<P
         const long long reach = lineSpacing - viewerDescent(line.largestFontSize);
         const long long missing = wanted - reach;
         if (k == 0 || missing < 0) {
-            lineSpacing = std::clamp(lineSpacing + missing, 0LL, kMaxSpacingHundredths);
+            const long long least = toHundredths(kMinLineSpacingInEm * std::max(0.0, line.largestFontSize));
+            lineSpacing = std::clamp(lineSpacing + missing, std::min(least, kMaxSpacingHundredths), kMaxSpacingHundredths);
         } else {
             spaceBefore = std::min(missing, kMaxSpacingHundredths);
         }
@@ -82,7 +83,8 @@ TextBoxFrame textBoxFrame(double left, double right, double pageWidth, double ne
     if (std::isfinite(neededRight) && right + slack >= std::max(neededRight, right) + kMinimumWrapSlack) {
         frame.width = textWidth + slack;
     } else {
-        frame.width = textWidth;
+        // Text that runs past the page's edge (the page clips it) is drawn past the box's edge too.
+        frame.width = pageWidth > 0 ? std::clamp(pageWidth - left, 0.0, textWidth) : textWidth;
         frame.noWrap = true;
     }
     return frame;

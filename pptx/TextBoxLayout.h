@@ -16,6 +16,10 @@ namespace tessaly::pptx {
 
 // Fraction of the em between a line box's bottom and the baseline, with exact line spacing.
 inline constexpr double kViewerDescentInEm = 0.2;
+// The least exact line spacing a line keeps, in em of its largest font: a viewer does not draw a
+// line whose box is shorter than the part below its baseline (measured: LibreOffice hides it), so
+// a line the page sets on the same baseline as the one before lands a little lower instead.
+inline constexpr double kMinLineSpacingInEm = 0.25;
 
 // One line of a text box as the page shows it.
 struct PageLine {
@@ -36,7 +40,8 @@ struct ParagraphSpacing {
 // Where the page's lines lie closer than that (overlapping line boxes) the space before is 0 and
 // the line spacing shrinks instead; the first line, whose space before viewers ignore, gets the
 // line spacing that puts its baseline in place below `boxTop`. Values stay within the schema's
-// 0 to 1584 points, so a line can only land off its place when that range cannot reach it.
+// 0 to 1584 points and the line spacing keeps its minimum, so a line can only land off its place
+// when that range cannot reach it or the page sets it over the line before.
 std::vector<ParagraphSpacing> placeParagraphs(double boxTop, const std::vector<PageLine>& lines);
 
 // Where a viewer draws the baselines of paragraphs with these spacings in a box whose top is
@@ -78,8 +83,9 @@ inline constexpr double kUnmeasuredWidthMargin = 0.2;
 // lines a viewer may draw up to `neededRight`. The box reaches 50 points past the widest line, but
 // not past the page's right edge, and keeps wrapping on when that leaves room up to `neededRight`
 // plus the minimum slack. Otherwise a line could wrap: wrapping goes off and the box is as wide as
-// its text (viewers then keep every paragraph on its one line, and lay the lines out from the
-// box's left edge as long as the widest one has its page width).
+// its text, but not past the page's right edge (viewers then keep every paragraph on its one line
+// and draw what runs past the box beyond it; the box must not grow with its text then, or a viewer
+// centres the text in it).
 TextBoxFrame textBoxFrame(double left, double right, double pageWidth, double neededRight);
 
 // Extra height below the last line, in points.

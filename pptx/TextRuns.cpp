@@ -21,19 +21,31 @@ constexpr double kMaxSpacingHundredths = 400000;
 // top of the relative tolerance (the spacing is written in whole hundredths of a point).
 constexpr double kFitSlack = 0.5;
 // How far a record inside a run may land from its page position before the run is split there,
-// in em of the run's size (about a thin space), and never less than this many points.
-constexpr double kAnchorToleranceInEm = 0.15;
+// in em of the run's size (a quarter em: a word that far off still reads in place; closer
+// tolerances split text set in a face of other widths at nearly every word), and never less
+// than this many points.
+constexpr double kAnchorToleranceInEm = 0.25;
 constexpr double kMinAnchorTolerance = 0.5;
+// The space LibreOffice puts between East Asian and Latin characters (its automatic spacing of
+// Asian and non-Asian text, which PowerPoint does not add), in em; measured: 2.28 points at 10.
+constexpr double kEastAsianLatinGapInEm = 0.25;
 // Letter spacing that a reader notices, in em: a run that must grow more than this per letter
 // and has spaces widens its spaces instead.
 constexpr double kVisibleLetterSpacingInEm = 0.05;
 
-// Text for XML: UTF-8 without the code points XML 1.0 forbids even as characters (U+FFFE, U+FFFF).
+// Control characters (C0, DEL, C1) that a PDF font maps some glyphs to: in a run a viewer would
+// take a line feed or a tab as a line break or a tab stop, breaking the line's one paragraph.
+bool isControl(char16_t unit) { return unit < 0x20 || (unit >= 0x7F && unit <= 0x9F); }
+
+// Text for XML: UTF-8 without the code points XML 1.0 forbids even as characters (U+FFFE, U+FFFF),
+// control characters shown as spaces.
 std::string slideText(const std::u16string& text) {
     std::u16string clean;
     clean.reserve(text.size());
-    for (char16_t unit : text)
-        if (unit != 0xFFFE && unit != 0xFFFF) clean += unit;
+    for (char16_t unit : text) {
+        if (unit == 0xFFFE || unit == 0xFFFF) continue;
+        clean += isControl(unit) ? u' ' : unit;
+    }
     return platform::utf16ToUtf8(clean);
 }
 
@@ -50,6 +62,17 @@ bool isEastAsian(char16_t unit) {
 
 bool isSpace(char16_t unit) { return unit == u' ' || unit == 0x00A0; }
 
+// Boundaries between an East Asian character and a Latin letter or digit, next to each other.
+int eastAsianLatinBoundaries(const std::u16string& text) {
+    int count = 0;
+    for (size_t i = 1; i < text.size(); ++i) {
+        const bool a = isEastAsian(text[i - 1]), b = isEastAsian(text[i]);
+        const bool latinA = !a && !isSpace(text[i - 1]), latinB = !b && !isSpace(text[i]);
+        if ((a && latinB) || (latinA && b)) ++count;
+    }
+    return count;
+}
+
 double writtenSize(double fontSize) {
     return std::isfinite(fontSize) ? std::clamp(fontSize, kMinRunFontSize, kMaxRunFontSize) : kMinRunFontSize;
 }
@@ -63,7 +86,13 @@ double pageSpan(const TextLine& line, size_t first, size_t next) {
     return last.x + last.width - start.x;
 }
 
-KSPPTXRun runOf(const CKS_TextFontInfo& first, const std::u16string& text) {
+// Thousandths of a percent of the font size, the unit of a run's baseline shift.
+constexpr double kBaselineShiftPerEm = 100000;
+// Records less than this far off the line's baseline, in em, sit on it (rounding of the page's
+// positions, not a script).
+constexpr double kScriptShiftInEm = 0.05;
+
+KSPPTXRun runOf(const CKS_TextFontInfo& first, const std::u16string& text, double lineBaseline) {
     KSPPTXRun run;
     run.text = slideText(text).c_str();
     run.fontSize = static_cast<float>(first.fontSize);
@@ -75,6 +104,10 @@ KSPPTXRun runOf(const CKS_TextFontInfo& first, const std::u16string& text) {
     run.bold = first.bold != 0;
     run.italic = first.italic != 0;
     run.dirty = false;
+    const double size = writtenSize(first.fontSize);
+    const double raise = lineBaseline - first.baseline;  // y grows downward
+    if (std::isfinite(raise) && std::fabs(raise) > kScriptShiftInEm * size)
+        run.baselineShift = static_cast<int>(std::round(std::clamp(raise / size, -4.0, 4.0) * kBaselineShiftPerEm));
     return run;
 }
 
@@ -82,6 +115,7 @@ KSPPTXRun runOf(const CKS_TextFontInfo& first, const std::u16string& text) {
 struct Anchor {
     size_t index;
     double page;
+    bool recordEnd = false;  // where a record's text ends (less exact than where the next one starts)
 };
 
 // Fits the parts of one run to their page widths. The run's text is measured once; its records'
@@ -145,8 +179,9 @@ private:
         if (count == 0 || std::fabs(difference) <= kWidthFitTolerance * std::max(pageWidth, 0.0) + kFitSlack)
             return {};
         const long spaceCount = spaces(from, to);
-        if (difference / count > kVisibleLetterSpacingInEm * size_ && spaceCount > 0 &&
-            spaceCount < static_cast<long>(to - from))
+        // Only spaces: the gap between two words or records, however wide.
+        if (spaceCount == static_cast<long>(to - from)) return {Kind::spaces, difference / static_cast<double>(spaceCount)};
+        if (difference / count > kVisibleLetterSpacingInEm * size_ && spaceCount > 0)
             return {Kind::spaces, difference / static_cast<double>(spaceCount)};
         const double perLetter = std::clamp(difference / count, -kMaxCondensationInEm * size_, kMaxExpansionInEm * size_);
         return {Kind::letters, perLetter};
@@ -201,23 +236,46 @@ private:
 // Appends the run of records [first, next) of the line, fitted to its page width where its
 // typeface has metrics. Returns whether every part will be drawn as wide as on the page.
 bool appendFitted(std::vector<KSPPTXRun>& runs, const TextLine& line, size_t first, size_t next,
-                  const std::u16string& text, platform::FontMetrics* metrics) {
-    KSPPTXRun run = runOf(*line[first], text);
+                  const std::u16string& text, double lineBaseline, platform::FontMetrics* metrics) {
+    KSPPTXRun run = runOf(*line[first], text, lineBaseline);
     const double size = writtenSize(run.fontSize);
+    std::u16string shown = text;
+    std::replace_if(shown.begin(), shown.end(), isControl, u' ');
     const std::optional<platform::TextMeasure> natural =
-        metrics ? metrics->measure(run.latinTypeface.c_str(), run.bold, run.italic, size, text) : std::nullopt;
+        metrics ? metrics->measure(run.latinTypeface.c_str(), run.bold, run.italic, size, shown) : std::nullopt;
     if (!natural) {
         runs.push_back(std::move(run));
         return false;
     }
     run.kernedAtAllSizes = true;
+    // Anchors: where each record starts, and where its own text ends. A record's width covers its
+    // text as shown; a space that the layout appended to separate it from the next word lies
+    // beyond, so the end is before the trailing spaces when that matches the width better.
     std::vector<Anchor> anchors;
+    const auto& at = natural->offsets;
     size_t index = 0;
     for (size_t r = first; r < next; ++r) {
-        if (r > first && index > 0 && index < text.size()) anchors.push_back({index, line[r]->x - line[first]->x});
-        index += line[r]->text.size();
+        const CKS_TextFontInfo& record = *line[r];
+        const double start = record.x - line[first]->x;
+        if (r > first && index > 0 && index < text.size()) anchors.push_back({index, start});
+        const size_t end = index + record.text.size();
+        size_t trimmed = end;
+        while (trimmed > index && isSpace(shown[trimmed - 1])) --trimmed;
+        const size_t ending = std::fabs(at[trimmed] - at[index] - record.width) < std::fabs(at[end] - at[index] - record.width)
+                                  ? trimmed
+                                  : end;
+        if (r + 1 < next && ending > index && ending < text.size() && std::isfinite(record.width))
+            anchors.push_back({ending, start + record.width, true});
+        index = end;
     }
-    RunFitter fitter(run, text, *natural, size, runs);
+    // In text order; where a record's end coincides with the next one's start, the start stays.
+    std::stable_sort(anchors.begin(), anchors.end(), [](const Anchor& a, const Anchor& b) {
+        return a.index != b.index ? a.index < b.index : (!a.recordEnd && b.recordEnd);
+    });
+    anchors.erase(std::unique(anchors.begin(), anchors.end(),
+                              [](const Anchor& a, const Anchor& b) { return a.index == b.index; }),
+                  anchors.end());
+    RunFitter fitter(run, shown, *natural, size, runs);
     fitter.fit(0, text.size(), 0, pageSpan(line, first, next), anchors);
     return fitter.fitted();
 }
@@ -226,18 +284,24 @@ bool appendFitted(std::vector<KSPPTXRun>& runs, const TextLine& line, size_t fir
 
 LineRuns buildLineRuns(const TextLine& line, platform::FontMetrics* metrics) {
     LineRuns result;
+    const PageLine page = pageLineOf(line);
+    const double lineBaseline = page.baseline;
+    std::u16string lineText;
+    for (const CKS_TextFontInfo* record : line) lineText += record->text;
     size_t i = 0;
     while (i < line.size()) {
         const CKS_TextFontInfo& first = *line[i];
         std::u16string text = first.text;
         size_t next = i + 1;
         while (next < line.size() && sameRunProperties(first, *line[next])) text += line[next++]->text;
-        if (!appendFitted(result.runs, line, i, next, text, metrics)) {
+        if (!appendFitted(result.runs, line, i, next, text, lineBaseline, metrics)) {
             const double span = pageSpan(line, i, next);
             result.unmeasuredWidth += std::max(0.0, std::isfinite(span) ? span : 0.0);
         }
         i = next;
     }
+    result.widthMargin = kUnmeasuredWidthMargin * result.unmeasuredWidth +
+                         kEastAsianLatinGapInEm * page.largestFontSize * eastAsianLatinBoundaries(lineText);
     return result;
 }
 

@@ -26,6 +26,10 @@ struct LineRuns {
     // Points of the line's page width whose drawn width is not known: runs in typefaces without
     // metrics here, or that the spacing limits could not bring to their page width.
     double unmeasuredWidth = 0;
+    // How much wider than on the page a viewer may draw the line, in points: a fifth of the
+    // unmeasured width, and the space some viewers put between Chinese, Japanese or Korean
+    // characters and Latin ones (LibreOffice adds about a quarter em at each such boundary).
+    double widthMargin = 0;
 };
 
 // The runs of `line`; without `metrics` every run keeps its natural width and counts as unmeasured.

@@ -99,8 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
         DuplicateCase{"FakeBold", "Bold", 0.3, 0, true},
         DuplicateCase{"JustUnderHalfAWidth", "Bold", 9.9, 0, true},
         DuplicateCase{"HalfAWidth", "Bold", 10, 0, false},
-        // Any text overprinted that way counts, as long as the metrics agree within 0.01.
-        DuplicateCase{"OverprintedOtherText", "Bolt", 0.3, 0, true},
+        // Other text starting inside the first one's width is not a copy: a record's width can
+        // take in wide word spacing that the next string's position takes back.
+        DuplicateCase{"OverprintedOtherText", "Bolt", 0.3, 0, false},
         DuplicateCase{"OtherTextMetricsApart", "Bolt", 0.3, 0.011, false},
         // The same text repeated close by in any direction: shadows, bold drawn to the left,
         // a copy in the same place.
@@ -111,6 +112,20 @@ INSTANTIATE_TEST_SUITE_P(
         DuplicateCase{"NextRowSameText", "Bold", 0, 12, false},
         DuplicateCase{"OtherTextSamePlaceNoBaselineMatch", "Bolt", 0, 1, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextLayoutLines, OfTextDrawnTwiceTheCopyDrawnLastStays) {
+    // A grey shadow drawn first, a little down and to the right, then the black text over it.
+    OwnedRecords records;
+    CKS_TextFontInfo* shadow = records.add("Session Objectives", 101.5, 101.5, 120);
+    shadow->colorRed = shadow->colorGreen = shadow->colorBlue = 160;
+    CKS_TextFontInfo* text = records.add("Session Objectives", 100, 100, 120);
+    text->colorRed = 20;
+    const PageTextLayout layout = layoutPage(records.list);
+    ASSERT_EQ(layout.lines.size(), 1u);
+    ASSERT_EQ(layout.lines[0]->size(), 1u);
+    EXPECT_EQ(layout.lines[0]->front()->colorRed, 20);
+    EXPECT_DOUBLE_EQ(layout.lines[0]->front()->x, 100);
+}
 
 TEST(TextLayoutLines, ScriptsAndLogoLettersStayInTheirLine) {
     OwnedRecords records;

@@ -301,6 +301,57 @@ TEST_F(SlideWriterTest, RecordsOfARunLandWhereThePageHasThem) {
     EXPECT_EQ(built.unmeasuredWidth, 0);
 }
 
+TEST_F(SlideWriterTest, ScriptsKeepTheirRaiseOverTheLine) {
+    // "E = mc" on its baseline, a superscript 2 raised 4 points, a subscript lowered 1.5.
+    CKS_TextFontInfo* text = page.text(u"E = mc", 72, 100, 40, u"Arial", 10);
+    CKS_TextFontInfo* sup = page.text(u"2", 112, 100, 4, u"Arial", 7);
+    CKS_TextFontInfo* sub = page.text(u"i", 116, 100, 2, u"Arial", 6);
+    sup->baseline = text->baseline - 4;
+    sub->baseline = text->baseline + 1.5;
+    TextLine line{text, sup, sub};
+    const std::vector<KSPPTXRun> runs = buildRuns(line);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].baselineShift, 0);
+    EXPECT_EQ(runs[1].baselineShift, 57143);  // 4 / 7 of the em
+    EXPECT_EQ(runs[2].baselineShift, -25000);
+}
+
+TEST_F(SlideWriterTest, BoxWhoseLinesCouldWrapKeepsThemWhole) {
+    // A line in a typeface without metrics here, ending 20 points before the page's edge: a viewer
+    // may draw it a fifth (80 points) wider, beyond any slack the page leaves.
+    CKS_TextFontInfo* line1 = page.text(u"Wide line in Georgia", 192, 100, 400, u"Georgia", 10);
+    TextLine line{line1};
+    TextSection section{TextColumn{&line}};
+    SlideWriter writer(1, 1, package);
+    writer.writeSlide({section}, {}, {&line});
+    const auto* box = dynamic_cast<const KSPPTXTextbox*>(writer.shapes()[0].get());
+    ASSERT_TRUE(box);
+    EXPECT_STREQ(box->bodyProperties().wrap.c_str(), "none");
+    EXPECT_FALSE(box->bodyProperties().growWithText);
+    EXPECT_FLOAT_EQ(box->width, 400);
+}
+
+TEST_F(SlideWriterTest, ControlCharactersDoNotBreakTheLine) {
+    // A font that maps a glyph to a line feed: the run must not make the viewer break the line.
+    platform::FontMetrics& metrics = platform::FontMetrics::shared();
+    const auto natural = metrics.measure("Arial", false, false, 10, u"Clinical Guidance ");
+    ASSERT_TRUE(natural);
+    CKS_TextFontInfo* title = page.text(u"Clinical\tGuidance\n", 72, 100, natural->width, u"Arial", 10);
+    TextLine line{title};
+    const LineRuns built = buildLineRuns(line, &metrics);
+    ASSERT_EQ(built.runs.size(), 1u);
+    EXPECT_STREQ(built.runs[0].text.c_str(), "Clinical Guidance ");
+    EXPECT_TRUE(built.runs[0].kernedAtAllSizes);  // measured like any space
+}
+
+TEST_F(SlideWriterTest, ViewersMayWidenLinesMixingEastAsianAndLatinText) {
+    CKS_TextFontInfo* mixed = page.text(u"\u6570\u636e\u5e93(database)\u3001", 72, 100, 80, u"\u5b8b\u4f53", 10);
+    TextLine line{mixed};
+    const LineRuns built = buildLineRuns(line, nullptr);
+    // Two boundaries between Han and Latin characters, a quarter em each, and the unmeasured run.
+    EXPECT_DOUBLE_EQ(built.widthMargin, 2 * 0.25 * 10 + kUnmeasuredWidthMargin * 80);
+}
+
 TEST_F(SlideWriterTest, LongTextAndTypefacesComeOutWhole) {
     std::u16string longText;
     for (int i = 0; i < 3000; ++i) longText += static_cast<char16_t>(i % 2 ? u'\u4E2D' : u'a');

@@ -55,6 +55,17 @@ TEST(TextBoxLayout, LinesOfMixedSizesGapsAndOverlapsLandInPlace) {
     EXPECT_LT(spacings[3].lineSpacing, 1150);
 }
 
+TEST(TextBoxLayout, LineOnTheBaselineOfTheOneBeforeStaysVisible) {
+    // Two lines of one column that the page sets side by side on one baseline: the second cannot
+    // go back up, and a line box shorter than its descent would not be drawn at all.
+    const std::vector<PageLine> lines = {{110, 12, 10}, {110, 12, 10}};
+    const std::vector<ParagraphSpacing> spacings = placeParagraphs(100, lines);
+    EXPECT_EQ(spacings[1].spaceBefore, 0);
+    EXPECT_EQ(spacings[1].lineSpacing, 250);
+    const std::vector<double> drawn = viewerBaselines(100, spacings, {10, 10});
+    EXPECT_NEAR(drawn[1], 112.5, 0.01);  // the first line box ends 2 points below, plus 0.05 em
+}
+
 TEST(TextBoxLayout, SpacingStaysInsideTheSchemaRange) {
     // A second line 3000 points below the first cannot be reached by 1584 points of space before.
     const std::vector<PageLine> lines = {{110, 12, 10}, {3110, 12, 10}};
@@ -105,6 +116,7 @@ TEST(TextBoxLayout, BoxFrameReachesPastTheTextButNotPastThePage) {
         {"unknown widths that the slack covers", 72, 300, 612, 340, 278, false},
         {"unknown widths beyond the slack", 72, 560, 612, 620, 488, true},
         {"page size unknown", 72, 300, 0, 300, 278, false},
+        {"text past the page edge", 72, 700, 612, 700, 540, true},
     };
     for (const Case& c : cases) {
         const TextBoxFrame frame = textBoxFrame(c.left, c.right, c.pageWidth, c.neededRight);
