@@ -11,7 +11,6 @@
 #include <cmath>
 #include <map>
 #include <mutex>
-#include <set>
 #include <tuple>
 
 namespace tessaly::platform {
@@ -206,16 +205,16 @@ std::optional<TextMeasure> FontMetrics::measure(std::string_view family, bool bo
     TextMeasure measure;
     measure.offsets.assign(text.size() + 1, -1.0);
     double advance = 0;
-    std::set<uint32_t> clusters;
+    int clusters = 0;
     for (unsigned int i = 0; i < count; ++i) {
         if (glyphs[i].codepoint == 0) return std::nullopt;  // no glyph: drawn from another font
         const uint32_t cluster = glyphs[i].cluster;
+        if (i == 0 || cluster != glyphs[i - 1].cluster) ++clusters;  // left to right: clusters ascend
         if (cluster < text.size() && measure.offsets[cluster] < 0) measure.offsets[cluster] = advance * scale;
         advance += positions[i].x_advance;
-        clusters.insert(cluster);
     }
     measure.width = advance * scale;
-    measure.characters = static_cast<int>(clusters.size());
+    measure.characters = clusters;
     // Indices inside a cluster start where their cluster starts.
     measure.offsets[text.size()] = measure.width;
     double last = 0;
