@@ -131,6 +131,7 @@ KSString::KSString(const KSString& other)
 {
     KSTraceLine("14:00:09 [KSFoundation] KSString KSString()-KSString\n");
     traceSetup();
+    secret_ = other.secret_;
     if (other.chars_) {
         append(other);
     }
@@ -150,7 +151,13 @@ KSString& KSString::operator=(const char* text)
 
 KSString::~KSString()
 {
-    KSTraceFormat("14:00:09 [KSFoundation] KSString ~KSString(%s)\n", chars_ ? chars_.get() : "(null)");
+    const char* shown = secret_ ? "<secret>" : chars_ ? chars_.get() : "(null)";
+    KSTraceFormat("14:00:09 [KSFoundation] KSString ~KSString(%s)\n", shown);
+    if (secret_ && chars_) {
+        // Wiped through a volatile pointer, so the stores are not dropped as dead.
+        volatile char* bytes = chars_.get();
+        for (int32_t i = 0; i < capacity_; ++i) bytes[i] = 0;
+    }
     chars_.reset();
     length_ = 0;
     capacity_ = 0;
@@ -257,6 +264,7 @@ void KSString::append(const char* bytes, int length)
 
 void KSString::append(const KSString& other)
 {
+    secret_ = secret_ || other.secret_;
     append(other.c_str(), other.length());
 }
 
@@ -304,6 +312,7 @@ void KSString::assign(const char* text)
 KSString operator+(const KSString& left, const KSString& right)
 {
     KSString result(left.c_str(), left.length());
+    result.secret_ = left.secret_;
     result.append(right);
     return result;
 }
@@ -311,6 +320,7 @@ KSString operator+(const KSString& left, const KSString& right)
 KSString operator+(const KSString& left, const char* right)
 {
     KSString result(left.c_str(), left.length());
+    result.secret_ = left.secret_;
     result.append(right);
     return result;
 }

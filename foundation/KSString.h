@@ -158,6 +158,12 @@ public:
     // Removes leading and trailing spaces (0x20 only) in place.
     void trim();
 
+    // Marks the string as holding a secret (a password): its trace lines show "<secret>" instead
+    // of its bytes, and its bytes are wiped when it is destroyed. Copies of a secret string, and
+    // strings assigned from one, are secret too; the mark is never taken away.
+    void markSecret() { secret_ = true; }
+    bool isSecret() const { return secret_; }
+
 private:
     // Tag of the private va_list constructor behind the format class operations.
     struct FormatListTag {};
@@ -172,4 +178,5 @@ private:
     int32_t length_ = 0;              // bytes, not counting the terminating zero
     std::unique_ptr<char[]> chars_;   // bytes + zero; null only when freshly empty
     int32_t capacity_ = 0;            // bytes allocated in chars_ (including the zero)
+    bool secret_ = false;             // see markSecret
 };

@@ -9,8 +9,9 @@
 
 namespace {
 
-// On by default: the window program keeps its trace lines.
-std::atomic<bool> traceEnabled{true};
+// Off unless a program is asked to trace: the lines carry the text of every string made, and
+// writing them costs more than a conversion.
+std::atomic<bool> traceEnabled{false};
 
 // Buffered mode collects lines and writes them in blocks: one unbuffered write per line costs
 // more than the conversion itself (about a dozen lines per XML element of a slide).

@@ -2,9 +2,10 @@
 //
 // Every constructor, destructor and pool operation of the family writes one
 // fixed line to standard error. The lines are for debugging only; nothing in
-// the program reads them. Tracing is on by default and can be switched off
-// process-wide (the command-line converter does so unless asked to trace).
-// When it is off, nothing is formatted or written.
+// the program reads them. Tracing is off by default and is switched on
+// process-wide when a program is asked to trace (tessaly-convert --trace,
+// tessaly --trace or TESSALY_TRACE=1). When it is off, nothing is formatted
+// or written. Strings marked secret (passwords) are traced as "<secret>".
 #pragma once
 
 // Turns the trace lines on or off for the whole process (thread-safe).

@@ -79,7 +79,7 @@ protected:
     void SetUp() override { KSSetTraceEnabled(false); }
     void TearDown() override {
         for (CKS_ImageInfo* record : made) record->release();
-        KSSetTraceEnabled(true);
+        KSSetTraceEnabled(false);
     }
     CKS_ImageInfo* build(const FreeformStyle& s, const std::vector<PathElement>& elements) {
         CKS_ImageInfo* record = buildFreeform(s, elements);
@@ -206,7 +206,7 @@ TEST(RecordedClipPaths, KeepsWhatFitsAndNothingMore) {
     EXPECT_EQ(record->clipPathPoints[0][127].x, 127);
     EXPECT_EQ(clipSubpathsOf(*record)[0].size(), static_cast<size_t>(RecordedClipPaths::kMaxPoints));
     record.reset();
-    KSSetTraceEnabled(true);
+    KSSetTraceEnabled(false);
 }
 
 TEST(RecordedClipPaths, CurvesAreFlattenedToFitTheCapacity) {

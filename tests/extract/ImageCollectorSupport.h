@@ -51,7 +51,7 @@ protected:
     void TearDown() override {
         collector.clearRecords();
         setErrorCallback(nullptr);
-        KSSetTraceEnabled(true);
+        KSSetTraceEnabled(false);
     }
 
     // Writes the PDF and displays its page `pageNumber` (1-based) into the collector. Keeps the

@@ -24,7 +24,7 @@ protected:
     void TearDown() override
     {
         KSGarbager::DestroySharedGarbager();
-        KSSetTraceEnabled(true);
+        KSSetTraceEnabled(false);
     }
 };
 

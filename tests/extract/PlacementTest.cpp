@@ -39,7 +39,7 @@ protected:
     void TearDown() override {
         for (CKS_ImageInfo* record : records) record->release();
         setErrorCallback(nullptr);
-        KSSetTraceEnabled(true);
+        KSSetTraceEnabled(false);
     }
 
     CKS_ImageInfo& newRecord(std::array<double, 6> ctm) {

@@ -38,7 +38,7 @@ protected:
     void SetUp() override { KSSetTraceEnabled(false); }
     void TearDown() override {
         collector.Clear();
-        KSSetTraceEnabled(true);
+        KSSetTraceEnabled(false);
     }
 
     // Displays `page` (1-based) of the built document into the collector.

@@ -57,7 +57,7 @@ protected:
         state.pageWidth = 612;
         state.pageHeight = 792;
     }
-    void TearDown() override { KSSetTraceEnabled(true); }
+    void TearDown() override { KSSetTraceEnabled(false); }
 
     struct Released {
         void operator()(CKS_TextFontInfo* record) const { record->release(); }

@@ -21,7 +21,7 @@ public:
     OwnedRecords() { KSSetTraceEnabled(false); }
     ~OwnedRecords() {
         for (CKS_TextFontInfo* record : list) record->release();
-        KSSetTraceEnabled(true);
+        KSSetTraceEnabled(false);
     }
     OwnedRecords(const OwnedRecords&) = delete;
     OwnedRecords& operator=(const OwnedRecords&) = delete;

@@ -75,7 +75,6 @@ protected:
     {
         KSSetTraceEnabled(false);
         KSGarbager::DestroySharedGarbager();
-        KSSetTraceEnabled(true);
     }
 
     // Runs `action` with tracing on and returns what it wrote to stderr.

@@ -63,9 +63,9 @@ TEST_F(ObjectTest, DerivedLinesNestInsideTheBaseLines)
     EXPECT_EQ(traceOf([&] { number->release(); }), joined({kRelease, kDelete, kNumberDied, kObjectDied}));
 }
 
-TEST_F(ObjectTest, TraceIsOnByDefaultAndTheSwitchSilencesEverything)
+TEST_F(ObjectTest, TraceIsOffByDefaultAndTheSwitchSilencesEverything)
 {
-    EXPECT_TRUE(traceOnAtStart);
+    EXPECT_FALSE(traceOnAtStart);
 
     KSSetTraceEnabled(false);
     EXPECT_FALSE(KSTraceEnabled());
@@ -84,6 +84,7 @@ TEST_F(ObjectTest, TraceIsOnByDefaultAndTheSwitchSilencesEverything)
     KSTraceFormat("value %d\n", 42);
     KSTraceLine(nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "plain\nvalue 42\n");
+    KSSetTraceEnabled(false);
 }
 
 TEST_F(ObjectTest, ClassNamesOfTheFamily)

@@ -46,6 +46,25 @@ TEST_F(StringTest, DestructorNamesTheTextBeforeTheBaseLine)
               joined({kRelease, kDelete, "14:00:09 [KSFoundation] KSString ~KSString((null))\n", kObjectDied}));
 }
 
+TEST_F(StringTest, SecretStringsAndWhatIsMadeOfThemAreTracedAsSecret)
+{
+    auto* password = new KSString("hunter2");
+    password->markSecret();
+    KSString copied(*password);
+    KSString assigned("x");
+    assigned = *password;
+    KSString appended("prefix:");
+    appended.append(*password);
+    const KSString joinedText = *password + "-suffix";
+    for (const KSString* made : std::initializer_list<const KSString*>{&copied, &assigned, &appended, &joinedText})
+        EXPECT_TRUE(made->isSecret());
+    EXPECT_EQ(copied, "hunter2");  // the bytes themselves are untouched while alive
+    EXPECT_FALSE(KSString("plain").isSecret());
+
+    const std::string trace = traceOf([&] { password->release(); });
+    EXPECT_EQ(trace, joined({kRelease, kDelete, "14:00:09 [KSFoundation] KSString ~KSString(<secret>)\n", kObjectDied}));
+}
+
 TEST_F(StringTest, FormatConstruction)
 {
     KSString id(KSFormat, "rId%d", 3);

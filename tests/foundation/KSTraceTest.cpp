@@ -21,6 +21,7 @@ TEST(TraceTest, BufferedModeWritesTheSameLinesAfterAFlush) {
     KSTraceFlush();
     KSSetTraceBuffered(false);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), direct + "formatted 7\n");
+    KSSetTraceEnabled(false);
 }
 
 TEST(TraceTest, BufferedLinesAreHeldUntilFlushed) {
@@ -34,6 +35,7 @@ TEST(TraceTest, BufferedLinesAreHeldUntilFlushed) {
     KSSetTraceBuffered(false);  // writes what is pending
     EXPECT_EQ(before, "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "held\n");
+    KSSetTraceEnabled(false);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ std::string xmlOf(KSPPTXShape& shape) {
     writer->release();
     std::string text;
     EXPECT_TRUE(platform::readFile(temp.file("shape.xml"), text));
-    KSSetTraceEnabled(true);
+    KSSetTraceEnabled(false);
     return text;
 }
 

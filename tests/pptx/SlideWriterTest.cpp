@@ -99,7 +99,7 @@ protected:
         ASSERT_TRUE(platform::writeFile(temp.file("a.png"), "png bytes"));
         ASSERT_TRUE(platform::writeFile(temp.file("b.jpg"), "jpeg bytes"));
     }
-    void TearDown() override { KSSetTraceEnabled(true); }
+    void TearDown() override { KSSetTraceEnabled(false); }
 
     std::string slideXml(int slide = 1) {
         std::string text;
