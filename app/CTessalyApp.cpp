@@ -4,9 +4,16 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 
 #include "app/CDlg_Main.h"
 #include "app/ui/MessageQueue.h"
+#include "foundation/KSTrace.h"
+
+namespace {
+constexpr const char* kTraceOption = "--trace";
+constexpr const char* kTraceVariable = "TESSALY_TRACE";
+}  // namespace
 
 std::vector<std::string> CTessalyApp::filesFromCommandLine(int argc, char** argv, const std::string& currentFolder) {
     std::vector<std::string> files;
@@ -25,7 +32,18 @@ std::vector<std::string> CTessalyApp::filesFromCommandLine(int argc, char** argv
     return files;
 }
 
+bool CTessalyApp::traceRequested(int argc, char** argv, const char* environmentValue) {
+    if (environmentValue && *environmentValue && std::string(environmentValue) != "0") return true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--") break;
+        if (argument == kTraceOption) return true;
+    }
+    return false;
+}
+
 int CTessalyApp::run(int argc, char** argv) {
+    KSSetTraceEnabled(traceRequested(argc, argv, std::getenv(kTraceVariable)));
     // The window layer speaks X11 (window positions for the shadows, the single-instance property);
     // on a Wayland desktop the program runs through XWayland.
     gdk_set_allowed_backends("x11");

@@ -28,3 +28,22 @@ TEST(CommandLine, OptionsAreSkippedUntilDoubleDash) {
 TEST(CommandLine, NoFilesGiveAnEmptyList) { EXPECT_TRUE(filesOf({"tessaly"}, "/w").empty()); }
 
 }  // namespace
+
+namespace {
+
+bool traceOf(std::vector<std::string> arguments, const char* environment) {
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    return CTessalyApp::traceRequested(static_cast<int>(argv.size()), argv.data(), environment);
+}
+
+TEST(CommandLine, TraceOnlyWhenAskedFor) {
+    EXPECT_FALSE(traceOf({"tessaly", "a.pdf"}, nullptr));
+    EXPECT_FALSE(traceOf({"tessaly"}, ""));
+    EXPECT_FALSE(traceOf({"tessaly"}, "0"));
+    EXPECT_FALSE(traceOf({"tessaly", "--", "--trace"}, nullptr));  // a file named --trace
+    EXPECT_TRUE(traceOf({"tessaly", "--trace", "a.pdf"}, nullptr));
+    EXPECT_TRUE(traceOf({"tessaly"}, "1"));
+}
+
+}  // namespace
