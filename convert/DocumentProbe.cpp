@@ -4,11 +4,25 @@
 #include <optional>
 
 #include "PDFDoc.h"
+#include "convert/PasswordEncodings.h"
+#include "convert/PdfCoreLock.h"
 #include "goo/GooString.h"
 
 namespace tessaly {
 
+std::unique_ptr<PDFDoc> openDocument(const std::string& path, const std::string& password) {
+    std::unique_ptr<PDFDoc> document;
+    for (const std::string& candidate : passwordCandidates(password)) {
+        std::optional<GooString> secret;
+        if (!candidate.empty()) secret.emplace(candidate);
+        document = std::make_unique<PDFDoc>(std::make_unique<GooString>(path), secret, secret);
+        if (document->isOk() || document->getErrorCode() != kCoreErrorEncrypted) break;
+    }
+    return document;
+}
+
 ProbeResult probeDocument(const std::string& path) {
+    const PdfCoreLock lock;
     ProbeResult result;
     PDFDoc document(std::make_unique<GooString>(path));
     result.errorCode = document.getErrorCode();
@@ -21,10 +35,10 @@ ProbeResult probeDocument(const std::string& path) {
 }
 
 int checkDocumentPassword(const std::string& path, const std::string& password, int& pageCount) {
-    const std::optional<GooString> secret{GooString(password)};
-    PDFDoc document(std::make_unique<GooString>(path), secret, secret);
-    if (!document.isOk()) return document.getErrorCode();
-    pageCount = document.getNumPages();
+    const PdfCoreLock lock;
+    const std::unique_ptr<PDFDoc> document = openDocument(path, password);
+    if (!document->isOk()) return document->getErrorCode();
+    pageCount = document->getNumPages();
     return kCoreErrorNone;
 }
 

@@ -2,7 +2,10 @@
 // The checks made on a PDF before it is converted: is it encrypted, how many pages, does a
 // password open it. They use the PDF core without touching its process-wide parameters.
 
+#include <memory>
 #include <string>
+
+class PDFDoc;
 
 namespace tessaly {
 
@@ -23,5 +26,11 @@ ProbeResult probeDocument(const std::string& path);
 // Opens the document with `password` as both the owner and the user password. Returns the core's
 // error code; on kCoreErrorNone `pageCount` receives the page count (else it is left unchanged).
 int checkDocumentPassword(const std::string& path, const std::string& password, int& pageCount);
+
+// Opens the document with the typed password (UTF-8; empty for none) as both the owner and the user
+// password, trying its other encodings (PasswordEncodings.h) while the core refuses it as wrong.
+// Returns the open document, or the last refused one (its error code tells why). Hold the PDF
+// core's lock (PdfCoreLock.h) while calling.
+std::unique_ptr<PDFDoc> openDocument(const std::string& path, const std::string& password);
 
 }  // namespace tessaly
