@@ -4,6 +4,8 @@
 
 #include "GlobalParams.h"
 #include "PDFDoc.h"
+#include "convert/DocumentProbe.h"
+#include "convert/PdfCoreLock.h"
 #include "extract/ImageOutputDev.h"
 #include "extract/PicturePlacement.h"
 #include "extract/TextCollector.h"
@@ -62,6 +64,7 @@ void growSlideSize(int& largestWidth, int& largestHeight, const std::optional<Pa
 ConversionJob::ConversionJob() = default;
 
 ConversionJob::~ConversionJob() {
+    const PdfCoreLock lock;
     document_.reset();
     globalParams.reset();
     imageCollector_.reset();
@@ -72,12 +75,11 @@ ConversionJob::~ConversionJob() {
 int ConversionJob::open(const KSString& sourcePath, int pagesToConvert, const KSString& configFile,
                         const KSString& outputRoot, const KSString& password) {
     opened_ = false;
+    const PdfCoreLock lock;
     replaceGlobalParams(configFile.c_str());
     sourcePath_ = sourcePath;
 
-    std::optional<GooString> secret;
-    if (!password.isEmpty()) secret.emplace(password.c_str(), password.length());
-    document_ = std::make_unique<PDFDoc>(std::make_unique<GooString>(sourcePath.c_str()), secret, secret);
+    document_ = openDocument(sourcePath.c_str(), std::string(password.c_str(), static_cast<size_t>(password.length())));
     if (!document_->isOk()) return -1;
 
     const JobFolders folders = computeJobFolders(sourcePath.c_str(), outputRoot.c_str());
@@ -107,6 +109,7 @@ int ConversionJob::open(const KSString& sourcePath, int pagesToConvert, const KS
 
 bool ConversionJob::renderPage() {
     if (!opened_) return false;
+    const PdfCoreLock lock;
     if (pageNumber_ < 1 || pageNumber_ > document_->getNumPages()) return false;
     imageCollector_->setPageNumber(pageNumber_);
     document_->displayPage(textCollector_.get(), pageNumber_, kRenderDpi, kRenderDpi, kNoExtraRotation,
