@@ -43,12 +43,19 @@ public:
     ListBatchHost(CDlg_Main& main, BatchRunner& runner, TargetId statusBar)
         : main_(main), runner_(runner), list_(main.list().messageTarget()), statusBar_(statusBar) {}
 
-    int rowCount() override { return list_.rowCount(); }
-    tessaly::BatchRowInput readRow(int row) override {
-        return {list_.text(row, list_column::kFile), option_rules::columnInteger(list_.text(row, list_column::kPageCount)),
-                list_.text(row, list_column::kPageRange), option_rules::columnInteger(list_.text(row, list_column::kTaskId))};
+    std::vector<int> taskIds() override { return list_.taskIds(); }
+    std::optional<tessaly::BatchRowInput> readTask(int taskId) override {
+        const std::optional<ListRowColumns> row = list_.rowForTask(taskId);
+        if (!row) return std::nullopt;
+        const auto& columns = *row;
+        return tessaly::BatchRowInput{columns[list_column::kFile],
+                                      option_rules::columnInteger(columns[list_column::kPageCount]),
+                                      columns[list_column::kPageRange], taskId};
     }
-    std::string password(int row) override { return list_.text(row, list_column::kPassword); }
+    std::string password(int taskId) override {
+        const std::optional<ListRowColumns> row = list_.rowForTask(taskId);
+        return row ? (*row)[list_column::kPassword] : std::string();
+    }
     void setStatus(int taskId, tessaly::BatchRowStatus status) override {
         list_.setTextForTask(taskId, list_column::kStatus, std::string(statusText(status)));
         list_.repaint();

@@ -5,7 +5,9 @@
 // user-interface thread itself the messages are handled at once.
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/FileListModel.h"
 #include "app/ui/MessageQueue.h"
@@ -15,6 +17,18 @@
 struct ListTextRequest {
     int column = 0;
     std::string text;
+};
+
+// The request behind LVM_GETTASKIDS.
+struct ListTaskIdsRequest {
+    std::vector<int> taskIds;
+};
+
+// The request behind LVM_GETTASKROW: the row's columns, read in one message so that they all belong
+// to the same row even while other rows are removed.
+struct ListTaskRowRequest {
+    bool found = false;
+    ListRowColumns columns;
 };
 
 // Answers the list messages over a model. `changed` is told which row changed (-1: every row) and
@@ -43,6 +57,10 @@ public:
     bool setText(int row, int column, const std::string& value) const;
     // Writes into the row that carries the task id, wherever it stands now; false when no row has it.
     bool setTextForTask(int taskId, int column, const std::string& value) const;
+    // The task ids of the rows, in list order.
+    std::vector<int> taskIds() const;
+    // The columns of the row that carries the task id now; nothing when no row has it.
+    std::optional<ListRowColumns> rowForTask(int taskId) const;
     // Asks for a repaint without waiting.
     void repaint() const;
     void repaintStatusIcon(int row) const;

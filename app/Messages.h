@@ -33,6 +33,11 @@ constexpr unsigned WM_ADD_STARTUP_FILES = tessaly::ui::kUserMessageBase + 301;
 // Set the text of the row whose task id is wParam: lParam the column, the text in the message text.
 // Nothing is written when no row has that task id any more.
 constexpr unsigned LVM_SETTASKITEMTEXT = tessaly::ui::kUserMessageBase + 302;
+// The task ids of every row, in list order: lParam a ListTaskIdsRequest* receiving them.
+constexpr unsigned LVM_GETTASKIDS = tessaly::ui::kUserMessageBase + 305;
+// Every column of the row whose task id is wParam: lParam a ListTaskRowRequest* receiving them
+// (found stays false when no row has that task id any more).
+constexpr unsigned LVM_GETTASKROW = tessaly::ui::kUserMessageBase + 306;
 // To the batch runner: the batch has ended (sent by the worker before it marks the converter idle).
 constexpr unsigned WM_BATCH_ENDED = tessaly::ui::kUserMessageBase + 303;
 // To the batch runner: advance the converting rows' status animation by one frame.

@@ -15,8 +15,10 @@ bool convertFile(const FileTask& task, const std::string& outputRoot, const Page
                  std::string& packagePath, std::string& error) {
     ConversionJob job;
     const std::string configFile = platform::programFolder() + kCoreConfiguration;
+    KSString password(task.password.c_str(), static_cast<int>(task.password.size()));
+    password.markSecret();  // never shown by the trace
     if (job.open(KSString(task.path.c_str()), static_cast<int>(task.pages.size()), KSString(configFile.c_str()),
-                 KSString(outputRoot.c_str()), KSString(task.password.c_str())) < 0) {
+                 KSString(outputRoot.c_str()), password) < 0) {
         error = "cannot open " + task.path + ": damaged PDF";
         return false;
     }

@@ -24,21 +24,21 @@ KSString ks(const std::string& text) { return KSString(text.c_str()); }
 BatchWorker::BatchWorker(BatchHost& host, BatchSettings settings) : host_(host), settings_(std::move(settings)) {}
 
 BatchEnd BatchWorker::run() {
-    int rowTotal = host_.rowCount();
-    int row = 0;
-    while (row < rowTotal) {
-        const BatchRowInput input = host_.readRow(row);
+    // The rows of the batch are those listed now, in their order; each is read again at its turn,
+    // so a row removed meanwhile is skipped and a row edited meanwhile converts with its new options.
+    const std::vector<int> tasks = host_.taskIds();
+    for (const int taskId : tasks) {
+        const std::optional<BatchRowInput> input = host_.readTask(taskId);
+        if (!input) continue;  // removed before its turn
         std::vector<int> pages;
-        if (parsePageRange(input.pageRange, input.pageCount, pages) != kPageRangeAccepted) {
+        if (parsePageRange(input->pageRange, input->pageCount, pages) != kPageRangeAccepted) {
             // The option panel already shows why; the row keeps its status.
-            host_.log("Skipped " + input.sourcePath + ": page range \"" + input.pageRange + "\" rejected");
-            ++row;
+            host_.log("Skipped " + input->sourcePath + ": page range \"" + input->pageRange + "\" rejected");
             continue;
         }
-        switch (convertRow(row, input, pages)) {
-            case RowEnd::Finished: ++row; break;
-            // The rows below moved up by one: the same index now names the next row.
-            case RowEnd::Removed: --rowTotal; break;
+        switch (convertRow(*input, pages)) {
+            case RowEnd::Finished:
+            case RowEnd::Removed: break;
             case RowEnd::Cancelled: return BatchEnd::Cancelled;
             case RowEnd::Exited: return BatchEnd::Exited;
         }
@@ -46,14 +46,15 @@ BatchEnd BatchWorker::run() {
     return BatchEnd::Completed;
 }
 
-BatchWorker::RowEnd BatchWorker::convertRow(int row, const BatchRowInput& input, const std::vector<int>& pages) {
+BatchWorker::RowEnd BatchWorker::convertRow(const BatchRowInput& input, const std::vector<int>& pages) {
     host_.setStatus(input.taskId, BatchRowStatus::Converting);
     host_.rowStarted(input.taskId);
-    const std::string password = host_.password(row);
+    KSString password = ks(host_.password(input.taskId));
+    password.markSecret();  // never shown by the trace
 
     ConversionJob job;
     if (job.open(ks(input.sourcePath), static_cast<int>(pages.size()), ks(settings_.configFile),
-                 ks(settings_.outputFolder), ks(password)) < 0) {
+                 ks(settings_.outputFolder), password) < 0) {
         // Nothing can be converted; the row must not claim success.
         host_.setStatus(input.taskId, BatchRowStatus::Failed);
         host_.log("Failed to convert " + input.sourcePath + ": the document could not be opened");

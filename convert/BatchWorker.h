@@ -4,6 +4,7 @@
 // the announcements come through BatchHost, so the window program adapts it to its list control and
 // tests drive it with a plain row model.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ enum class BatchRowStatus {
     Failed,      // the document did not open or the package could not be written
 };
 
-// One row as the worker reads it at the start of its conversion.
+// One row as the worker reads it at the start of its conversion (its turn).
 struct BatchRowInput {
     std::string sourcePath;  // the path to convert
     int pageCount = 0;       // the document's page count (0 when unknown)
@@ -27,16 +28,19 @@ struct BatchRowInput {
     int taskId = 0;          // unique per row for the whole run
 };
 
-// The worker's view of the list and the window. Rows are read by index; writes name the row by
-// its task id, so a write for a row that was removed meanwhile lands nowhere instead of in the row
-// that moved up into its place.
+// The worker's view of the list and the window. Rows are named by their task id, never by their
+// index: the user may remove or edit rows while the batch runs, and a row must only ever get its
+// own options, status and results.
 class BatchHost {
 public:
     virtual ~BatchHost() = default;
 
-    virtual int rowCount() = 0;
-    virtual BatchRowInput readRow(int row) = 0;
-    virtual std::string password(int row) = 0;
+    // The task ids of the rows listed now, in list order: the batch's rows, asked once at its start.
+    virtual std::vector<int> taskIds() = 0;
+    // The row with this task id as it is now, or nothing when it was removed.
+    virtual std::optional<BatchRowInput> readTask(int taskId) = 0;
+    // The password typed for the row ("" for none or when the row is gone).
+    virtual std::string password(int taskId) = 0;
 
     virtual void setStatus(int taskId, BatchRowStatus status) = 0;
     // "page/count" while the row converts.
@@ -72,13 +76,14 @@ class BatchWorker {
 public:
     BatchWorker(BatchHost& host, BatchSettings settings);
 
-    // Converts the rows present now, in order. Runs on the worker thread.
+    // Converts the rows listed now, in order, skipping those removed before their turn. Runs on
+    // the worker thread.
     BatchEnd run();
 
 private:
     enum class RowEnd { Finished, Removed, Cancelled, Exited };
 
-    RowEnd convertRow(int row, const BatchRowInput& input, const std::vector<int>& pages);
+    RowEnd convertRow(const BatchRowInput& input, const std::vector<int>& pages);
     // Finishes the job of a removed row: its package is still written, announced and logged.
     void finishRemoved(ConversionJob& job, const BatchRowInput& input);
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -58,9 +59,18 @@ public:
     std::vector<int> startedIds;
     std::function<void(int taskId, const std::string& indicator)> onIndicator;
 
-    int rowCount() override { return static_cast<int>(rows.size()); }
-    BatchRowInput readRow(int row) override { return rows.at(static_cast<size_t>(row)).input; }
-    std::string password(int) override { return {}; }
+    std::map<int, std::string> passwords;  // by task id
+
+    std::vector<int> taskIds() override {
+        std::vector<int> ids;
+        for (const TestRow& row : rows) ids.push_back(row.input.taskId);
+        return ids;
+    }
+    std::optional<BatchRowInput> readTask(int taskId) override {
+        if (TestRow* row = find(taskId)) return row->input;
+        return std::nullopt;
+    }
+    std::string password(int taskId) override { return passwords.count(taskId) ? passwords[taskId] : std::string(); }
     void setStatus(int taskId, BatchRowStatus status) override {
         if (TestRow* row = find(taskId)) row->status = statusText(status);
     }
@@ -111,7 +121,7 @@ public:
 class BatchWorkerTest : public ::testing::Test {
 protected:
     void SetUp() override { KSSetTraceEnabled(false); }
-    void TearDown() override { KSSetTraceEnabled(true); }
+    void TearDown() override { KSSetTraceEnabled(false); }
 
     // Writes a PDF of `pages` pages and lists it as a row.
     void addRow(const std::string& name, int pages, const std::string& range = "All Pages") {
@@ -253,6 +263,44 @@ TEST_F(BatchWorkerTest, RemovedConvertingRowIsFinishedAndAnnounced) {
         EXPECT_TRUE(host.removedIds.empty());
         testing::runCommand("rm -rf '" + temp.file("out") + "'");
     }
+}
+
+// While the first row converts the user removes the second (waiting) row and edits the third's
+// page range: exactly the first and third rows are converted, each with its own options, and rows
+// added meanwhile wait for the next batch.
+TEST_F(BatchWorkerTest, RowsRemovedOrEditedBeforeTheirTurnAffectOnlyThemselves) {
+    addRow("first", 3, "1-2");
+    addRow("waiting", 4);
+    addRow("third", 5);
+    host.onIndicator = [this](int taskId, const std::string& indicator) {
+        if (taskId != 1 || indicator != "1/3") return;
+        host.rows.erase(host.rows.begin() + 1);   // removed while waiting: no removal record
+        host.find(3)->input.pageRange = "4-5";   // edited before its turn
+        addRow("added", 2);                       // listed after the batch began
+    };
+
+    EXPECT_EQ(runBatch(), BatchEnd::Completed);
+
+    EXPECT_EQ(host.startedIds, (std::vector<int>{1, 3}));
+    ASSERT_EQ(host.announced.size(), 2u);
+    EXPECT_EQ(slideCount(host.find(1)->convertedPath), 2);
+    EXPECT_EQ(slideCount(host.find(3)->convertedPath), 2);
+    EXPECT_NE(host.find(3)->convertedPath.find("third_"), std::string::npos);
+    EXPECT_EQ(host.find(4)->status, "Ready!");
+}
+
+// The password reaches the job but never the trace, even with the trace on.
+TEST_F(BatchWorkerTest, PasswordNeverReachesTheTrace) {
+    addRow("plain", 1);
+    host.passwords[1] = "s3cr3t-caf\u00e9";
+    KSSetTraceEnabled(true);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(runBatch(), BatchEnd::Completed);
+    const std::string trace = ::testing::internal::GetCapturedStderr();
+    KSSetTraceEnabled(false);
+    EXPECT_EQ(host.rows[0].status, "Success!");
+    EXPECT_EQ(trace.find("s3cr3t"), std::string::npos);
+    EXPECT_NE(trace.find("KSString ~KSString(<secret>)"), std::string::npos);
 }
 
 TEST_F(BatchWorkerTest, DocumentThatFailsToOpenIsMarkedFailed) {
