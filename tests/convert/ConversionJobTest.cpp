@@ -31,7 +31,7 @@ protected:
         KSSetTraceEnabled(false);
         ASSERT_TRUE(platform::writeFile(temp.file("plain.pdf"), textPdf(3)));
     }
-    void TearDown() override { KSSetTraceEnabled(true); }
+    void TearDown() override { KSSetTraceEnabled(false); }
 
     // Encrypts plain.pdf with qpdf (AES-256); an empty user password gives an owner-only file.
     std::string encrypted(const std::string& name, const std::string& user) {
