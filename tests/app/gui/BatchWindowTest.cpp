@@ -9,6 +9,7 @@
 
 #include "TessalyFixture.h"
 #include "platform/FileSystem.h"
+#include "tests/fixtures/PdfBuilder.h"
 
 namespace tessaly::testing {
 namespace {
@@ -84,6 +85,70 @@ TEST_F(TessalyWindow, ConvertsAListedFileIntoAValidPackage) {
     // The batch has ended: the button shows "Convert" again (its normal image once the pointer leaves).
     runTool({"xdotool", "mousemove", "--window", std::to_string(window), "300", std::to_string(kCaptionMiddle)});
     EXPECT_TRUE(waitForPixel(window, kConvertX, kStatusMiddle, *idleButton));
+}
+
+// The window program writes no trace unless asked to; asked to, it still never shows a password.
+TEST_F(TessalyWindow, TraceIsOffByDefaultAndNeverShowsAPassword) {
+    PdfBuilder builder;
+    builder.addFont("F1", "Helvetica");
+    builder.addPage("BT /F1 24 Tf 72 700 Td (Confidential memo text) Tj ET");
+    const std::string plain = temp_.file("memo.pdf");
+    ASSERT_TRUE(platform::writeFile(plain, builder.build()));
+    const std::string locked = temp_.file("locked.pdf");
+    ASSERT_EQ(runCommand("qpdf --encrypt user-secret owner-secret 256 -- '" + plain + "' '" + locked + "'"), 0);
+    const std::string output = home_ + "/Documents/Kestrane/Tessaly/";
+    ASSERT_TRUE(platform::makeDirectories(output));
+
+    const auto convertAll = [&](unsigned long window, const std::string& source) {
+        clickInWindow(window, kConvertX, kStatusMiddle);
+        return waitUntil([&] { return readText(logFile()).find("Converted " + source) != std::string::npos; },
+                         kConvertTimeout);
+    };
+    const auto closeWindow = [&](ChildProcess& tessaly, unsigned long window) {
+        clickInWindow(window, kCloseX, kCaptionMiddle);
+        EXPECT_TRUE(tessaly.waitForExit(kActionTimeout));
+    };
+
+    // Trace off: nothing of the object family and nothing of the document on standard error.
+    const std::string quiet = temp_.file("quiet.txt");
+    {
+        ChildProcess tessaly;
+        ASSERT_TRUE(start(tessaly, {plain}, {}, quiet));
+        const unsigned long window = waitForMainWindow();
+        ASSERT_NE(window, 0u);
+        ASSERT_TRUE(convertAll(window, plain)) << readText(logFile());
+        closeWindow(tessaly, window);
+    }
+    EXPECT_EQ(readText(quiet).find("[KSFoundation]"), std::string::npos);
+    EXPECT_EQ(readText(quiet).find("Confidential"), std::string::npos);
+
+    // Trace on, an encrypted file added through the password dialog and converted.
+    const std::string traced = temp_.file("traced.txt");
+    {
+        ChildProcess tessaly;
+        ASSERT_TRUE(start(tessaly, {locked}, {"TESSALY_TRACE=1"}, traced));
+        const unsigned long window = waitForMainWindow();
+        ASSERT_NE(window, 0u);
+        std::vector<unsigned long> dialogs;
+        ASSERT_TRUE(waitUntil([&] { return !(dialogs = findVisibleWindows("Password")).empty(); }, kStartTimeout));
+        constexpr int kBoxX = 195 + 115, kBoxY = 127 + 11, kFinishX = 350 + 55, kFinishY = 206 + 13;
+        clickInWindow(dialogs[0], kBoxX, kBoxY);
+        runTool({"xdotool", "type", "--delay", "20", "user-secret"});
+        // "Finish" is enabled by a timer once the box holds text: click until the dialog is gone.
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                clickInWindow(dialogs[0], kFinishX, kFinishY);
+                return waitUntil([&] { return findVisibleWindows("Password").empty(); }, Milliseconds{1500});
+            },
+            kActionTimeout));
+        ASSERT_TRUE(convertAll(window, locked)) << readText(logFile());
+        closeWindow(tessaly, window);
+    }
+    const std::string trace = readText(traced);
+    EXPECT_NE(trace.find("[KSFoundation]"), std::string::npos);
+    EXPECT_NE(trace.find("<secret>"), std::string::npos);
+    EXPECT_EQ(trace.find("user-secret"), std::string::npos);
+    EXPECT_EQ(readText(logFile()).find("user-secret"), std::string::npos);
 }
 
 // Convert pressed during a batch cancels it before the next page; pressed again it starts a new batch

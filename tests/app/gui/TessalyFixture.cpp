@@ -39,6 +39,15 @@ bool TessalyWindow::start(ChildProcess& process, const std::vector<std::string>&
     return process.start(argv, environment());
 }
 
+bool TessalyWindow::start(ChildProcess& process, const std::vector<std::string>& files,
+                          const std::vector<std::string>& extraEnvironment, const std::string& errorFile) {
+    std::vector<std::string> argv = {TESSALY_APP_EXE};
+    argv.insert(argv.end(), files.begin(), files.end());
+    std::vector<std::string> variables = environment();
+    variables.insert(variables.end(), extraEnvironment.begin(), extraEnvironment.end());
+    return process.start(argv, variables, errorFile);
+}
+
 unsigned long TessalyWindow::waitForMainWindow() {
     unsigned long found = 0;
     waitUntil(

@@ -45,6 +45,9 @@ protected:
 
     std::vector<std::string> environment() const;
     bool start(ChildProcess& process, const std::vector<std::string>& files = {});
+    // Starts the program with more environment settings ("NAME=value"), its standard error in `errorFile`.
+    bool start(ChildProcess& process, const std::vector<std::string>& files, const std::vector<std::string>& extraEnvironment,
+               const std::string& errorFile);
     // The main window once it is mapped with its full size, or 0.
     unsigned long waitForMainWindow();
     bool waitForWidth(unsigned long window, int width);

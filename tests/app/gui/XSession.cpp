@@ -93,10 +93,17 @@ void VirtualDisplay::stop() {
 
 ChildProcess::~ChildProcess() { terminate(); }
 
-bool ChildProcess::start(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
+bool ChildProcess::start(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                         const std::string& errorFile) {
     auto args = pointers(argv);
     auto env = pointers(environment);
-    return posix_spawnp(&pid_, argv[0].c_str(), nullptr, nullptr, args.data(), env.data()) == 0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errorFile.empty())
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const bool started = posix_spawnp(&pid_, argv[0].c_str(), &actions, nullptr, args.data(), env.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return started;
 }
 
 std::optional<int> ChildProcess::waitForExit(Milliseconds timeout) {

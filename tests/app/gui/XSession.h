@@ -33,8 +33,10 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    // Starts argv[0] (looked up in PATH) with exactly the environment given ("NAME=value").
-    bool start(const std::vector<std::string>& argv, const std::vector<std::string>& environment);
+    // Starts argv[0] (looked up in PATH) with exactly the environment given ("NAME=value"); its
+    // standard error goes to `errorFile` when one is named.
+    bool start(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+               const std::string& errorFile = {});
     // The exit code once the process ended within the time, else nothing. A signal gives 128 + signal.
     std::optional<int> waitForExit(Milliseconds timeout);
     bool running();
