@@ -14,7 +14,6 @@ constexpr double kMinFontSizeHundredths = 100;      // ST_TextFontSize: 1 point
 constexpr double kMaxFontSizeHundredths = 400000;   // 4000 points
 constexpr int kMaxSpacingHundredths = 158400;       // ST_TextSpacingPoint: 1584 points
 constexpr int kMaxCharacterSpacing = 400000;        // ST_TextPoint: 4000 points either way
-constexpr int kMaxBaselineShift = 400000;           // 400% of the font size: beyond it the run is not a script
 constexpr const char* kCalibri = "Calibri";
 constexpr const char* kCalibriPitchFamily = "34";
 
@@ -97,8 +96,6 @@ void KSPPTXTextbox::writeRun(const KSPPTXRun& run) {
     w->writeAttribute("b", run.bold ? "1" : "0");
     w->writeAttribute("i", run.italic ? "1" : "0");
     if (run.kernedAtAllSizes) w->writeAttribute("kern", "0");
-    if (run.baselineShift != 0)
-        w->writeAttribute("baseline", std::to_string(std::clamp(run.baselineShift, -kMaxBaselineShift, kMaxBaselineShift)).c_str());
     if (run.characterSpacing)
         w->writeAttribute("spc", std::to_string(std::clamp(*run.characterSpacing, -kMaxCharacterSpacing,
                                                            kMaxCharacterSpacing)).c_str());

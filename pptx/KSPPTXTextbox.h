@@ -24,9 +24,6 @@ struct KSPPTXRun {
     // The run's width was measured with pair kerning, so viewers are told to kern it at every
     // size (kern="0"), as the measurement did.
     bool kernedAtAllSizes = false;
-    // Raise (positive) or lowering of a superscript or subscript above the line's baseline, in
-    // thousandths of a percent of the run's font size; 0 on the baseline.
-    int baselineShift = 0;
 };
 
 struct KSPPTXParagraph {

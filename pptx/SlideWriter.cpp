@@ -186,6 +186,7 @@ void SlideWriter::addTextBoxes(const std::vector<TextSection>& sections) {
                 KSPPTXParagraph paragraph;
                 paragraph.leftMargin = static_cast<float>(r.x - minX);
                 LineRuns lineRuns = buildLineRuns(*line, metrics_);
+                if (lineRuns.runs.empty()) continue;  // nothing to show: no paragraph, no line box
                 paragraph.runs = std::move(lineRuns.runs);
                 neededRight = std::max(neededRight, r.x + r.lineWidth + lineRuns.widthMargin);
                 box->paragraphs.push_back(std::move(paragraph));

@@ -34,20 +34,22 @@ constexpr double kEastAsianLatinGapInEm = 0.25;
 constexpr double kVisibleLetterSpacingInEm = 0.05;
 
 // Control characters (C0, DEL, C1) that a PDF font maps some glyphs to: in a run a viewer would
-// take a line feed or a tab as a line break or a tab stop, breaking the line's one paragraph.
+// take a line feed as a line break, breaking the line's one paragraph, and a tab as a tab stop.
 bool isControl(char16_t unit) { return unit < 0x20 || (unit >= 0x7F && unit <= 0x9F); }
 
-// Text for XML: UTF-8 without the code points XML 1.0 forbids even as characters (U+FFFE, U+FFFF),
-// control characters shown as spaces.
-std::string slideText(const std::u16string& text) {
-    std::u16string clean;
-    clean.reserve(text.size());
+// A record's text as a slide shows it: a tab is a space, other control characters are left out
+// (they draw nothing), and so are U+FFFE and U+FFFF, which XML forbids even as characters.
+std::u16string shownText(const std::u16string& text) {
+    std::u16string shown;
+    shown.reserve(text.size());
     for (char16_t unit : text) {
-        if (unit == 0xFFFE || unit == 0xFFFF) continue;
-        clean += isControl(unit) ? u' ' : unit;
+        if (unit == u'\t') shown += u' ';
+        else if (!isControl(unit) && unit != 0xFFFE && unit != 0xFFFF) shown += unit;
     }
-    return platform::utf16ToUtf8(clean);
+    return shown;
 }
+
+std::string slideText(const std::u16string& text) { return platform::utf16ToUtf8(shownText(text)); }
 
 bool sameRunProperties(const CKS_TextFontInfo& a, const CKS_TextFontInfo& b) {
     return a.fontName == b.fontName && a.fontSize == b.fontSize && a.colorRed == b.colorRed &&
@@ -86,13 +88,7 @@ double pageSpan(const TextLine& line, size_t first, size_t next) {
     return last.x + last.width - start.x;
 }
 
-// Thousandths of a percent of the font size, the unit of a run's baseline shift.
-constexpr double kBaselineShiftPerEm = 100000;
-// Records less than this far off the line's baseline, in em, sit on it (rounding of the page's
-// positions, not a script).
-constexpr double kScriptShiftInEm = 0.05;
-
-KSPPTXRun runOf(const CKS_TextFontInfo& first, const std::u16string& text, double lineBaseline) {
+KSPPTXRun runOf(const CKS_TextFontInfo& first, const std::u16string& text) {
     KSPPTXRun run;
     run.text = slideText(text).c_str();
     run.fontSize = static_cast<float>(first.fontSize);
@@ -104,10 +100,6 @@ KSPPTXRun runOf(const CKS_TextFontInfo& first, const std::u16string& text, doubl
     run.bold = first.bold != 0;
     run.italic = first.italic != 0;
     run.dirty = false;
-    const double size = writtenSize(first.fontSize);
-    const double raise = lineBaseline - first.baseline;  // y grows downward
-    if (std::isfinite(raise) && std::fabs(raise) > kScriptShiftInEm * size)
-        run.baselineShift = static_cast<int>(std::round(std::clamp(raise / size, -4.0, 4.0) * kBaselineShiftPerEm));
     return run;
 }
 
@@ -236,11 +228,10 @@ private:
 // Appends the run of records [first, next) of the line, fitted to its page width where its
 // typeface has metrics. Returns whether every part will be drawn as wide as on the page.
 bool appendFitted(std::vector<KSPPTXRun>& runs, const TextLine& line, size_t first, size_t next,
-                  const std::u16string& text, double lineBaseline, platform::FontMetrics* metrics) {
-    KSPPTXRun run = runOf(*line[first], text, lineBaseline);
+                  const std::u16string& text, platform::FontMetrics* metrics) {
+    KSPPTXRun run = runOf(*line[first], text);
     const double size = writtenSize(run.fontSize);
-    std::u16string shown = text;
-    std::replace_if(shown.begin(), shown.end(), isControl, u' ');
+    const std::u16string& shown = text;  // already as shown (buildLineRuns)
     const std::optional<platform::TextMeasure> natural =
         metrics ? metrics->measure(run.latinTypeface.c_str(), run.bold, run.italic, size, shown) : std::nullopt;
     if (!natural) {
@@ -258,7 +249,7 @@ bool appendFitted(std::vector<KSPPTXRun>& runs, const TextLine& line, size_t fir
         const CKS_TextFontInfo& record = *line[r];
         const double start = record.x - line[first]->x;
         if (r > first && index > 0 && index < text.size()) anchors.push_back({index, start});
-        const size_t end = index + record.text.size();
+        const size_t end = index + shownText(record.text).size();
         size_t trimmed = end;
         while (trimmed > index && isSpace(shown[trimmed - 1])) --trimmed;
         const size_t ending = std::fabs(at[trimmed] - at[index] - record.width) < std::fabs(at[end] - at[index] - record.width)
@@ -285,16 +276,19 @@ bool appendFitted(std::vector<KSPPTXRun>& runs, const TextLine& line, size_t fir
 LineRuns buildLineRuns(const TextLine& line, platform::FontMetrics* metrics) {
     LineRuns result;
     const PageLine page = pageLineOf(line);
-    const double lineBaseline = page.baseline;
     std::u16string lineText;
     for (const CKS_TextFontInfo* record : line) lineText += record->text;
     size_t i = 0;
     while (i < line.size()) {
         const CKS_TextFontInfo& first = *line[i];
-        std::u16string text = first.text;
+        std::u16string text = shownText(first.text);
         size_t next = i + 1;
-        while (next < line.size() && sameRunProperties(first, *line[next])) text += line[next++]->text;
-        if (!appendFitted(result.runs, line, i, next, text, lineBaseline, metrics)) {
+        while (next < line.size() && sameRunProperties(first, *line[next])) text += shownText(line[next++]->text);
+        if (text.empty()) {  // only control characters: nothing to show
+            i = next;
+            continue;
+        }
+        if (!appendFitted(result.runs, line, i, next, text, metrics)) {
             const double span = pageSpan(line, i, next);
             result.unmeasuredWidth += std::max(0.0, std::isfinite(span) ? span : 0.0);
         }

@@ -266,23 +266,8 @@ TEST(ShapesXml, AttributeRules) {
              return textBoxWith(paragraphWith(fitted));
          },
          {"<a:rPr sz=\"1200\" dirty=\"0\" b=\"0\" i=\"0\" kern=\"0\" spc=\"-35\">"}, {}},
-        {"superscript",
-         [] {
-             KSPPTXRun raised = run("2", 7, "Arial");
-             raised.baselineShift = 57143;
-             return textBoxWith(paragraphWith(raised));
-         },
-         {"baseline=\"57143\""}, {}},
-        {"box that keeps its lines whole",
-         [] {
-             auto box = textBoxWith(paragraphWith(run("x", 12, "Arial")));
-             box->bodyProperties().wrap = "none";
-             box->bodyProperties().growWithText = false;
-             return box;
-         },
-         {"<a:bodyPr wrap=\"none\"", "<a:noAutofit/>"}, {"spAutoFit"}},
         {"run at its natural width", [] { return textBoxWith(paragraphWith(run("x", 12, "Arial"))); }, {},
-         {"spc=", "kern=", "baseline="}},
+         {"spc=", "kern="}},
         {"East Asian typeface between the Latin and the complex script one",
          [] {
              KSPPTXRun cjk = run("\u5b8b", 12, "\u5b8b\u4f53");

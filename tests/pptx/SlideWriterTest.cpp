@@ -301,21 +301,6 @@ TEST_F(SlideWriterTest, RecordsOfARunLandWhereThePageHasThem) {
     EXPECT_EQ(built.unmeasuredWidth, 0);
 }
 
-TEST_F(SlideWriterTest, ScriptsKeepTheirRaiseOverTheLine) {
-    // "E = mc" on its baseline, a superscript 2 raised 4 points, a subscript lowered 1.5.
-    CKS_TextFontInfo* text = page.text(u"E = mc", 72, 100, 40, u"Arial", 10);
-    CKS_TextFontInfo* sup = page.text(u"2", 112, 100, 4, u"Arial", 7);
-    CKS_TextFontInfo* sub = page.text(u"i", 116, 100, 2, u"Arial", 6);
-    sup->baseline = text->baseline - 4;
-    sub->baseline = text->baseline + 1.5;
-    TextLine line{text, sup, sub};
-    const std::vector<KSPPTXRun> runs = buildRuns(line);
-    ASSERT_EQ(runs.size(), 3u);
-    EXPECT_EQ(runs[0].baselineShift, 0);
-    EXPECT_EQ(runs[1].baselineShift, 57143);  // 4 / 7 of the em
-    EXPECT_EQ(runs[2].baselineShift, -25000);
-}
-
 TEST_F(SlideWriterTest, BoxWhoseLinesCouldWrapKeepsThemWhole) {
     // A line in a typeface without metrics here, ending 20 points before the page's edge: a viewer
     // may draw it a fifth (80 points) wider, beyond any slack the page leaves.
@@ -332,15 +317,16 @@ TEST_F(SlideWriterTest, BoxWhoseLinesCouldWrapKeepsThemWhole) {
 }
 
 TEST_F(SlideWriterTest, ControlCharactersDoNotBreakTheLine) {
-    // A font that maps a glyph to a line feed: the run must not make the viewer break the line.
+    // A font that maps glyphs to a tab and a line feed: the run must not make the viewer break the
+    // line (the line feed draws nothing and is left out; the tab separates words).
     platform::FontMetrics& metrics = platform::FontMetrics::shared();
-    const auto natural = metrics.measure("Arial", false, false, 10, u"Clinical Guidance ");
+    const auto natural = metrics.measure("Arial", false, false, 10, u"Clinical Guidance");
     ASSERT_TRUE(natural);
     CKS_TextFontInfo* title = page.text(u"Clinical\tGuidance\n", 72, 100, natural->width, u"Arial", 10);
     TextLine line{title};
     const LineRuns built = buildLineRuns(line, &metrics);
     ASSERT_EQ(built.runs.size(), 1u);
-    EXPECT_STREQ(built.runs[0].text.c_str(), "Clinical Guidance ");
+    EXPECT_STREQ(built.runs[0].text.c_str(), "Clinical Guidance");
     EXPECT_TRUE(built.runs[0].kernedAtAllSizes);  // measured like any space
 }
 
