@@ -28,6 +28,8 @@ constexpr const char* kLayoutRelationship =
 constexpr const char* kSlideLayoutTarget = "../slideLayouts/slideLayout2.xml";
 
 constexpr float kSearchStartMinimum = 999999;
+// Lines of a column whose baselines lie this close, in points, are one line of the page.
+constexpr double kSameBaselineTolerance = 0.5;
 
 // Truncates toward zero like a C cast, but a value that is not finite or does not fit becomes 0
 // or the nearest int instead of undefined behaviour.
@@ -53,6 +55,27 @@ void writeElementWithAttributes(KSXMLFileWriter* w, const char* name,
     w->writeStartElement(name);
     for (const auto& [attribute, value] : attributes) w->writeAttribute(attribute, value);
     w->writeEndElement();
+}
+
+// The column's upright lines as the lines a viewer draws: a line the page sets on the baseline of
+// the one before it, to its right (the next cell of a table row, an equation's number), joins that
+// line, since a paragraph of its own could only go below it.
+std::vector<std::vector<const TextLine*>> linesOnOneBaseline(const TextColumn& column) {
+    std::vector<std::vector<const TextLine*>> grouped;
+    double lastBaseline = 0, lastStart = 0;
+    for (const TextLine* line : column) {
+        const CKS_TextFontInfo& r = *line->front();
+        if (r.rotation > 0) continue;
+        const double baseline = pageLineOf(*line).baseline;
+        if (!grouped.empty() && std::fabs(baseline - lastBaseline) <= kSameBaselineTolerance && r.x > lastStart) {
+            grouped.back().push_back(line);
+        } else {
+            grouped.push_back({line});
+            lastBaseline = baseline;
+        }
+        lastStart = r.x;
+    }
+    return grouped;
 }
 
 }  // namespace
@@ -180,17 +203,29 @@ void SlideWriter::addTextBoxes(const std::vector<TextSection>& sections) {
             // wider by each line's margin where they are not.
             double neededRight = maxRight;
             std::vector<PageLine> pageLines;
-            for (const TextLine* line : column) {
-                const CKS_TextFontInfo& r = *line->front();
-                if (r.rotation > 0) continue;
+            for (const std::vector<const TextLine*>& parts : linesOnOneBaseline(column)) {
                 KSPPTXParagraph paragraph;
-                paragraph.leftMargin = static_cast<float>(r.x - minX);
-                LineRuns lineRuns = buildLineRuns(*line, metrics_);
-                if (lineRuns.runs.empty()) continue;  // nothing to show: no paragraph, no line box
-                paragraph.runs = std::move(lineRuns.runs);
-                neededRight = std::max(neededRight, r.x + r.lineWidth + lineRuns.widthMargin);
+                PageLine page = pageLineOf(*parts.front());
+                double partEnd = 0;  // where the previous part's text ends on the page
+                for (size_t j = 0; j < parts.size(); ++j) {
+                    const CKS_TextFontInfo& r = *parts[j]->front();
+                    const double limit =
+                        j + 1 < parts.size() ? parts[j + 1]->front()->x : std::numeric_limits<double>::infinity();
+                    LineRuns lineRuns = buildLineRuns(*parts[j], metrics_, limit);
+                    if (lineRuns.runs.empty()) continue;  // nothing to show
+                    if (paragraph.runs.empty()) {
+                        paragraph.leftMargin = static_cast<float>(r.x - minX);
+                    } else {
+                        paragraph.runs.push_back(gapRun(paragraph.runs.back(), r.x - partEnd, metrics_));
+                        page.largestFontSize = std::max(page.largestFontSize, pageLineOf(*parts[j]).largestFontSize);
+                    }
+                    paragraph.runs.insert(paragraph.runs.end(), lineRuns.runs.begin(), lineRuns.runs.end());
+                    partEnd = std::min(r.x + r.lineWidth, limit);
+                    neededRight = std::max(neededRight, r.x + r.lineWidth + lineRuns.widthMargin);
+                }
+                if (paragraph.runs.empty()) continue;  // no paragraph, no line box
                 box->paragraphs.push_back(std::move(paragraph));
-                pageLines.push_back(pageLineOf(*line));
+                pageLines.push_back(page);
             }
             const std::vector<ParagraphSpacing> spacings = placeParagraphs(box->y, pageLines);
             for (size_t k = 0; k < spacings.size(); ++k) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "pptx/KSPPTXShape.h"
@@ -81,11 +82,11 @@ double writtenSize(double fontSize) {
 
 // The width a run covers on the page: from its first record's start to where the next run
 // starts, or for the line's last run to its last record's end.
-double pageSpan(const TextLine& line, size_t first, size_t next) {
+double pageSpan(const TextLine& line, size_t first, size_t next, double lineEnd) {
     const CKS_TextFontInfo& start = *line[first];
     if (next < line.size()) return line[next]->x - start.x;
     const CKS_TextFontInfo& last = *line[next - 1];
-    return last.x + last.width - start.x;
+    return std::min(last.x + last.width, lineEnd) - start.x;
 }
 
 KSPPTXRun runOf(const CKS_TextFontInfo& first, const std::u16string& text) {
@@ -228,7 +229,7 @@ private:
 // Appends the run of records [first, next) of the line, fitted to its page width where its
 // typeface has metrics. Returns whether every part will be drawn as wide as on the page.
 bool appendFitted(std::vector<KSPPTXRun>& runs, const TextLine& line, size_t first, size_t next,
-                  const std::u16string& text, platform::FontMetrics* metrics) {
+                  const std::u16string& text, double lineEnd, platform::FontMetrics* metrics) {
     KSPPTXRun run = runOf(*line[first], text);
     const double size = writtenSize(run.fontSize);
     const std::u16string& shown = text;  // already as shown (buildLineRuns)
@@ -267,13 +268,13 @@ bool appendFitted(std::vector<KSPPTXRun>& runs, const TextLine& line, size_t fir
                               [](const Anchor& a, const Anchor& b) { return a.index == b.index; }),
                   anchors.end());
     RunFitter fitter(run, shown, *natural, size, runs);
-    fitter.fit(0, text.size(), 0, pageSpan(line, first, next), anchors);
+    fitter.fit(0, text.size(), 0, pageSpan(line, first, next, lineEnd), anchors);
     return fitter.fitted();
 }
 
 }  // namespace
 
-LineRuns buildLineRuns(const TextLine& line, platform::FontMetrics* metrics) {
+LineRuns buildLineRuns(const TextLine& line, platform::FontMetrics* metrics, double lineEnd) {
     LineRuns result;
     const PageLine page = pageLineOf(line);
     std::u16string lineText;
@@ -288,8 +289,8 @@ LineRuns buildLineRuns(const TextLine& line, platform::FontMetrics* metrics) {
             i = next;
             continue;
         }
-        if (!appendFitted(result.runs, line, i, next, text, metrics)) {
-            const double span = pageSpan(line, i, next);
+        if (!appendFitted(result.runs, line, i, next, text, lineEnd, metrics)) {
+            const double span = pageSpan(line, i, next, lineEnd);
             result.unmeasuredWidth += std::max(0.0, std::isfinite(span) ? span : 0.0);
         }
         i = next;
@@ -299,7 +300,25 @@ LineRuns buildLineRuns(const TextLine& line, platform::FontMetrics* metrics) {
     return result;
 }
 
-std::vector<KSPPTXRun> buildRuns(const TextLine& line) { return buildLineRuns(line, nullptr).runs; }
+KSPPTXRun gapRun(const KSPPTXRun& like, double gap, platform::FontMetrics* metrics) {
+    constexpr double kSpaceInEmEstimate = 0.25;  // a space's width where the typeface has no metrics here
+    KSPPTXRun run = like;
+    run.text = " ";
+    const double size = writtenSize(like.fontSize);
+    const std::optional<platform::TextMeasure> natural =
+        metrics ? metrics->measure(like.latinTypeface.c_str(), like.bold, like.italic, size, u" ") : std::nullopt;
+    run.kernedAtAllSizes = natural.has_value();
+    const double space = natural ? natural->width : kSpaceInEmEstimate * size;
+    const double spacing = std::clamp(std::round((std::max(0.0, gap) - space) * 100), -kMaxSpacingHundredths,
+                                      kMaxSpacingHundredths);
+    run.characterSpacing.reset();
+    if (spacing != 0) run.characterSpacing = static_cast<int>(spacing);
+    return run;
+}
+
+std::vector<KSPPTXRun> buildRuns(const TextLine& line) {
+    return buildLineRuns(line, nullptr, std::numeric_limits<double>::infinity()).runs;
+}
 
 PageLine pageLineOf(const TextLine& line) {
     PageLine page;

@@ -9,6 +9,7 @@
 // text, word spacing, words set apart), so the run is split into its words and its spaces and the
 // spaces carry the spacing, and to every character otherwise.
 
+#include <limits>
 #include <vector>
 
 #include "extract/TextGroups.h"
@@ -33,7 +34,15 @@ struct LineRuns {
 };
 
 // The runs of `line`; without `metrics` every run keeps its natural width and counts as unmeasured.
-LineRuns buildLineRuns(const TextLine& line, platform::FontMetrics* metrics);
+// The line's last run ends at `lineEnd` (page x) at the latest: where another line of the page
+// starts on the same baseline (a record's width can reach past the next text by spaces the page
+// set wide and then moved back over).
+LineRuns buildLineRuns(const TextLine& line, platform::FontMetrics* metrics,
+                       double lineEnd = std::numeric_limits<double>::infinity());
+
+// A run of one space in the properties of `like`, as wide as `gap` points: it joins a line that the
+// page sets on the same baseline, further right, to the paragraph of the line before it.
+KSPPTXRun gapRun(const KSPPTXRun& like, double gap, platform::FontMetrics* metrics);
 
 // The runs alone, at their natural widths.
 std::vector<KSPPTXRun> buildRuns(const TextLine& line);

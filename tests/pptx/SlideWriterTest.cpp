@@ -316,6 +316,32 @@ TEST_F(SlideWriterTest, BoxWhoseLinesCouldWrapKeepsThemWhole) {
     EXPECT_FLOAT_EQ(box->width, 400);
 }
 
+TEST_F(SlideWriterTest, LinesOnOneBaselineOfAColumnShareAParagraph) {
+    // A table row whose cells became two lines of one column: the second is drawn on the first's
+    // line, starting where the page has it, instead of a line lower.
+    platform::FontMetrics& metrics = platform::FontMetrics::shared();
+    const auto left = metrics.measure("Arial", false, false, 10, u"Drug name");
+    const auto space = metrics.measure("Arial", false, false, 10, u" ");
+    ASSERT_TRUE(left && space);
+    CKS_TextFontInfo* cell1 = page.text(u"Drug name", 72, 100, left->width, u"Arial", 10);
+    CKS_TextFontInfo* cell2 = page.text(u"Schedule II", 300, 100, 50, u"Arial", 10);
+    CKS_TextFontInfo* next = page.text(u"Next row", 72, 112, 40, u"Arial", 10);
+    TextLine line1{cell1}, line2{cell2}, line3{next};
+    TextSection section{TextColumn{&line1, &line2, &line3}};
+    SlideWriter writer(1, 1, package);
+    writer.writeSlide({section}, {}, {&line1, &line2, &line3});
+
+    const auto* box = dynamic_cast<const KSPPTXTextbox*>(writer.shapes()[0].get());
+    ASSERT_TRUE(box);
+    ASSERT_EQ(box->paragraphs.size(), 2u);
+    const auto& runs = box->paragraphs[0].runs;
+    ASSERT_GE(runs.size(), 3u);
+    EXPECT_STREQ(runs[1].text.c_str(), " ");
+    ASSERT_TRUE(runs[1].characterSpacing);
+    EXPECT_NEAR(left->width + space->width + *runs[1].characterSpacing / 100.0, 300 - 72, 0.01);
+    EXPECT_STREQ(box->paragraphs[1].runs[0].text.c_str(), "Next row");
+}
+
 TEST_F(SlideWriterTest, ControlCharactersDoNotBreakTheLine) {
     // A font that maps glyphs to a tab and a line feed: the run must not make the viewer break the
     // line (the line feed draws nothing and is left out; the tab separates words).
