@@ -5,11 +5,16 @@
 
 #include "PDFDoc.h"
 #include "goo/GooString.h"
+#include "platform/FileSystem.h"
 
 namespace tessaly {
 
 ProbeResult probeDocument(const std::string& path) {
     ProbeResult result;
+    if (!platform::isPlainFile(path)) {
+        result.errorCode = kCoreErrorOpenFile;
+        return result;
+    }
     PDFDoc document(std::make_unique<GooString>(path));
     result.errorCode = document.getErrorCode();
     // The core may refuse an encrypted document (error 4) and still report the encryption.
@@ -21,6 +26,7 @@ ProbeResult probeDocument(const std::string& path) {
 }
 
 int checkDocumentPassword(const std::string& path, const std::string& password, int& pageCount) {
+    if (!platform::isPlainFile(path)) return kCoreErrorOpenFile;
     const std::optional<GooString> secret{GooString(password)};
     PDFDoc document(std::make_unique<GooString>(path), secret, secret);
     if (!document.isOk()) return document.getErrorCode();
