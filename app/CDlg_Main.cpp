@@ -215,8 +215,16 @@ void CDlg_Main::placeShadows() {
 }
 
 void CDlg_Main::loadSettings() {
-    readSettings(settingsFilePath(), Settings);
+    const std::string path = settingsFilePath();
+    const DamagedSettings damaged = readSettings(path, Settings);
     Batch.OpenAfterConvert = Settings.OpenFileAfterConvert;
+    if (!damaged.found) return;
+    // A damaged file is set aside, so the user hears of it once; a file that could not be moved is
+    // reported on every reading, since it is still in the way.
+    const std::string fate =
+        damaged.keptAs.empty() ? " (it could not be set aside)" : "; it was kept as " + damaged.keptAs;
+    logError("The settings file " + path + " is damaged; the default settings are used" + fate);
+    MessageQueue::shared().post(targetId(), Message{WM_SETTINGS_DAMAGED, 0, 0, damagedSettingsText(path, damaged)});
 }
 
 void CDlg_Main::showPreferences() {
@@ -345,6 +353,9 @@ std::intptr_t CDlg_Main::handleMessage(const Message& message) {
         case WM_REMOVE_ITEM:
             if (!list_->model().validRow(static_cast<int>(message.wParam))) return 0;
             removeItem(static_cast<int>(message.wParam));
+            return 1;
+        case WM_SETTINGS_DAMAGED:
+            messageBox(gtk(), message.text, kDamagedSettingsCaption, MessageButtons::Ok, MessageIcon::Warning);
             return 1;
         case WM_ADD_STARTUP_FILES:
             addFiles(std::exchange(startupFiles_, {}));
