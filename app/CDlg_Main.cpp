@@ -1,12 +1,8 @@
 #include "app/CDlg_Main.h"
 
-#include <dirent.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 
 #include "app/AppLog.h"
@@ -72,6 +68,7 @@ const char* describe(AddResult result) {
         case AddResult::Added: return "added";
         case AddResult::Duplicate: return "listed already";
         case AddResult::CannotOpen: return "cannot be opened";
+        case AddResult::NotPlainFile: return "not a regular file";
         case AddResult::TooShort: return "shorter than 4 bytes";
         case AddResult::NotPdf: return "not a PDF file";
         case AddResult::Damaged: return "damaged";
@@ -218,8 +215,16 @@ void CDlg_Main::placeShadows() {
 }
 
 void CDlg_Main::loadSettings() {
-    readSettings(settingsFilePath(), Settings);
+    const std::string path = settingsFilePath();
+    const DamagedSettings damaged = readSettings(path, Settings);
     Batch.OpenAfterConvert = Settings.OpenFileAfterConvert;
+    if (!damaged.found) return;
+    // A damaged file is set aside, so the user hears of it once; a file that could not be moved is
+    // reported on every reading, since it is still in the way.
+    const std::string fate =
+        damaged.keptAs.empty() ? " (it could not be set aside)" : "; it was kept as " + damaged.keptAs;
+    logError("The settings file " + path + " is damaged; the default settings are used" + fate);
+    MessageQueue::shared().post(targetId(), Message{WM_SETTINGS_DAMAGED, 0, 0, damagedSettingsText(path, damaged)});
 }
 
 void CDlg_Main::showPreferences() {
@@ -349,6 +354,9 @@ std::intptr_t CDlg_Main::handleMessage(const Message& message) {
             if (!list_->model().validRow(static_cast<int>(message.wParam))) return 0;
             removeItem(static_cast<int>(message.wParam));
             return 1;
+        case WM_SETTINGS_DAMAGED:
+            messageBox(gtk(), message.text, kDamagedSettingsCaption, MessageButtons::Ok, MessageIcon::Warning);
+            return 1;
         case WM_ADD_STARTUP_FILES:
             addFiles(std::exchange(startupFiles_, {}));
             return 1;
@@ -370,25 +378,13 @@ void CDlg_Main::startExitWaiter() {
 
 void CDlg_Main::removeSpecialCharFolders() {
     // The copies of files whose names the converter could not take live in "~Tessaly Temp" of the
-    // output folder current when each was added. Only plain files directly in such a folder are deleted;
-    // the first failure stops the cleanup of that folder.
+    // output folder current when each was added. Only the files directly in such a folder are deleted
+    // (a link among them, or in the folder's place, is removed and never followed); a subfolder or the
+    // first failure stops the cleanup of that folder.
     std::vector<std::string> folders = adder_->copyFolders();
     if (!option_->outputDirectory().empty() && std::find(folders.begin(), folders.end(), specialCharFolder()) == folders.end())
         folders.push_back(specialCharFolder());
-    for (const std::string& folder : folders) {
-        DIR* directory = ::opendir(folder.c_str());
-        if (!directory) continue;
-        bool failed = false;
-        while (const dirent* entry = ::readdir(directory)) {
-            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-            if (::unlink((folder + entry->d_name).c_str()) != 0) {
-                failed = true;
-                break;
-            }
-        }
-        ::closedir(directory);
-        if (!failed) ::rmdir(folder.c_str());
-    }
+    for (const std::string& folder : folders) tessaly::platform::removeFolderOfFiles(folder);
     if (!privateCopyRoot_.empty()) tessaly::platform::removeFolderRecursive(privateCopyRoot_);
 }
 

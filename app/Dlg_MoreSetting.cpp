@@ -51,8 +51,9 @@ Dlg_MoreSetting::Dlg_MoreSetting(CDlg_Main& main)
 }
 
 void Dlg_MoreSetting::loadValues() {
-    SettingsValues values;
-    readSettings(settingsFilePath(), values);
+    // Read through the main window, which tells the user about a damaged file.
+    main_.loadSettings();
+    const SettingsValues& values = main_.Settings;
     check_->setChecked(values.OpenFileAfterConvert);
     separatorEntry_ = values.ThousandSeparator ? 1 : 0;
     formatFirstOption_ = values.FormatStyle == 0;
@@ -68,7 +69,13 @@ void Dlg_MoreSetting::accept() {
     values.FormatStyle = formatFirstOption_ ? 0 : 1;
     values.ThousandSeparator = separatorEntry_ != 0;
     values.OpenFileAfterConvert = check_->isChecked();
-    if (!writeSettings(settingsFilePath(), values)) logError("Could not write the settings file " + settingsFilePath());
+    DamagedSettings damaged;
+    if (!writeSettings(settingsFilePath(), values, &damaged))
+        logError("Could not write the settings file " + settingsFilePath());
+    if (damaged.found)
+        logError("The settings file " + settingsFilePath() + " was damaged when saving; " +
+                 (damaged.keptAs.empty() ? std::string("it could not be set aside and was left as it was")
+                                         : "it was kept as " + damaged.keptAs));
     main_.loadSettings();
     endModal();
 }

@@ -1,16 +1,11 @@
 #include "app/FileAdder.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 #include "app/ListRowText.h"
 #include "convert/DocumentProbe.h"
 #include "platform/FileSystem.h"
+#include "platform/InputFile.h"
 
 namespace {
 
@@ -19,37 +14,21 @@ constexpr size_t kSignatureLength = 4;
 
 // The file's first bytes and its length, read through one descriptor.
 struct Opened {
-    bool ok = false;
+    tessaly::platform::InputFailure failure = tessaly::platform::InputFailure::None;
     std::int64_t length = 0;
     std::string head;
 };
 
+// The type is checked before the file is opened: a pipe would block the window.
 Opened openAndReadHead(const std::string& path) {
     Opened opened;
-    if (tessaly::platform::isDirectory(path)) return opened;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return opened;
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return opened;
-    }
+    tessaly::platform::InputFile file;
     char buffer[kSignatureLength];
-    size_t got = 0;
-    while (got < kSignatureLength) {
-        const ssize_t n = ::read(fd, buffer + got, kSignatureLength - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return opened;
-        }
-        if (n == 0) break;
-        got += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    opened.ok = true;
-    opened.length = status.st_size;
-    opened.head.assign(buffer, got);
+    const long got = file.open(path) ? file.read(buffer, kSignatureLength) : -1;
+    opened.failure = file.failure();
+    if (got < 0) return opened;
+    opened.length = file.size();
+    opened.head.assign(buffer, static_cast<size_t>(got));
     return opened;
 }
 
@@ -82,10 +61,12 @@ std::string FileAdder::makeSpecialCharCopy(const std::string& path, const std::s
         if (owner < 0 || list_.text(owner, list_column::kFileSpecialChar) == path) break;
         copy = folder + numberedName(cleanName, number);
     }
-    fs::makeDirectories(folder);
+    // A failed copy shows up at the probe below; so does a folder that is a link (no path at all,
+    // since a file of the copy's name in the link's target is not the file the user chose).
+    if (!fs::makeWorkingFolder(folder)) return std::string();
     if (std::find(copyFolders_.begin(), copyFolders_.end(), folder) == copyFolders_.end()) copyFolders_.push_back(folder);
-    ::unlink(copy.c_str());
-    fs::copyFile(path, copy);  // a failed copy shows up at the probe below
+    fs::removeFile(copy);
+    fs::copyFile(path, copy);
     return copy;
 }
 
@@ -96,7 +77,11 @@ AddResult FileAdder::addFile(int index, const std::string& path, const std::stri
         return AddResult::Duplicate;
     }
     const Opened opened = openAndReadHead(path);
-    if (!opened.ok) {
+    if (opened.failure == tessaly::platform::InputFailure::NotPlainFile) {
+        ui_.showMessage(kNotPlainFile, kWarningCaption, true);
+        return AddResult::NotPlainFile;
+    }
+    if (opened.failure != tessaly::platform::InputFailure::None) {
         ui_.showMessage(kCannotOpen, kWarningCaption, true);
         return AddResult::CannotOpen;
     }

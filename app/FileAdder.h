@@ -1,5 +1,5 @@
 #pragma once
-// Adding one PDF file to the list: the duplicate check, the open and "%PDF" checks, the size text,
+// Adding one PDF file to the list: the duplicate check, the type, open and "%PDF" checks, the size text,
 // the copy for a name the converter cannot take, the probe through the PDF core, the password dialog
 // for an encrypted file, and the new row with its task id. The window side (message boxes, the
 // password dialog) is reached through AddFileUi, so the rules run without a display.
@@ -33,6 +33,8 @@ constexpr const char* kDuplicateLine2 = "we will not add again,click ok to exit 
 constexpr const char* kCannotOpen =
     "Tessaly can't open this file,because it is ether not a supported file type or the file has been damaged.";
 constexpr const char* kNotPdf = "Please choose a PDF file";
+constexpr const char* kNotPlainFile =
+    "Tessaly can't open this file, because it is a pipe, a device or a socket, not an ordinary file.";
 constexpr const char* kWarningCaption = "Warning";
 }  // namespace add_file_text
 
@@ -40,6 +42,7 @@ enum class AddResult {
     Added,
     Duplicate,          // the path is listed already
     CannotOpen,         // not readable, or a folder
+    NotPlainFile,       // a pipe, device or socket: refused before it is opened or read
     TooShort,           // fewer than 4 bytes: no row, no message
     NotPdf,             // no "%PDF" signature
     Damaged,            // the PDF core cannot read it (and it is not merely encrypted)
@@ -61,7 +64,8 @@ public:
 
 private:
     bool isListed(const std::string& path) const;
-    // Copies the file into the folder under its clean name and returns the copy's path.
+    // Copies the file into the folder under its clean name and returns the copy's path. A folder that
+    // is a symbolic link receives no copy (it would replace a file in the link's target): "" then.
     std::string makeSpecialCharCopy(const std::string& path, const std::string& folder);
 
     FileListModel& list_;

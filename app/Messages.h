@@ -30,6 +30,10 @@ constexpr unsigned LVM_REDRAWSTATUSICON = tessaly::ui::kUserMessageBase + 300;
 // Add the files named on the command line (posted to the main window once it runs).
 constexpr unsigned WM_ADD_STARTUP_FILES = tessaly::ui::kUserMessageBase + 301;
 
+// Tell the user that the settings file was damaged (the message text) and the defaults are used;
+// posted, so that the box shows once the main window runs.
+constexpr unsigned WM_SETTINGS_DAMAGED = tessaly::ui::kUserMessageBase + 305;
+
 // Set the text of the row whose task id is wParam: lParam the column, the text in the message text.
 // Nothing is written when no row has that task id any more.
 constexpr unsigned LVM_SETTASKITEMTEXT = tessaly::ui::kUserMessageBase + 302;

@@ -7,6 +7,8 @@ extern "C" {
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/FileSystem.h"
+
 using tessaly::ui::Image;
 using tessaly::ui::Rect;
 
@@ -43,6 +45,8 @@ cairo_surface_t* toSurface(const unsigned char* samples, int width, int height, 
 }  // namespace
 
 Image renderPreviewPage(const std::string& path, const std::string& password) {
+    // The renderer opens the file by its path: a pipe put in a listed file's place would block the window.
+    if (!tessaly::platform::isPlainFile(path)) return {};
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
     if (!ctx) return {};
     fz_document* document = nullptr;

@@ -8,9 +8,10 @@
 #include "app/ui/Image.h"
 
 // Renders page 1 of the document at `path` (opening it with `password` when it needs one) on white.
-// Returns an empty image when the document cannot be opened, the password does not open it, or the
-// page cannot be rendered. A page larger than kMaxPreviewSide pixels on a side is rendered smaller, so
-// that an oversized page cannot exhaust memory; the picture is scaled down to the frame anyway.
+// Returns an empty image when the path is not a plain file (a pipe is never opened), the document
+// cannot be opened, the password does not open it, or the page cannot be rendered. A page larger
+// than kMaxPreviewSide pixels on a side is rendered smaller, so that an oversized page cannot exhaust
+// memory; the picture is scaled down to the frame anyway.
 tessaly::ui::Image renderPreviewPage(const std::string& path, const std::string& password);
 
 // Longest side of a rendered preview, in pixels.

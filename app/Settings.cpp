@@ -6,13 +6,20 @@
 #include <cctype>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
+#include "platform/InputFile.h"
 
 namespace {
 
+namespace fs = tessaly::platform;
+
 constexpr const char* kRootElement = "settings";
+constexpr const char* kDamagedSuffix = ".bad";
+// ".2.bad" ... ".999.bad": more damaged files than that side by side are not expected.
+constexpr int kMaxDamagedNames = 1000;
 constexpr const char* kFormatStyle = "FormatStyle";
 constexpr const char* kThousandSeparator = "ThousandSeparator";
 constexpr const char* kOpenAfterConvert = "isopenfileafterconvert";
@@ -25,6 +32,30 @@ int childValue(const TiXmlElement* parent, const char* name) {
 void setText(TiXmlElement* element, int value) {
     element->Clear();
     element->LinkEndChild(new TiXmlText(std::to_string(value).c_str()));
+}
+
+enum class FileState { Missing, Good, Damaged };
+
+// Loads the document at `path`. Only a plain file is read (a pipe in its place would block the
+// window); anything that cannot be read, parsed or has another top-level element is damaged.
+FileState loadDocument(const std::string& path, TiXmlDocument& document) {
+    if (!fs::fileExists(path) && !fs::isDirectory(path)) return FileState::Missing;
+    std::string text;
+    if (!fs::readPlainFile(path, text)) return FileState::Damaged;
+    // The parser stops at a NUL byte and would take the text before it for the whole file.
+    if (text.find('\0') != std::string::npos) return FileState::Damaged;
+    // Line ends become '\n', as the XML kit's own file loading makes them.
+    std::string normalized;
+    normalized.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') normalized += text[i];
+        else if (i + 1 == text.size() || text[i + 1] != '\n') normalized += '\n';
+    }
+    document.Parse(normalized.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    if (document.Error()) return FileState::Damaged;
+    const TiXmlElement* root = document.RootElement();
+    if (!root || std::strcmp(root->Value(), kRootElement) != 0) return FileState::Damaged;
+    return FileState::Good;
 }
 
 void startNewDocument(TiXmlDocument& document) {
@@ -66,32 +97,62 @@ int parseSettingValue(const char* text) {
     return static_cast<int>(value);
 }
 
-void readSettings(const std::string& path, SettingsValues& values) {
-    if (path.empty()) {
-        values = {};
-        return;
+std::string setAsideDamagedSettings(const std::string& path) {
+    for (int number = 1; number < kMaxDamagedNames; ++number) {
+        const std::string name = number == 1 ? path + kDamagedSuffix
+                                             : path + "." + std::to_string(number) + kDamagedSuffix;
+        if (fs::renameNoReplace(path, name)) return name;
+        const bool taken = fs::fileExists(name) || fs::isDirectory(name) || fs::isSymbolicLink(name);
+        if (!taken) break;  // the rename failed for another reason than a clash
     }
-    tessaly::platform::makeDirectories(tessaly::platform::parentFolder(path));
+    return std::string();
+}
+
+std::string damagedSettingsText(const std::string& path, const DamagedSettings& damaged) {
+    if (damaged.keptAs.empty())
+        return "Tessaly could not read its settings file " + path + ", so the default settings are used.";
+    return "Tessaly could not read its settings file, so the default settings are used.\nThe file was kept as " +
+           damaged.keptAs + ".";
+}
+
+DamagedSettings readSettings(const std::string& path, SettingsValues& values) {
+    values = {};
+    DamagedSettings damaged;
+    if (path.empty()) return damaged;
+    fs::makeDirectories(fs::parentFolder(path));
     TiXmlDocument document;
-    if (!document.LoadFile(path.c_str(), TIXML_ENCODING_UTF8)) {
-        values = {};
-        return;
+    switch (loadDocument(path, document)) {
+        case FileState::Missing: return damaged;
+        case FileState::Damaged:
+            damaged.found = true;
+            damaged.keptAs = setAsideDamagedSettings(path);
+            return damaged;
+        case FileState::Good: break;
     }
-    const TiXmlElement* root = document.FirstChildElement(kRootElement);
-    if (!root) return;
+    const TiXmlElement* root = document.RootElement();
     values.FormatStyle = childValue(root, kFormatStyle);
     values.ThousandSeparator = childValue(root, kThousandSeparator) != 0;
     values.OpenFileAfterConvert = childValue(root, kOpenAfterConvert) != 0;
+    return damaged;
 }
 
-bool writeSettings(const std::string& path, const SettingsValues& values) {
+bool writeSettings(const std::string& path, const SettingsValues& values, DamagedSettings* damaged) {
+    if (damaged) *damaged = {};
     if (path.empty()) return false;
-    tessaly::platform::makeDirectories(tessaly::platform::parentFolder(path));
+    fs::makeDirectories(fs::parentFolder(path));
     TiXmlDocument document;
-    // A damaged file would otherwise make the preference impossible to save: start it anew.
-    if (!tessaly::platform::fileExists(path) || !document.LoadFile(path.c_str(), TIXML_ENCODING_UTF8) ||
-        !document.RootElement())
-        startNewDocument(document);
+    switch (loadDocument(path, document)) {
+        case FileState::Good: break;
+        case FileState::Missing: startNewDocument(document); break;
+        case FileState::Damaged: {
+            // Set aside before it is replaced; a file that cannot be set aside is not overwritten.
+            const DamagedSettings found{true, setAsideDamagedSettings(path)};
+            if (damaged) *damaged = found;
+            if (found.keptAs.empty()) return false;
+            startNewDocument(document);
+            break;
+        }
+    }
     TiXmlElement* root = document.RootElement();
 
     const std::pair<const char*, int> entries[] = {
@@ -120,7 +181,7 @@ bool writeSettings(const std::string& path, const SettingsValues& values) {
     document.Accept(&printer);
     // Written beside the file and renamed over it, so a failed write never leaves a cut file.
     const std::string temporary = path + ".new";
-    if (!tessaly::platform::writeFile(temporary, printer.Str())) {
+    if (!fs::writeFile(temporary, printer.Str())) {
         ::unlink(temporary.c_str());
         return false;
     }

@@ -7,8 +7,11 @@
 //     <isopenfileafterconvert>1</isopenfileafterconvert> open each converted file
 //   </settings>
 //
-// Values are decimal integers; any nonzero number counts as on. Reading never reports an error: a
-// missing or damaged file gives 0 for every value.
+// Values are decimal integers; any nonzero number counts as on. A missing file gives 0 for every
+// value. A file that is there but is not such a document (not well-formed, cut short, empty, not
+// XML at all, or with another top-level element) is damaged: it is never worked on or overwritten,
+// but set aside under a free name ending in ".bad", so that the user's text stays available and the
+// next save writes a complete file; its values are 0.
 
 #include <string>
 
@@ -25,17 +28,36 @@ std::string tessalyDataFolder();
 std::string settingsFilePath();
 std::string logFilePath();
 
-// Reads the file into `values`. A missing or not well-formed file sets every value to 0. A file
-// without a top-level "settings" element leaves the values as they were. Each of the three elements
-// is looked up from the first child on; a missing one gives 0. The file's folder is created first.
-void readSettings(const std::string& path, SettingsValues& values);
+// What became of a damaged settings file.
+struct DamagedSettings {
+    bool found = false;   // the file was damaged
+    std::string keptAs;   // where it was set aside; "" when it could not be renamed
+};
+
+// Reads the file into `values`. A missing or damaged file sets every value to 0; a damaged one is
+// set aside first (see setAsideDamagedSettings) and the result says so, for the caller to tell the
+// user. Each of the three elements is looked up from the first child on; a missing one gives 0. The
+// file's folder is created first.
+DamagedSettings readSettings(const std::string& path, SettingsValues& values);
 
 // Writes the values into the file, creating it (declaration and an empty "settings" element) when
-// it does not exist or cannot be parsed. Elements already present are updated in place; missing ones
-// are added after the element before them in the order FormatStyle, ThousandSeparator,
-// isopenfileafterconvert. Other content of the file is kept. The file is replaced atomically.
-// False when the file could not be written.
-bool writeSettings(const std::string& path, const SettingsValues& values);
+// it does not exist. A damaged file is set aside first and the file started anew; when it cannot be
+// set aside nothing is written (false), so its text is never lost. Elements already present are
+// updated in place; missing ones are added after the element before them in the order FormatStyle,
+// ThousandSeparator, isopenfileafterconvert. Other content of the file is kept. The file is replaced
+// atomically. False when the file could not be written. `damaged`, when given, receives what became
+// of a damaged file.
+bool writeSettings(const std::string& path, const SettingsValues& values, DamagedSettings* damaged = nullptr);
+
+// Renames a damaged settings file to path + ".bad", or path + ".2.bad", ".3.bad", ... when that name
+// is taken: an earlier damaged file is never replaced. Returns the new name, or "" when no rename
+// succeeded.
+std::string setAsideDamagedSettings(const std::string& path);
+
+// The caption of the message box that tells the user about a damaged settings file.
+constexpr const char* kDamagedSettingsCaption = "Warning";
+// The words telling the user that the settings file was damaged and the default settings are used.
+std::string damagedSettingsText(const std::string& path, const DamagedSettings& damaged);
 
 // The decimal value of an element's text: optional white space and sign, then leading digits;
 // no digits give 0. Values beyond the int range are clamped.

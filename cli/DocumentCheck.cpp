@@ -1,11 +1,9 @@
 #include "cli/DocumentCheck.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "convert/DocumentProbe.h"
+#include "platform/InputFile.h"
 
 namespace tessaly::cli {
 
@@ -14,26 +12,20 @@ namespace {
 // A PDF header may follow some leading bytes; readers look for it in the first kilobyte.
 constexpr std::size_t kHeaderSearchLength = 1024;
 constexpr const char* kPdfHeader = "%PDF-";
-constexpr int kCoreErrorOpenFile = 1;  // the core could not open the file
+constexpr const char* kNotPlainFile = "not a regular file";
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// Reads the start of the file; false with the system's reason when it cannot be read.
+// Reads the start of the file; false with the reason when it cannot be read. A pipe, a device or a
+// socket is refused before it is read (reading one could wait forever or never end).
 bool readStart(const std::string& path, std::string& start, std::string& reason) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        reason = std::strerror(errno);
-        return false;
-    }
+    platform::InputFile file;
     start.resize(kHeaderSearchLength);
-    const std::size_t got = std::fread(start.data(), 1, start.size(), file.get());
-    if (got == 0 && std::ferror(file.get())) {
-        reason = std::strerror(errno);
+    const long got = file.open(path) ? file.read(start.data(), start.size()) : -1;
+    if (got < 0) {
+        reason = file.failure() == platform::InputFailure::NotPlainFile ? kNotPlainFile
+                                                                         : std::strerror(file.errorNumber());
         return false;
     }
-    start.resize(got);
+    start.resize(static_cast<std::size_t>(got));
     return true;
 }
 

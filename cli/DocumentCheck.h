@@ -8,7 +8,7 @@ namespace tessaly::cli {
 
 enum class OpenResult {
     opened,         // `pageCount` is valid
-    unreadable,     // the file cannot be read at all; `reason` says why
+    unreadable,     // the file cannot be read at all, or is a pipe, device or socket; `reason` says why
     notPdf,         // no PDF header near the start of the file
     wrongPassword,  // encrypted, and the password (or none) does not open it
     damaged,        // the PDF core cannot make sense of it
@@ -17,7 +17,7 @@ enum class OpenResult {
 struct DocumentCheck {
     OpenResult result = OpenResult::damaged;
     int pageCount = 0;
-    std::string reason;  // for unreadable files: the system's words
+    std::string reason;  // for unreadable files: the system's words, or "not a regular file"
 };
 
 // Opens the document with `password` (empty: none) and closes it again.

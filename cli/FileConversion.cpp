@@ -19,7 +19,16 @@ bool convertFile(const FileTask& task, const std::string& outputRoot, const Page
     password.markSecret();  // never shown by the trace
     if (job.open(KSString(task.path.c_str()), static_cast<int>(task.pages.size()), KSString(configFile.c_str()),
                  KSString(outputRoot.c_str()), password) < 0) {
-        error = "cannot open " + task.path + ": damaged PDF";
+        switch (job.openFailure()) {
+            case JobOpenFailure::NotPlainFile: error = "cannot open " + task.path + ": not a regular file"; break;
+            case JobOpenFailure::LinkedFolder:
+                error = "cannot convert " + task.path + ": the working folder " + job.linkedFolder() +
+                        " is a symbolic link";
+                break;
+            case JobOpenFailure::None:
+            case JobOpenFailure::Document:
+            case JobOpenFailure::Collector: error = "cannot open " + task.path + ": damaged PDF"; break;
+        }
         return false;
     }
     int slide = 0;

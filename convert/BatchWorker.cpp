@@ -19,6 +19,19 @@ std::string indicatorText(int page, int pageCount) {
 
 KSString ks(const std::string& text) { return KSString(text.c_str()); }
 
+// The log's reason for a job that did not open.
+std::string openFailureReason(const ConversionJob& job) {
+    switch (job.openFailure()) {
+        case JobOpenFailure::NotPlainFile: return "it is not a regular file";
+        case JobOpenFailure::LinkedFolder:
+            return "the working folder " + job.linkedFolder() + " is a symbolic link; it was left untouched";
+        case JobOpenFailure::None:
+        case JobOpenFailure::Document:
+        case JobOpenFailure::Collector: break;
+    }
+    return "the document could not be opened";
+}
+
 }  // namespace
 
 BatchWorker::BatchWorker(BatchHost& host, BatchSettings settings) : host_(host), settings_(std::move(settings)) {}
@@ -57,7 +70,7 @@ BatchWorker::RowEnd BatchWorker::convertRow(const BatchRowInput& input, const st
                  ks(settings_.outputFolder), password) < 0) {
         // Nothing can be converted; the row must not claim success.
         host_.setStatus(input.taskId, BatchRowStatus::Failed);
-        host_.log("Failed to convert " + input.sourcePath + ": the document could not be opened");
+        host_.log("Failed to convert " + input.sourcePath + ": " + openFailureReason(job));
         if (host_.takeRemovedTask(input.taskId)) return RowEnd::Removed;
         return RowEnd::Finished;
     }

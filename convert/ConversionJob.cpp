@@ -75,36 +75,43 @@ ConversionJob::~ConversionJob() {
 int ConversionJob::open(const KSString& sourcePath, int pagesToConvert, const KSString& configFile,
                         const KSString& outputRoot, const KSString& password) {
     opened_ = false;
+    openFailure_ = JobOpenFailure::None;
+    linkedFolder_.clear();
     const PdfCoreLock lock;
     replaceGlobalParams(configFile.c_str());
     sourcePath_ = sourcePath;
 
+    // The core opens the document by its path and would wait forever on a pipe (or read a device
+    // without end): only a plain file is handed to it.
+    if (!platform::isPlainFile(sourcePath.c_str())) return failOpen(JobOpenFailure::NotPlainFile);
     document_ = openDocument(sourcePath.c_str(), std::string(password.c_str(), static_cast<size_t>(password.length())));
-    if (!document_->isOk()) return -1;
+    if (!document_->isOk()) return failOpen(JobOpenFailure::Document);
 
     const JobFolders folders = computeJobFolders(sourcePath.c_str(), outputRoot.c_str());
     documentName_ = folders.name.c_str();
     basePath_ = folders.basePath.c_str();
     packageFolder_ = folders.packageFolder.c_str();
     imageFolder_ = folders.imageFolder.c_str();
-    // The package folder is ours alone: parts left in it by an earlier conversion of the same
-    // document would otherwise be zipped into this package too.
-    if (platform::isDirectory(folders.packageFolder)) platform::removeFolderRecursive(folders.packageFolder);
-    createJobFolders(folders);
+    if (!prepareJobFolders(folders, linkedFolder_)) return failOpen(JobOpenFailure::LinkedFolder);
 
     imageCollector_ = std::make_unique<ImageOutputDev>(kImageFileRoot);
     imageCollector_->setImagesFolder(folders.imageFolder);
     platform::ImageEncoderId pngEncoder;
-    if (!ImageOutputDev::findImageEncoder("PNG", pngEncoder)) return -1;
+    if (!ImageOutputDev::findImageEncoder("PNG", pngEncoder)) return failOpen(JobOpenFailure::Collector);
     imageCollector_->setPngEncoder(pngEncoder);
-    if (!imageCollector_->isOk()) return -1;
+    if (!imageCollector_->isOk()) return failOpen(JobOpenFailure::Collector);
 
     textCollector_ = std::make_unique<TextCollector>();
-    if (!textCollector_->isOk()) return -1;
+    if (!textCollector_->isOk()) return failOpen(JobOpenFailure::Collector);
 
     mergedPictures_ = MergedPictureCache();  // merged files of an earlier document are not ours
     opened_ = true;
     return pagesToConvert;
+}
+
+int ConversionJob::failOpen(JobOpenFailure failure) {
+    openFailure_ = failure;
+    return -1;
 }
 
 bool ConversionJob::renderPage() {

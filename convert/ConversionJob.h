@@ -30,6 +30,15 @@ struct PageSize {
 void growSlideSize(int& largestWidth, int& largestHeight, const std::optional<PageSize>& firstTextRecord,
                    const std::optional<PageSize>& firstImageRecord);
 
+// Why ConversionJob::open failed.
+enum class JobOpenFailure {
+    None,
+    NotPlainFile,   // the source is not a plain file (a folder, pipe, device or socket): never read
+    Document,       // the PDF core cannot open the document, or the password does not open it
+    LinkedFolder,   // a working folder is a symbolic link: it is left alone (linkedFolder() names it)
+    Collector,      // a content collector could not be made
+};
+
 class ConversionJob {
 public:
     ConversionJob();
@@ -40,12 +49,16 @@ public:
     // Opens the document and prepares the working folders and the two collectors. `configFile` is
     // the PDF core's resource configuration path; its folder, when it exists, becomes the core's
     // data directory. An empty password opens without one. Returns `pagesToConvert`, or -1 when the
-    // document or a collector cannot be opened; then nothing is written to disk.
+    // source is not a plain file, the document or a collector cannot be opened, or a working folder
+    // is a symbolic link; then nothing is written to disk and openFailure() says why.
     int open(const KSString& sourcePath, int pagesToConvert, const KSString& configFile,
              const KSString& outputRoot, const KSString& password);
 
     // True after a successful open. A job that is not open renders and processes nothing.
     bool isOpen() const { return opened_; }
+    JobOpenFailure openFailure() const { return openFailure_; }
+    // The working folder that is a symbolic link, after a LinkedFolder failure.
+    const std::string& linkedFolder() const { return linkedFolder_; }
 
     void setPageNumber(int pageNumber) { pageNumber_ = pageNumber; }
     void setSlideNumber(int slideNumber) { slideNumber_ = slideNumber; }
@@ -82,6 +95,9 @@ public:
     PDFDoc* document() { return document_.get(); }
 
 private:
+    // Notes why open() failed and returns its failure value.
+    int failOpen(JobOpenFailure failure);
+
     KSString basePath_;
     std::unique_ptr<PDFDoc> document_;
     std::unique_ptr<ImageOutputDev> imageCollector_;
@@ -98,6 +114,8 @@ private:
     int largestPageHeight_ = 0;
     KSString documentName_;
     bool opened_ = false;
+    JobOpenFailure openFailure_ = JobOpenFailure::None;
+    std::string linkedFolder_;
 };
 
 }  // namespace tessaly

@@ -7,6 +7,7 @@
 #include "convert/PasswordEncodings.h"
 #include "convert/PdfCoreLock.h"
 #include "goo/GooString.h"
+#include "platform/FileSystem.h"
 
 namespace tessaly {
 
@@ -24,6 +25,10 @@ std::unique_ptr<PDFDoc> openDocument(const std::string& path, const std::string&
 ProbeResult probeDocument(const std::string& path) {
     const PdfCoreLock lock;
     ProbeResult result;
+    if (!platform::isPlainFile(path)) {
+        result.errorCode = kCoreErrorOpenFile;
+        return result;
+    }
     PDFDoc document(std::make_unique<GooString>(path));
     result.errorCode = document.getErrorCode();
     // The core may refuse an encrypted document (error 4) and still report the encryption.
@@ -36,6 +41,7 @@ ProbeResult probeDocument(const std::string& path) {
 
 int checkDocumentPassword(const std::string& path, const std::string& password, int& pageCount) {
     const PdfCoreLock lock;
+    if (!platform::isPlainFile(path)) return kCoreErrorOpenFile;
     const std::unique_ptr<PDFDoc> document = openDocument(path, password);
     if (!document->isOk()) return document->getErrorCode();
     pageCount = document->getNumPages();

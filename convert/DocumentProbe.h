@@ -1,6 +1,8 @@
 #pragma once
 // The checks made on a PDF before it is converted: is it encrypted, how many pages, does a
-// password open it. They use the PDF core without touching its process-wide parameters.
+// password open it. They use the PDF core without touching its process-wide parameters. The core
+// opens a document by its path, and would wait forever on a pipe: a path that is not a plain file
+// is never handed to it and fails as a file the core cannot open.
 
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@ namespace tessaly {
 
 // Error codes of the PDF core that callers act on.
 constexpr int kCoreErrorNone = 0;
+constexpr int kCoreErrorOpenFile = 1;   // the file could not be opened
 constexpr int kCoreErrorEncrypted = 4;  // no valid password was given
 
 struct ProbeResult {

@@ -5,8 +5,16 @@
 namespace tessaly {
 
 namespace {
+
 constexpr std::string_view kPdfExtension = ".pdf";  // compared case-sensitively: Report.PDF keeps it
+
+// A folder's path as a message names it: without the trailing '/'.
+std::string withoutTrailingSlash(std::string folder) {
+    if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
 }
+
+}  // namespace
 
 JobFolders computeJobFolders(const std::string& sourcePath, const std::string& outputRoot) {
     JobFolders folders;
@@ -32,10 +40,25 @@ JobFolders computeJobFolders(const std::string& sourcePath, const std::string& o
     return folders;
 }
 
-bool createJobFolders(const JobFolders& folders) {
-    const bool package = platform::makeDirectories(folders.packageFolder);
-    const bool images = platform::makeDirectories(folders.imageFolder);
-    return package && images;
+bool prepareJobFolders(const JobFolders& folders, std::string& linkedFolder) {
+    linkedFolder.clear();
+    const std::string* const workingFolders[] = {&folders.packageFolder, &folders.imageFolder};
+    for (const std::string* folder : workingFolders) {
+        if (platform::isSymbolicLink(*folder)) {
+            linkedFolder = withoutTrailingSlash(*folder);
+            return false;
+        }
+    }
+    // The removal never follows a link, so a link put in the folder's place after the check above
+    // goes itself; the check after creating catches one put there later.
+    if (platform::isDirectory(folders.packageFolder)) platform::removeFolderRecursive(folders.packageFolder);
+    for (const std::string* folder : workingFolders) {
+        if (!platform::makeWorkingFolder(*folder) && platform::isSymbolicLink(*folder)) {
+            linkedFolder = withoutTrailingSlash(*folder);
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace tessaly

@@ -17,8 +17,13 @@ struct JobFolders {
 // lies beside the source). Creates nothing.
 JobFolders computeJobFolders(const std::string& sourcePath, const std::string& outputRoot);
 
-// Creates the package and picture folders with all their parents. Failures are left to show
-// later as missing files; the result says whether both exist.
-bool createJobFolders(const JobFolders& folders);
+// Makes the folders ready for a new job: empties the package folder (parts an earlier conversion
+// of the same document left there would otherwise be zipped into this package too) and creates
+// the package and picture folders with all their parents. Both are the program's own working
+// folders: when either is a symbolic link, nothing is emptied or created, `linkedFolder` receives
+// the link's path and the result is false, since emptying or filling the folder would delete or
+// replace files in the link's target. Other failures to create are left to show later as missing
+// files (true).
+bool prepareJobFolders(const JobFolders& folders, std::string& linkedFolder);
 
 }  // namespace tessaly

@@ -109,7 +109,8 @@ void PlacedPictureCache::setFolder(const std::string& folder) {
 void PlacedPictureCache::remember(const std::string& key, const CKS_ImageInfo& record) {
     if (folder_.empty() || !record.filePath.ends_with(kPngExtension)) return;
     if (seen_.insert(key).second) return;  // first time: no copy yet
-    if (copies_ == 0 && !platform::makeDirectories(folder_)) return;
+    // Through a link in the folder's place the copies would replace files in the link's target: none then.
+    if (copies_ == 0 && !platform::makeWorkingFolder(folder_)) return;
     const std::string copy = folder_ + "placed-" + std::to_string(copies_ + 1) + kPngExtension;
     if (!platform::copyFile(record.filePath, copy)) return;
     ++copies_;

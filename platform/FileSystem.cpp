@@ -10,6 +10,9 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string_view>
+
+#include "platform/InputFile.h"
 
 namespace tessaly::platform {
 
@@ -18,12 +21,43 @@ namespace {
 constexpr mode_t kFolderMode = 0777;  // narrowed by the user's umask, as any program's folders are
 constexpr size_t kCopyBlockBytes = 64 * 1024;
 
+// Folders are opened without following a symbolic link in their last component.
+constexpr int kFolderOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
 struct FdCloser {
     int fd;
     ~FdCloser() {
         if (fd >= 0) ::close(fd);
     }
 };
+
+// An open folder listing; it owns the folder's descriptor.
+struct Listing {
+    DIR* dir = nullptr;
+    explicit Listing(int folderFd) : dir(folderFd >= 0 ? ::fdopendir(folderFd) : nullptr) {
+        if (!dir && folderFd >= 0) ::close(folderFd);
+    }
+    ~Listing() {
+        if (dir) ::closedir(dir);
+    }
+    Listing(const Listing&) = delete;
+    Listing& operator=(const Listing&) = delete;
+    int fd() const { return ::dirfd(dir); }
+    // The next entry's name other than "." and "..", or nullptr at the end.
+    const char* next() {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string_view name = entry->d_name;
+            if (name != "." && name != "..") return entry->d_name;
+        }
+        return nullptr;
+    }
+};
+
+// A trailing '/' would make the system resolve a link in the path's last component.
+std::string withoutTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
 
 bool writeAll(int fd, const char* data, size_t size) {
     while (size > 0) {
@@ -48,6 +82,16 @@ bool fileExists(const std::string& path) {
 bool isDirectory(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool isPlainFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isSymbolicLink(const std::string& path) {
+    struct stat st {};
+    return ::lstat(withoutTrailingSlashes(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 std::int64_t fileSize(const std::string& path) {
@@ -75,57 +119,113 @@ bool makeDirectories(const std::string& path) {
     return isDirectory(path);
 }
 
-bool copyFile(const std::string& from, const std::string& to) {
-    FdCloser in{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (in.fd < 0) return false;
+bool makeWorkingFolder(const std::string& path) {
+    if (!makeDirectories(path)) return false;
     struct stat st {};
-    if (::fstat(in.fd, &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    return ::lstat(withoutTrailingSlashes(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool copyFile(const std::string& from, const std::string& to) {
+    InputFile in;
+    if (!in.open(from)) return false;
     FdCloser out{::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)};
     if (out.fd < 0) return false;
     auto buffer = std::make_unique<char[]>(kCopyBlockBytes);
     for (;;) {
-        const ssize_t n = ::read(in.fd, buffer.get(), kCopyBlockBytes);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) break;
+        const long n = in.read(buffer.get(), kCopyBlockBytes);
+        if (n < 0) return false;
         if (!writeAll(out.fd, buffer.get(), static_cast<size_t>(n))) return false;
+        if (static_cast<size_t>(n) < kCopyBlockBytes) break;
     }
     const int fd = out.fd;
     out.fd = -1;
     return ::close(fd) == 0;
 }
 
-bool removeFolderRecursive(const std::string& path) {
-    std::string folder = path;
-    if (folder.empty()) return false;
-    if (folder.back() != '/') folder += '/';
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return false;
-    bool ok = true;
-    while (dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        const std::string child = folder + name;
-        struct stat st {};
-        if (::lstat(child.c_str(), &st) != 0) {
-            ok = false;
-            break;
-        }
-        if (S_ISDIR(st.st_mode)) {
-            if (!removeFolderRecursive(child)) {
-                ok = false;
-                break;
-            }
-        } else if (::unlink(child.c_str()) != 0) {
-            ok = false;
-            break;
-        }
+bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+namespace {
+
+enum class Depth { Tree, FilesOnly };
+
+bool removeContents(Listing& folder, Depth depth);
+
+// Empties and removes the subfolder `name` of the folder open as `parentFd`. It is entered through a
+// descriptor opened with O_NOFOLLOW: should a link have taken its place since it was examined, the
+// open fails and the link itself is removed.
+bool removeSubfolder(int parentFd, const char* name, Depth depth) {
+    const int folderFd = ::openat(parentFd, name, kFolderOpenFlags);
+    if (folderFd < 0) {
+        if (errno == ELOOP || errno == ENOTDIR) return ::unlinkat(parentFd, name, 0) == 0;
+        return false;
     }
-    ::closedir(dir);
-    if (!ok) return false;
-    return ::rmdir(folder.c_str()) == 0;
+    Listing folder(folderFd);
+    if (!folder.dir || !removeContents(folder, depth)) return false;
+    return ::unlinkat(parentFd, name, AT_REMOVEDIR) == 0;
+}
+
+// Removes the entry `name` of the folder open as `parentFd`, examined without following a link.
+bool removeEntry(int parentFd, const char* name, Depth depth) {
+    struct stat st {};
+    if (::fstatat(parentFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (!S_ISDIR(st.st_mode)) return ::unlinkat(parentFd, name, 0) == 0;
+    if (depth == Depth::FilesOnly) return false;
+    return removeSubfolder(parentFd, name, depth);
+}
+
+// Removes everything in the open folder; false at the first entry that cannot be removed.
+bool removeContents(Listing& folder, Depth depth) {
+    while (const char* name = folder.next())
+        if (!removeEntry(folder.fd(), name, depth)) return false;
+    return true;
+}
+
+// Removes the folder at `path` (only the link, when `path` is a symbolic link), working relative to
+// its parent folder.
+bool removeFolderAt(const std::string& path, Depth depth) {
+    const std::string folder = withoutTrailingSlashes(path);
+    if (folder.empty() || folder == "/") return false;
+    const std::string parent = folder.find('/') == std::string::npos ? std::string(".") : parentFolder(folder);
+    const std::string name = fileNameOf(folder);
+    if (name == "." || name == "..") return false;
+    FdCloser parentFd{::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (parentFd.fd < 0) return false;
+    struct stat st {};
+    if (::fstatat(parentFd.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (S_ISLNK(st.st_mode)) return ::unlinkat(parentFd.fd, name.c_str(), 0) == 0;
+    if (!S_ISDIR(st.st_mode)) return false;  // a file is not a folder to remove
+    return removeSubfolder(parentFd.fd, name.c_str(), depth);
+}
+
+void collectPlainFiles(Listing& folder, const std::string& prefix, const struct stat* skip,
+                       std::vector<std::string>& files) {
+    while (const char* name = folder.next()) {
+        struct stat st {};
+        if (::fstatat(folder.fd(), name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            Listing child(::openat(folder.fd(), name, kFolderOpenFlags));
+            if (child.dir) collectPlainFiles(child, prefix + name + "/", skip, files);
+            continue;
+        }
+        if (!S_ISREG(st.st_mode)) continue;
+        if (skip && st.st_dev == skip->st_dev && st.st_ino == skip->st_ino) continue;
+        files.push_back(prefix + name);
+    }
+}
+
+}  // namespace
+
+bool removeFolderRecursive(const std::string& path) { return removeFolderAt(path, Depth::Tree); }
+
+bool removeFolderOfFiles(const std::string& path) { return removeFolderAt(path, Depth::FilesOnly); }
+
+std::vector<std::string> listPlainFiles(const std::string& folder, const std::string& except) {
+    std::vector<std::string> files;
+    struct stat skip {};
+    const bool haveSkip = !except.empty() && ::stat(except.c_str(), &skip) == 0;
+    Listing root(::open(withoutTrailingSlashes(folder).c_str(), kFolderOpenFlags));
+    if (root.dir) collectPlainFiles(root, std::string(), haveSkip ? &skip : nullptr, files);
+    return files;
 }
 
 bool renameNoReplace(const std::string& from, const std::string& to) {

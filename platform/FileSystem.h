@@ -5,11 +5,16 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace tessaly::platform {
 
 bool fileExists(const std::string& path);   // anything that is not a directory
 bool isDirectory(const std::string& path);
+// A plain (regular) file, or a symbolic link to one: not a folder, a pipe, a device or a socket.
+bool isPlainFile(const std::string& path);
+// The path's last component is a symbolic link (whatever it points at, if anything).
+bool isSymbolicLink(const std::string& path);
 // Size in bytes, or -1 when the file cannot be examined.
 std::int64_t fileSize(const std::string& path);
 // Last modification time, or -1 when the file cannot be examined.
@@ -19,13 +24,36 @@ std::time_t modificationTime(const std::string& path);
 // True when the directory exists afterwards.
 bool makeDirectories(const std::string& path);
 
-// Copies a file, replacing the target when it exists. False when the source cannot be read
-// or the target cannot be written completely.
+// Creates a folder that the program empties or fills with files of fixed names, with all missing
+// parents as makeDirectories does. True only when the folder's last component is a real folder
+// afterwards: a symbolic link there (even one to a folder) gives false, because working through it
+// would delete or replace files in the link's target.
+bool makeWorkingFolder(const std::string& path);
+
+// Copies a plain file (see InputFile: a pipe or a device is never read), replacing the target when
+// it exists. False when the source cannot be read or the target cannot be written completely.
 bool copyFile(const std::string& from, const std::string& to);
 
-// Removes a folder and everything in it. Symbolic links are removed, never followed.
-// Stops at the first entry that cannot be removed and returns false.
+// Removes a file, or a symbolic link itself (never its target). False for a folder or on failure.
+bool removeFile(const std::string& path);
+
+// Removes a folder and everything in it. The work runs on opened folder descriptors and never
+// follows a symbolic link, not even one put in a folder's place while the removal runs: a link,
+// inside the folder or at `path` itself, is removed and its target left alone. A plain file at
+// `path` is not removed (false). Stops at the first entry that cannot be removed and returns false.
 bool removeFolderRecursive(const std::string& path);
+
+// Removes the entries directly in a folder that only ever holds files (a link among them is
+// removed, never followed), then the folder itself. A subfolder, or an entry that cannot be
+// removed, stops the work and leaves the folder (false). A symbolic link at `path` is removed itself.
+bool removeFolderOfFiles(const std::string& path);
+
+// The plain files below `folder`, as paths relative to it ('/' separators, no leading '/'), depth
+// first: each folder's entries in the order the file system lists them, a subfolder's files where
+// the subfolder is listed. Symbolic links are neither listed nor followed, and `folder` is not
+// entered when it is a link itself; pipes, devices and sockets are left out. The file that `except`
+// names (the same file, by device and inode), when it exists, is left out too.
+std::vector<std::string> listPlainFiles(const std::string& folder, const std::string& except = {});
 
 // Renames without ever replacing an existing target: false when the target exists or the
 // rename fails for any other reason.

@@ -1,9 +1,6 @@
 #include "pptx/ZipFolder.h"
 
-#include <dirent.h>
 #include <minizip/zip.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -14,21 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileSystem.h"
+#include "platform/InputFile.h"
+
 namespace tessaly::pptx {
 namespace {
 
 // Entries of this size or more need the zip64 extensions (the 32-bit size fields are full).
 constexpr std::uint64_t kZip64Threshold = 0xFFFFFFFFull;
 
-// Identity of a file on disk, to leave the archive out of its own contents when it is written
-// inside the folder being zipped.
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool known = false;
-};
-
-std::string joinPath(const std::string& folder, const char* name) {
+std::string joinPath(const std::string& folder, const std::string& name) {
     std::string path = folder;
     if (path.empty() || path.back() != '/') {
         path += '/';
@@ -37,42 +29,9 @@ std::string joinPath(const std::string& folder, const char* name) {
     return path;
 }
 
-// Appends every plain file below `folder` to `files`, depth first, in listing order.
-// Symbolic links to files are taken; links to folders are not followed (no cycles).
-void collectFiles(const std::string& folder, const FileIdentity& skip, std::vector<std::string>& files) {
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) {
-        return;
-    }
-    while (const dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..") {
-            continue;
-        }
-        const std::string path = joinPath(folder, entry->d_name);
-        struct stat linkInfo {};
-        if (lstat(path.c_str(), &linkInfo) != 0) {
-            continue;
-        }
-        if (S_ISDIR(linkInfo.st_mode)) {
-            collectFiles(path, skip, files);
-            continue;
-        }
-        struct stat info {};
-        if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-            continue;
-        }
-        if (skip.known && info.st_dev == skip.device && info.st_ino == skip.inode) {
-            continue;
-        }
-        files.push_back(path);
-    }
-    closedir(dir);
-}
-
 // The entry name: the path relative to the folder, '/' separators, no leading '/'.
-std::string entryName(const std::string& fullPath, const std::string& folder) {
-    std::string name = fullPath.substr(folder.size());
+std::string entryName(const std::string& relativePath) {
+    std::string name = relativePath;
     for (char& c : name) {
         if (c == '\\') {
             c = '/';
@@ -82,17 +41,15 @@ std::string entryName(const std::string& fullPath, const std::string& folder) {
     return first == std::string::npos ? std::string() : name.substr(first);
 }
 
-// The entry's date: the file's last modification time in local time.
-zip_fileinfo entryInfo(const std::string& path, std::uint64_t* size) {
+// The entry's date: the file's last modification time in local time (zero when it did not open).
+zip_fileinfo entryInfo(const platform::InputFile& file) {
     zip_fileinfo info {};
-    *size = 0;
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) {
+    if (!file.isOpen()) {
         return info;
     }
-    *size = static_cast<std::uint64_t>(st.st_size);
+    const std::time_t modified = file.modificationTime();
     std::tm local {};
-    if (localtime_r(&st.st_mtime, &local) != nullptr) {
+    if (localtime_r(&modified, &local) != nullptr) {
         info.tmz_date.tm_sec = static_cast<uInt>(local.tm_sec);
         info.tmz_date.tm_min = static_cast<uInt>(local.tm_min);
         info.tmz_date.tm_hour = static_cast<uInt>(local.tm_hour);
@@ -103,25 +60,29 @@ zip_fileinfo entryInfo(const std::string& path, std::uint64_t* size) {
     return info;
 }
 
-// Copies one file into a new entry. Problems are reported on standard output and leave the
-// archive usable: an entry that was opened is always closed again.
-void addFile(zipFile archive, const std::string& path, const std::string& folder, char* buffer) {
-    std::uint64_t size = 0;
-    const zip_fileinfo info = entryInfo(path, &size);
-    const std::string name = entryName(path, folder);
+// Copies one file into a new entry. The file is opened below the folder without following any
+// symbolic link, so a link put in a part's place cannot pull an outside file into the package.
+// Problems are reported on standard output and leave the archive usable: an entry that was opened
+// is always closed again.
+void addFile(zipFile archive, const std::string& folder, const std::string& relativePath, char* buffer) {
+    const std::string path = joinPath(folder, relativePath);
+    platform::InputFile source;
+    source.openBelow(folder, relativePath);
+    const zip_fileinfo info = entryInfo(source);
+    const std::uint64_t size = source.isOpen() ? static_cast<std::uint64_t>(source.size()) : 0;
+    const std::string name = entryName(relativePath);
     const int zip64 = size >= kZip64Threshold ? 1 : 0;
     if (zipOpenNewFileInZip64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                               Z_DEFAULT_COMPRESSION, zip64) != ZIP_OK) {
         std::printf("error in opening %s in zipfile\n", path.c_str());
         return;
     }
-    std::FILE* source = std::fopen(path.c_str(), "rb");
-    if (source == nullptr) {
+    if (!source.isOpen()) {
         std::printf("error in opening %s for reading\n", path.c_str());
     } else {
         for (;;) {
-            const std::size_t read = std::fread(buffer, 1, kZipCopyBlockSize, source);
-            if (read < static_cast<std::size_t>(kZipCopyBlockSize) && std::ferror(source)) {
+            const long read = source.read(buffer, kZipCopyBlockSize);
+            if (read < 0) {
                 std::printf("error in reading %s\n", path.c_str());
                 break;
             }
@@ -129,11 +90,10 @@ void addFile(zipFile archive, const std::string& path, const std::string& folder
                 std::printf("error in writing %s in the zipfile\n", path.c_str());
                 break;
             }
-            if (read < static_cast<std::size_t>(kZipCopyBlockSize)) {
+            if (read < kZipCopyBlockSize) {
                 break;
             }
         }
-        std::fclose(source);
     }
     if (zipCloseFileInZip(archive) != ZIP_OK) {
         std::printf("error in closing %s in the zipfile\n", path.c_str());
@@ -146,29 +106,21 @@ bool zipFolder(const KSString& zipPath, const KSString& folderPath) {
     const std::string archivePath(zipPath.view());
     const std::string folder(folderPath.view());
 
-    struct stat existing {};
-    if (stat(archivePath.c_str(), &existing) == 0 && !S_ISDIR(existing.st_mode)) {
-        unlink(archivePath.c_str());
-    }
+    platform::removeFile(archivePath);  // a link there goes itself; a folder stays and the create fails
     zipFile archive = zipOpen64(archivePath.c_str(), APPEND_STATUS_CREATE);
     if (archive == nullptr) {
         return false;
     }
-
-    FileIdentity self;
-    struct stat created {};
-    if (stat(archivePath.c_str(), &created) == 0) {
-        self = {created.st_dev, created.st_ino, true};
-    }
-    std::vector<std::string> files;
-    collectFiles(folder, self, files);
+    // All files are collected before the first is added; the archive, when written inside the
+    // folder, is left out of its own contents.
+    const std::vector<std::string> files = platform::listPlainFiles(folder, archivePath);
 
     std::unique_ptr<char[]> buffer(new (std::nothrow) char[kZipCopyBlockSize]);
     if (!buffer) {
         std::printf("Error allocating memory\n");
     } else {
-        for (const std::string& path : files) {
-            addFile(archive, path, folder, buffer.get());
+        for (const std::string& relativePath : files) {
+            addFile(archive, folder, relativePath, buffer.get());
         }
     }
     return zipClose(archive, nullptr) == ZIP_OK;

@@ -3,6 +3,7 @@
 // not UTF-8, and the task ids.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "app/ListRemoval.h"
 #include "app/ListRowText.h"
 #include "platform/FileSystem.h"
+#include "tests/fixtures/FifoGuard.h"
 #include "tests/fixtures/TempFolder.h"
 
 namespace {
@@ -127,8 +129,14 @@ TEST_F(FileAdderTest, ALeadingOrTrailingSpaceInTheListedPathStillCountsAsListed)
 TEST_F(FileAdderTest, FilesThatAreNotReadablePdfsAreRefusedWithTheirMessage) {
     const std::string cannotOpen =
         "Tessaly can't open this file,because it is ether not a supported file type or the file has been damaged.";
+    const std::string notPlainFile =
+        "Tessaly can't open this file, because it is a pipe, a device or a socket, not an ordinary file.";
     const std::string folder = temp_.file("folder.pdf");
     ASSERT_TRUE(fs::makeDirectories(folder));
+    FifoGuard pipe(temp_.file("pipe.pdf"));
+    ASSERT_TRUE(pipe.created());
+    const std::string device = temp_.file("zero.pdf");
+    ASSERT_EQ(::symlink("/dev/zero", device.c_str()), 0);
     const struct {
         const char* what;
         std::string path;
@@ -137,6 +145,8 @@ TEST_F(FileAdderTest, FilesThatAreNotReadablePdfsAreRefusedWithTheirMessage) {
     } cases[] = {
         {"missing file", temp_.file("missing.pdf"), AddResult::CannotOpen, cannotOpen.c_str()},
         {"folder", folder, AddResult::CannotOpen, cannotOpen.c_str()},
+        {"named pipe", pipe.path(), AddResult::NotPlainFile, notPlainFile.c_str()},
+        {"link to a device", device, AddResult::NotPlainFile, notPlainFile.c_str()},
         {"empty file", bytes("empty.pdf", ""), AddResult::TooShort, nullptr},
         {"three bytes", bytes("short.pdf", "%PD"), AddResult::TooShort, nullptr},
         {"GIF picture", bytes("picture.pdf", "GIF89a\x01\x00\x01\x00"), AddResult::NotPdf, "Please choose a PDF file"},
@@ -158,6 +168,7 @@ TEST_F(FileAdderTest, FilesThatAreNotReadablePdfsAreRefusedWithTheirMessage) {
     EXPECT_EQ(list_.rowCount(), 0);
     EXPECT_EQ(adder_.taskCounter(), 0);
     EXPECT_TRUE(ui_.asked.empty());
+    EXPECT_FALSE(pipe.releasedAReader());
 }
 
 TEST_F(FileAdderTest, AnEncryptedFileIsAddedWithThePasswordAndPageCountOfTheDialog) {
@@ -210,6 +221,25 @@ TEST_F(FileAdderTest, ANameThatIsNotUtf8IsConvertedFromACleanlyNamedCopy) {
 
     // The same file again is listed already (under the path the user chose).
     EXPECT_EQ(add(chosen), AddResult::Duplicate);
+}
+
+TEST_F(FileAdderTest, ACopyFolderThatIsALinkReceivesNoCopy) {
+    // A file of the user's carries the name the copy would get.
+    ASSERT_TRUE(fs::makeDirectories(temp_.file("user")));
+    ASSERT_TRUE(writeTestPdf(temp_.file("user/a  .pdf"), 2));
+    std::string before;
+    ASSERT_TRUE(fs::readFile(temp_.file("user/a  .pdf"), before));
+    ASSERT_TRUE(fs::makeDirectories(temp_.file("out")));
+    ASSERT_EQ(::symlink(temp_.file("user").c_str(), temp_.file("out/~Tessaly Temp").c_str()), 0);
+    const std::string chosen = temp_.file("a\xE9.pdf");
+    ASSERT_TRUE(writeTestPdf(chosen, 5));
+
+    EXPECT_EQ(add(chosen), AddResult::Damaged);  // refused like a file that cannot be opened
+    EXPECT_EQ(list_.rowCount(), 0);
+    std::string after;
+    ASSERT_TRUE(fs::readFile(temp_.file("user/a  .pdf"), after));
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(adder_.copyFolders().empty());
 }
 
 TEST_F(FileAdderTest, TwoNamesThatCleanUpAlikeNeverShareOneCopy) {

@@ -153,10 +153,7 @@ TEST(Settings, ReadingFollowsTheFileText) {
         {"missing elements give 0", "<settings><FormatStyle>3</FormatStyle></settings>", {1, true, true}, {3, false, false}},
         {"no digits give 0", "<settings><isopenfileafterconvert>yes</isopenfileafterconvert></settings>", {}, {}},
         {"leading digits count", "<settings><isopenfileafterconvert> 7abc</isopenfileafterconvert></settings>", {}, {0, false, true}},
-        {"damaged file reads as 0", "<settings><isopenfileafterconvert>1</isopen", {1, true, true}, {}},
-        {"empty file reads as 0", "", {1, true, true}, {}},
-        {"no settings element leaves the values", "<other><isopenfileafterconvert>0</isopenfileafterconvert></other>",
-         {1, true, true}, {1, true, true}},
+        {"values left from before are not kept", "<settings/>", {1, true, true}, {}},
     };
     for (const Case& c : cases) {
         TemporaryHome home;
@@ -170,29 +167,82 @@ TEST(Settings, ReadingFollowsTheFileText) {
     }
 }
 
-TEST(Settings, SavingOverADamagedFileStartsItAnew) {
-    TemporaryHome home;
-    const std::string path = settingsFilePath();
-    SettingsValues scratch;
-    readSettings(path, scratch);
-    ASSERT_TRUE(writeFile(path, "<settings><FormatStyle>1</Form"));
-    ASSERT_TRUE(writeSettings(path, {0, false, true}));
-    SettingsValues values;
-    readSettings(path, values);
-    EXPECT_EQ(values, (SettingsValues{0, false, true}));
+// What a file that Tessaly wrote with the preference on holds, and the three values saved after it.
+const std::vector<std::pair<std::string, std::string>> kSavedChildren = {
+    {"FormatStyle", "0"}, {"ThousandSeparator", "0"}, {"isopenfileafterconvert", "1"}};
+
+std::string contentsOf(const std::string& path) {
+    std::string text;
+    EXPECT_TRUE(readFile(path, text)) << path;
+    return text;
 }
 
-TEST(Settings, SavingWithoutSettingsElementUsesTheFirstTopLevelElement) {
+TEST(Settings, ADamagedFileIsSetAsideWithItsBytesAndTheDefaultsAreUsed) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"cut in an element", "<?xml version=\"1.0\" ?>\r\n<settings>\r\n    <isopenfileafterconvert>1</isopen"},
+        {"cut before the closing tag", "<settings><isopenfileafterconvert>1</isopenfileafterconvert>"},
+        {"another top-level element", "<prefs><isopenfileafterconvert>1</isopenfileafterconvert><x/></prefs>"},
+        {"not XML at all", "isopenfileafterconvert=1\n"},
+        {"empty", ""},
+        {"a NUL byte inside", std::string("<settings><FormatStyle>1</FormatStyle>") + '\0' + "<Mine/></settings>"},
+    };
+    for (const auto& c : cases) {
+        TemporaryHome home;
+        const std::string path = settingsFilePath();
+        SettingsValues scratch;
+        readSettings(path, scratch);  // creates the folder
+        ASSERT_TRUE(writeFile(path, c.bytes));
+
+        SettingsValues values{1, true, true};
+        const DamagedSettings damaged = readSettings(path, values);
+        EXPECT_EQ(values, SettingsValues{}) << c.name;
+        EXPECT_TRUE(damaged.found) << c.name;
+        EXPECT_EQ(damaged.keptAs, path + ".bad") << c.name;
+        EXPECT_EQ(contentsOf(path + ".bad"), c.bytes) << c.name;
+        EXPECT_FALSE(fileExists(path)) << c.name;
+
+        // Told once: the next reading finds no file, and a save writes a complete one.
+        EXPECT_FALSE(readSettings(path, values).found) << c.name;
+        DamagedSettings atSave;
+        ASSERT_TRUE(writeSettings(path, {0, false, true}, &atSave)) << c.name;
+        EXPECT_FALSE(atSave.found) << c.name;
+        std::string rootName;
+        EXPECT_EQ(childrenOf(path, &rootName), kSavedChildren) << c.name;
+        EXPECT_EQ(rootName, "settings") << c.name;
+        EXPECT_EQ(countTopLevelElements(path), 1) << c.name;
+        EXPECT_FALSE(readSettings(path, values).found) << c.name;
+        EXPECT_EQ(values, (SettingsValues{0, false, true})) << c.name;
+        EXPECT_EQ(contentsOf(path + ".bad"), c.bytes) << c.name;
+    }
+}
+
+TEST(Settings, EachDamagedFileGetsAFreeNameAndSavingSetsOneAsideToo) {
     TemporaryHome home;
     const std::string path = settingsFilePath();
-    SettingsValues scratch;
-    readSettings(path, scratch);
-    ASSERT_TRUE(writeFile(path, "<prefs><Other>1</Other></prefs>"));
-    ASSERT_TRUE(writeSettings(path, {0, false, true}));
-    std::string rootName;
-    const auto children = childrenOf(path, &rootName);
-    EXPECT_EQ(rootName, "prefs");
-    EXPECT_EQ(children.size(), 4u);
+    SettingsValues values;
+    readSettings(path, values);
+    const std::string first = "<settings><FormatStyle>1</Form";
+    const std::string second = "<other/>";
+    const std::string third = "<settings";
+
+    ASSERT_TRUE(writeFile(path, first));
+    EXPECT_EQ(readSettings(path, values).keptAs, path + ".bad");
+    ASSERT_TRUE(writeFile(path, second));
+    EXPECT_EQ(readSettings(path, values).keptAs, path + ".2.bad");
+    // Damaged after it was read: the save sets it aside before writing anew.
+    ASSERT_TRUE(writeFile(path, third));
+    DamagedSettings atSave;
+    ASSERT_TRUE(writeSettings(path, {0, false, true}, &atSave));
+    EXPECT_TRUE(atSave.found);
+    EXPECT_EQ(atSave.keptAs, path + ".3.bad");
+
+    EXPECT_EQ(contentsOf(path + ".bad"), first);
+    EXPECT_EQ(contentsOf(path + ".2.bad"), second);
+    EXPECT_EQ(contentsOf(path + ".3.bad"), third);
+    EXPECT_EQ(childrenOf(path), kSavedChildren);
 }
 
 TEST(Settings, ParseSettingValue) {

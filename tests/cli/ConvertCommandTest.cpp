@@ -2,6 +2,7 @@
 // from a terminal.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "platform/FileSystem.h"
 #include "tests/cli/ProgramRunner.h"
+#include "tests/fixtures/FifoGuard.h"
 #include "tests/fixtures/PdfBuilder.h"
 #include "tests/fixtures/TempFolder.h"
 
@@ -105,6 +107,43 @@ TEST_F(ConvertCommandTest, EachFileThatCannotBeOpenedFailsWithOneLine) {
     EXPECT_EQ(made[0].rfind(out() + "/good/good_", 0), 0u);
     EXPECT_FALSE(platform::isDirectory(out() + "/notes"));
     EXPECT_FALSE(platform::isDirectory(out() + "/locked"));
+}
+
+TEST_F(ConvertCommandTest, PipesAndDevicesFailWithOneLineWithoutWaiting) {
+    testing::FifoGuard pipe(temp.file("pipe.pdf"), std::chrono::seconds(10));
+    ASSERT_TRUE(pipe.created());
+    const std::string device = temp.file("zero.pdf");
+    ASSERT_EQ(symlink("/dev/zero", device.c_str()), 0);
+    const std::string good = textPdf("good");
+
+    const ProgramResult result = runProgram(kProgram, {"-o", out(), pipe.path(), device, good});
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(linesOf(result.err), (std::vector<std::string>{
+                                        "cannot open " + pipe.path() + ": not a regular file",
+                                        "cannot open " + device + ": not a regular file",
+                                    }));
+    EXPECT_EQ(linesOf(result.out).size(), 1u);
+    EXPECT_FALSE(pipe.releasedAReader());
+}
+
+TEST_F(ConvertCommandTest, AWorkingFolderThatIsALinkFailsThatFileAndKeepsTheLinkedFiles) {
+    const std::string pdf = textPdf("report");
+    ASSERT_TRUE(platform::makeDirectories(temp.file("user")));
+    ASSERT_TRUE(platform::writeFile(temp.file("user/precious.txt"), "user data"));
+    ASSERT_TRUE(platform::makeDirectories(out() + "/report"));
+    const std::string working = out() + "/report/~TessalyFiles";
+    ASSERT_EQ(symlink(temp.file("user").c_str(), working.c_str()), 0);
+
+    const ProgramResult result = runProgram(kProgram, {"-o", out(), pdf});
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "cannot convert " + pdf + ": the working folder " + working + " is a symbolic link\n");
+    EXPECT_EQ(result.out, "");
+    std::string contents;
+    ASSERT_TRUE(platform::readFile(temp.file("user/precious.txt"), contents));
+    EXPECT_EQ(contents, "user data");
+    EXPECT_FALSE(platform::isDirectory(temp.file("user/ppt")));
 }
 
 TEST_F(ConvertCommandTest, PasswordsComeFromAFileOrTheEnvironmentNeverFromTheCommandLine) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -307,6 +308,11 @@ TEST_F(BatchWorkerTest, DocumentThatFailsToOpenIsMarkedFailed) {
     const std::string broken = temp.file("broken.pdf");
     ASSERT_TRUE(platform::writeFile(broken, "%PDF-1.4\nthis is no document\n"));
     host.rows.push_back({{broken, 3, "All Pages", nextTaskId++}, "Ready!", "", ""});
+    // A working folder that is a link to a folder of the user's.
+    addRow("linked", 2);
+    ASSERT_TRUE(platform::makeDirectories(temp.file("out/linked")));
+    ASSERT_TRUE(platform::makeDirectories(temp.file("user")));
+    ASSERT_EQ(::symlink(temp.file("user").c_str(), temp.file("out/linked/PdfImages").c_str()), 0);
     addRow("good", 2);
 
     EXPECT_EQ(runBatch(), BatchEnd::Completed);
@@ -314,8 +320,11 @@ TEST_F(BatchWorkerTest, DocumentThatFailsToOpenIsMarkedFailed) {
     EXPECT_EQ(host.rows[0].status, "Failed!");
     EXPECT_EQ(host.rows[0].convertedPath, "");
     EXPECT_TRUE(host.logMentions(broken));
-    EXPECT_EQ(host.rows[1].status, "Success!");
-    EXPECT_EQ(host.announced, (std::vector<std::string>{host.rows[1].convertedPath}));
+    EXPECT_EQ(host.rows[1].status, "Failed!");
+    EXPECT_TRUE(host.logMentions("the working folder " + temp.file("out/linked/PdfImages") + " is a symbolic link"));
+    EXPECT_TRUE(platform::isSymbolicLink(temp.file("out/linked/PdfImages")));
+    EXPECT_EQ(host.rows[2].status, "Success!");
+    EXPECT_EQ(host.announced, (std::vector<std::string>{host.rows[2].convertedPath}));
 }
 
 TEST_F(BatchWorkerTest, PackageThatCannotBeWrittenIsMarkedFailed) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -6,6 +7,7 @@
 #include "convert/DocumentProbe.h"
 #include "foundation/KSTrace.h"
 #include "platform/FileSystem.h"
+#include "tests/fixtures/FifoGuard.h"
 #include "tests/fixtures/PdfBuilder.h"
 #include "tests/fixtures/TempFolder.h"
 
@@ -104,6 +106,45 @@ TEST_F(ConversionJobTest, BadInputFailsToOpenWritesNothingAndRendersNothing) {
         EXPECT_EQ(job.slidesWritten(), 0);
         EXPECT_FALSE(platform::isDirectory(temp.file("out"))) << c.path;
     }
+}
+
+TEST_F(ConversionJobTest, OnlyAPlainFileIsHandedToThePdfCore) {
+    testing::FifoGuard pipe(temp.file("pipe.pdf"));
+    ASSERT_TRUE(pipe.created());
+    ASSERT_TRUE(platform::makeDirectories(temp.file("folder.pdf")));
+    ASSERT_EQ(::symlink("/dev/zero", temp.file("zero.pdf").c_str()), 0);
+    for (const char* name : {"pipe.pdf", "folder.pdf", "zero.pdf"}) {
+        const std::string path = temp.file(name);
+        ConversionJob job;
+        EXPECT_EQ(openJob(job, path), -1) << name;
+        EXPECT_EQ(job.openFailure(), JobOpenFailure::NotPlainFile) << name;
+        const ProbeResult probe = probeDocument(path);
+        EXPECT_FALSE(probe.opened) << name;
+        EXPECT_EQ(probe.errorCode, kCoreErrorOpenFile) << name;
+        int pageCount = -7;
+        EXPECT_EQ(checkDocumentPassword(path, "", pageCount), kCoreErrorOpenFile) << name;
+        EXPECT_EQ(pageCount, -7) << name;
+    }
+    EXPECT_FALSE(pipe.releasedAReader());
+    EXPECT_FALSE(platform::isDirectory(temp.file("out")));
+}
+
+TEST_F(ConversionJobTest, AWorkingFolderThatIsALinkRefusesTheJobAndKeepsTheLinkedFiles) {
+    ASSERT_TRUE(platform::makeDirectories(temp.file("user")));
+    ASSERT_TRUE(platform::writeFile(temp.file("user/precious.txt"), "user data"));
+    ASSERT_TRUE(platform::makeDirectories(temp.file("out/plain")));
+    ASSERT_EQ(::symlink(temp.file("user").c_str(), temp.file("out/plain/~TessalyFiles").c_str()), 0);
+
+    ConversionJob job;
+    EXPECT_EQ(openJob(job, temp.file("plain.pdf")), -1);
+    EXPECT_EQ(job.openFailure(), JobOpenFailure::LinkedFolder);
+    EXPECT_EQ(job.linkedFolder(), temp.file("out/plain/~TessalyFiles"));
+    EXPECT_FALSE(job.isOpen());
+    std::string contents;
+    ASSERT_TRUE(platform::readFile(temp.file("user/precious.txt"), contents));
+    EXPECT_EQ(contents, "user data");
+    EXPECT_FALSE(platform::fileExists(temp.file("user/[Content_Types].xml")));
+    EXPECT_TRUE(platform::isSymbolicLink(temp.file("out/plain/~TessalyFiles")));
 }
 
 TEST_F(ConversionJobTest, OpensEncryptedDocumentsWithTheirPassword) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <optional>
+#include <string>
 
 #include "convert/ConversionJob.h"
 #include "convert/JobFolders.h"
+#include "platform/FileSystem.h"
+#include "tests/fixtures/TempFolder.h"
 
 namespace tessaly {
 namespace {
@@ -32,6 +36,57 @@ TEST(JobFolders, NamesAndBasePaths) {
         EXPECT_EQ(folders.packageFolder, std::string(c.basePath) + "/~TessalyFiles/");
         EXPECT_EQ(folders.imageFolder, std::string(c.basePath) + "/PdfImages/");
     }
+}
+
+// The working folders of Report.pdf converted into out/, and a folder of the user's beside them.
+class PreparedFolders : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(platform::makeDirectories(temp.file("user/inner")));
+        ASSERT_TRUE(platform::writeFile(temp.file("user/precious.txt"), "user data"));
+        ASSERT_TRUE(platform::writeFile(temp.file("user/inner/also.txt"), "more user data"));
+        ASSERT_TRUE(platform::makeDirectories(folders.basePath));
+    }
+    void linkUserFolderAt(const std::string& path) {
+        std::string at = path;
+        if (at.back() == '/') at.pop_back();
+        ASSERT_EQ(::symlink(temp.file("user").c_str(), at.c_str()), 0) << at;
+    }
+    void expectUserFolderUntouched() {
+        EXPECT_TRUE(platform::fileExists(temp.file("user/precious.txt")));
+        EXPECT_TRUE(platform::fileExists(temp.file("user/inner/also.txt")));
+        EXPECT_FALSE(platform::isDirectory(temp.file("user/PdfImages")));
+    }
+
+    testing::TempFolder temp;
+    JobFolders folders = computeJobFolders(temp.file("Report.pdf"), temp.file("out"));
+};
+
+TEST_F(PreparedFolders, AWorkingFolderThatIsALinkIsRefusedAndLeftAlone) {
+    for (const std::string* working : {&folders.packageFolder, &folders.imageFolder}) {
+        ASSERT_TRUE(platform::removeFolderRecursive(folders.basePath));
+        ASSERT_TRUE(platform::makeDirectories(folders.basePath));
+        linkUserFolderAt(*working);
+        std::string linked;
+        EXPECT_FALSE(prepareJobFolders(folders, linked)) << *working;
+        EXPECT_EQ(linked + "/", *working);
+        EXPECT_TRUE(platform::isSymbolicLink(*working));
+        expectUserFolderUntouched();
+    }
+}
+
+TEST_F(PreparedFolders, EmptyingThePackageFolderRemovesALinkInItNotItsTarget) {
+    ASSERT_TRUE(platform::makeDirectories(folders.packageFolder + "ppt/slides"));
+    ASSERT_TRUE(platform::writeFile(folders.packageFolder + "ppt/slides/slide9.xml", "<stale/>"));
+    linkUserFolderAt(folders.packageFolder + "ppt/media");
+    std::string linked = "not cleared";
+    EXPECT_TRUE(prepareJobFolders(folders, linked));
+    EXPECT_EQ(linked, "");
+    EXPECT_FALSE(platform::isSymbolicLink(folders.packageFolder + "ppt/media"));
+    EXPECT_FALSE(platform::fileExists(folders.packageFolder + "ppt/slides/slide9.xml"));
+    EXPECT_TRUE(platform::isDirectory(folders.packageFolder));
+    EXPECT_TRUE(platform::isDirectory(folders.imageFolder));
+    expectUserFolderUntouched();
 }
 
 TEST(SlideSize, LargestWidthAndHeightTakenSeparately) {

@@ -2,7 +2,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
@@ -36,19 +39,104 @@ TEST(FileSystem, CopyFileReplacesTargetAndReportsMissingSource) {
     EXPECT_FALSE(fileExists(temp.file("dst2")));
 }
 
-TEST(FileSystem, RemoveFolderRecursiveDeletesTreeButNotLinkTargets) {
+// A folder "keep" outside the tree with a file in it, which no removal may touch.
+class FolderRemoval : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(makeDirectories(temp.file("keep/inner")));
+        ASSERT_TRUE(writeFile(temp.file("keep/precious"), "user data"));
+        ASSERT_TRUE(writeFile(temp.file("keep/inner/also"), "more user data"));
+    }
+    void link(const std::string& target, const std::string& at) {
+        ASSERT_EQ(::symlink(temp.file(target).c_str(), temp.file(at).c_str()), 0) << at;
+    }
+    void expectKeepUntouched() {
+        EXPECT_TRUE(fileExists(temp.file("keep/precious")));
+        EXPECT_TRUE(fileExists(temp.file("keep/inner/also")));
+    }
+    bool exists(const std::string& name) {
+        const std::string path = temp.file(name);
+        return isDirectory(path) || fileExists(path) || isSymbolicLink(path);
+    }
+
     TempFolder temp;
-    ASSERT_TRUE(makeDirectories(temp.file("keep")));
-    ASSERT_TRUE(writeFile(temp.file("keep/precious"), "user data"));
+};
+
+TEST_F(FolderRemoval, TreesGoWithTheLinksInThemButNeverALinksTarget) {
     ASSERT_TRUE(makeDirectories(temp.file("tree/sub/deeper")));
     ASSERT_TRUE(writeFile(temp.file("tree/sub/deeper/f"), "1"));
     ASSERT_TRUE(writeFile(temp.file("tree/g"), "2"));
-    ASSERT_EQ(::symlink(temp.file("keep").c_str(), temp.file("tree/link").c_str()), 0);
+    link("keep", "tree/folder-link");
+    link("keep/precious", "tree/sub/file-link");
+    link("missing", "tree/dangling");
 
     EXPECT_TRUE(removeFolderRecursive(temp.file("tree")));
-    EXPECT_FALSE(isDirectory(temp.file("tree")));
-    EXPECT_TRUE(fileExists(temp.file("keep/precious")));
+    EXPECT_FALSE(exists("tree"));
+    expectKeepUntouched();
     EXPECT_FALSE(removeFolderRecursive(temp.file("tree")));  // gone: reported as failure
+}
+
+TEST_F(FolderRemoval, AFolderThatIsALinkIsRemovedItselfWithOrWithoutTrailingSlash) {
+    for (const char* suffix : {"", "/"}) {
+        link("keep", "working");
+        EXPECT_TRUE(removeFolderRecursive(temp.file("working") + suffix)) << suffix;
+        EXPECT_FALSE(exists("working")) << suffix;
+        link("keep", "copies");
+        EXPECT_TRUE(removeFolderOfFiles(temp.file("copies") + suffix)) << suffix;
+        EXPECT_FALSE(exists("copies")) << suffix;
+        expectKeepUntouched();
+    }
+}
+
+TEST_F(FolderRemoval, APlainFileIsNotAFolderToRemove) {
+    ASSERT_TRUE(writeFile(temp.file("file"), "x"));
+    EXPECT_FALSE(removeFolderRecursive(temp.file("file")));
+    EXPECT_FALSE(removeFolderOfFiles(temp.file("file")));
+    EXPECT_TRUE(fileExists(temp.file("file")));
+}
+
+TEST_F(FolderRemoval, AFolderOfFilesLosesItsFilesAndLinksButStopsAtASubfolder) {
+    ASSERT_TRUE(makeDirectories(temp.file("copies")));
+    ASSERT_TRUE(writeFile(temp.file("copies/a.pdf"), "a"));
+    link("keep", "copies/folder-link");
+    link("keep/precious", "copies/file-link");
+    EXPECT_TRUE(removeFolderOfFiles(temp.file("copies/")));
+    EXPECT_FALSE(exists("copies"));
+    expectKeepUntouched();
+
+    ASSERT_TRUE(makeDirectories(temp.file("mixed/sub")));
+    ASSERT_TRUE(writeFile(temp.file("mixed/sub/f"), "f"));
+    EXPECT_FALSE(removeFolderOfFiles(temp.file("mixed")));
+    EXPECT_TRUE(fileExists(temp.file("mixed/sub/f")));
+}
+
+TEST_F(FolderRemoval, AWorkingFolderMustNotBeALink) {
+    EXPECT_TRUE(makeWorkingFolder(temp.file("out/work/")));
+    EXPECT_TRUE(makeWorkingFolder(temp.file("out/work")));  // already there
+    link("keep", "out/linked");
+    EXPECT_FALSE(makeWorkingFolder(temp.file("out/linked/")));
+    EXPECT_TRUE(isSymbolicLink(temp.file("out/linked/")));
+    // A link further up is the user's choice of where the folder lies.
+    EXPECT_TRUE(makeWorkingFolder(temp.file("out/linked/work")));
+    EXPECT_TRUE(isDirectory(temp.file("keep/work")));
+}
+
+TEST_F(FolderRemoval, ListingPlainFilesLeavesOutLinksPipesAndTheExcepted) {
+    ASSERT_TRUE(makeDirectories(temp.file("package/ppt/slides")));
+    ASSERT_TRUE(writeFile(temp.file("package/a.xml"), "a"));
+    ASSERT_TRUE(writeFile(temp.file("package/ppt/slides/slide1.xml"), "s"));
+    ASSERT_TRUE(writeFile(temp.file("package/self.zip"), "z"));
+    link("keep", "package/ppt/folder-link");
+    link("keep/precious", "package/file-link");
+    ASSERT_EQ(::mkfifo(temp.file("package/pipe").c_str(), 0600), 0);
+
+    std::vector<std::string> files = listPlainFiles(temp.file("package/"), temp.file("package/self.zip"));
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"a.xml", "ppt/slides/slide1.xml"}));
+
+    link("package", "package-link");
+    EXPECT_TRUE(listPlainFiles(temp.file("package-link")).empty());
+    EXPECT_TRUE(listPlainFiles(temp.file("package-link/")).empty());
 }
 
 TEST(FileSystem, RenameNeverReplacesAnExistingFile) {

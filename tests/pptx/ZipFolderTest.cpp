@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -134,6 +135,25 @@ TEST_F(ZipFolderTest, AnArchiveInsideTheFolderDoesNotContainItself) {
     const auto entries = entriesOf(zipPath);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries.count("part.xml"), 1u);
+}
+
+TEST_F(ZipFolderTest, LinksArePackagedNeitherAsFilesNorAsFolders) {
+    addFile("ppt/slides/slide1.xml", "<p:sld/>");
+    ASSERT_TRUE(platform::makeDirectories(folder_.file("outside")));
+    ASSERT_TRUE(platform::writeFile(folder_.file("outside/secret.txt"), "not for the package"));
+    ASSERT_EQ(symlink(folder_.file("outside").c_str(), (packageFolder_ + "ppt/media").c_str()), 0);
+    ASSERT_EQ(symlink(folder_.file("outside/secret.txt").c_str(), (packageFolder_ + "ppt/secret.xml").c_str()), 0);
+    const std::string zipPath = folder_.file("out.zip");
+    ASSERT_TRUE(zip(zipPath));
+    const auto entries = entriesOf(zipPath);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries.count("ppt/slides/slide1.xml"), 1u);
+
+    // A package folder that is itself a link is not entered.
+    ASSERT_EQ(symlink(packageFolder_.c_str(), folder_.file("linked").c_str()), 0);
+    packageFolder_ = folder_.file("linked/");
+    ASSERT_TRUE(zip(zipPath));
+    EXPECT_EQ(testing::readFileBytes(zipPath), std::string("PK\x05\x06", 4) + std::string(18, '\0'));
 }
 
 TEST_F(ZipFolderTest, FolderPathWithoutTrailingSlashGivesTheSameNames) {

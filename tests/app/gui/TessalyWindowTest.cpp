@@ -1,6 +1,6 @@
 // The window program on a private virtual display: its window, the option-panel toggle, the
-// single-instance rule, the preferences round trip and the exit. Each test starts `tessaly` with a
-// temporary HOME and runtime folder and drives it with xdotool.
+// single-instance rule, the preferences round trip, a damaged settings file and the exit. Each test
+// starts `tessaly` with a temporary HOME and runtime folder and drives it with xdotool.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -181,6 +181,37 @@ TEST_F(TessalyWindow, PreferencesDialogSavesOpenFileAfterConverted) {
     pressKeyInWindow(dialogs[0], "Escape");
     ASSERT_TRUE(waitUntil([&] { return findVisibleWindows("Settings").empty(); }, kActionTimeout));
     EXPECT_NE(readText(settingsFile()).find("<isopenfileafterconvert>1</isopenfileafterconvert>"), std::string::npos);
+    EXPECT_TRUE(tessaly.running());
+}
+
+TEST_F(TessalyWindow, ADamagedSettingsFileIsKeptAsideAndReportedOnce) {
+    const std::string damaged = "<settings><isopenfileafterconvert>1</isopen";
+    ASSERT_TRUE(platform::makeDirectories(platform::parentFolder(settingsFile())));
+    ASSERT_TRUE(platform::writeFile(settingsFile(), damaged));
+    ChildProcess tessaly;
+    ASSERT_TRUE(start(tessaly));
+    const unsigned long window = waitForMainWindow();
+    ASSERT_NE(window, 0u);
+
+    std::vector<unsigned long> boxes;
+    ASSERT_TRUE(waitUntil([&] { return !(boxes = findVisibleWindows("Warning")).empty(); }, kActionTimeout));
+    EXPECT_EQ(readText(settingsFile() + ".bad"), damaged);
+    EXPECT_FALSE(platform::fileExists(settingsFile()));
+    EXPECT_NE(readText(logFile()).find("The settings file " + settingsFile() + " is damaged"), std::string::npos)
+        << readText(logFile());
+    const auto boxGone = [] { return findVisibleWindows("Warning").empty(); };
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            runTool({"xdotool", "windowfocus", "--sync", std::to_string(boxes[0])});
+            runTool({"xdotool", "key", "Return"});
+            return waitUntil(boxGone, Milliseconds{1000});
+        },
+        kActionTimeout));
+
+    // The preferences dialog reads the settings again; there is nothing more to tell.
+    openPreferences(window);
+    ASSERT_TRUE(waitUntil([&] { return !findVisibleWindows("Settings").empty(); }, kActionTimeout));
+    EXPECT_FALSE(waitUntil([&] { return !boxGone(); }, Milliseconds{1500}));
     EXPECT_TRUE(tessaly.running());
 }
 
