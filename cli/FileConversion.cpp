@@ -1,5 +1,7 @@
 #include "cli/FileConversion.h"
 
+#include <chrono>
+
 #include "convert/ConversionJob.h"
 #include "foundation/KSString.h"
 #include "platform/Folders.h"
@@ -7,14 +9,17 @@
 namespace tessaly::cli {
 
 namespace {
-// The PDF core's resource configuration beside the program, as the window program uses it.
+// The PDF core's resource configuration in the data folder, as the window program uses it.
 constexpr const char* kCoreConfiguration = "CMAP/cmapfile";
 }  // namespace
 
-bool convertFile(const FileTask& task, const std::string& outputRoot, const PageDone& pageDone,
-                 std::string& packagePath, std::string& error) {
+FileResult convertFile(const FileTask& task, const std::string& outputRoot, const PageDone& pageDone) {
+    const auto started = std::chrono::steady_clock::now();
+    FileResult result;
+    result.input = task.path;
+    std::string& error = result.error;
     ConversionJob job;
-    const std::string configFile = platform::programFolder() + kCoreConfiguration;
+    const std::string configFile = platform::resourceFolder() + kCoreConfiguration;
     KSString password(task.password.c_str(), static_cast<int>(task.password.size()));
     password.markSecret();  // never shown by the trace
     if (job.open(KSString(task.path.c_str()), static_cast<int>(task.pages.size()), KSString(configFile.c_str()),
@@ -29,7 +34,7 @@ bool convertFile(const FileTask& task, const std::string& outputRoot, const Page
             case JobOpenFailure::Document:
             case JobOpenFailure::Collector: error = "cannot open " + task.path + ": damaged PDF"; break;
         }
-        return false;
+        return result;
     }
     int slide = 0;
     for (int page : task.pages) {
@@ -43,10 +48,15 @@ bool convertFile(const FileTask& task, const std::string& outputRoot, const Page
     const KSString path = job.finish();
     if (path.isEmpty()) {
         error = "cannot convert " + task.path + ": the package could not be written in " + job.basePath().c_str();
-        return false;
+        return result;
     }
-    packagePath = path.c_str();
-    return true;
+    result.ok = true;
+    result.output = path.c_str();
+    result.pages = slide;
+    result.slides = job.slidesWritten();
+    result.perPage = job.slideContents();
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return result;
 }
 
 }  // namespace tessaly::cli

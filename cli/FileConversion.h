@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/FileResult.h"
+
 namespace tessaly::cli {
 
 struct FileTask {
@@ -17,9 +19,9 @@ struct FileTask {
 // Called after each converted page with the number of pages done so far.
 using PageDone = std::function<void(int pagesDone)>;
 
-// Converts `task` into a package under `outputRoot`. On success returns true with the package's
-// path; otherwise false with a one-line reason.
-bool convertFile(const FileTask& task, const std::string& outputRoot, const PageDone& pageDone,
-                 std::string& packagePath, std::string& error);
+// Converts `task` into a package under `outputRoot` and returns what it gave: on success `ok` with
+// the package's path, the page and slide counts, the time taken and what each slide holds;
+// otherwise a one-line reason in `error`.
+FileResult convertFile(const FileTask& task, const std::string& outputRoot, const PageDone& pageDone);
 
 }  // namespace tessaly::cli

@@ -47,6 +47,21 @@ void replaceGlobalParams(const std::string& configFile) {
     }
 }
 
+SlideContent countShapes(const pptx::SlideWriter& slide, int pageNumber, int slideNumber) {
+    SlideContent content;
+    content.pageNumber = pageNumber;
+    content.slideNumber = slideNumber;
+    for (const auto& shape : slide.shapes()) {
+        switch (shape->shapeKind()) {
+            case pptx::KSPPTXShape::kTextBox: ++content.textBoxes; break;
+            case pptx::KSPPTXShape::kPicture: ++content.pictures; break;
+            case pptx::KSPPTXShape::kFreeform: ++content.freeforms; break;
+            default: break;
+        }
+    }
+    return content;
+}
+
 void growFrom(int& largestWidth, int& largestHeight, const PageSize& size) {
     if (size.width > largestWidth) largestWidth = static_cast<int>(size.width);
     if (size.height > largestHeight) largestHeight = static_cast<int>(size.height);
@@ -148,6 +163,7 @@ bool ConversionJob::processPage() {
     pptx::SlideWriter slide(pageNumber_, slideNumber_, packageFolder_.c_str());
     slide.writeSlide(layout.sections, records, lines);
     ++slidesWritten_;
+    slideContents_.push_back(countShapes(slide, pageNumber_, slideNumber_));
     return true;
 }
 

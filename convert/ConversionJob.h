@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "convert/JobFolders.h"
 #include "extract/PictureCaches.h"
@@ -29,6 +30,15 @@ struct PageSize {
 // when nothing has set either value yet. Pages without records change nothing.
 void growSlideSize(int& largestWidth, int& largestHeight, const std::optional<PageSize>& firstTextRecord,
                    const std::optional<PageSize>& firstImageRecord);
+
+// What the slide of one converted page holds, as the slide writer made it.
+struct SlideContent {
+    int pageNumber = 0;
+    int slideNumber = 0;
+    int textBoxes = 0;
+    int pictures = 0;
+    int freeforms = 0;
+};
 
 // Why ConversionJob::open failed.
 enum class JobOpenFailure {
@@ -80,6 +90,8 @@ public:
     KSString finish();
 
     int slidesWritten() const { return slidesWritten_; }
+    // One entry per slide written by this job (slidesWritten() entries), in the order of the slides.
+    const std::vector<SlideContent>& slideContents() const { return slideContents_; }
     const pptx::PresentationInfo& presentation() const { return presentation_; }
     int largestPageWidth() const { return largestPageWidth_; }
     int largestPageHeight() const { return largestPageHeight_; }
@@ -110,6 +122,7 @@ private:
     int slideNumber_ = 0;
     pptx::PresentationInfo presentation_;
     int slidesWritten_ = 0;
+    std::vector<SlideContent> slideContents_;
     int largestPageWidth_ = 0;
     int largestPageHeight_ = 0;
     KSString documentName_;
