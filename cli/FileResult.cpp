@@ -8,7 +8,8 @@ namespace tessaly::cli {
 
 namespace {
 
-using nlohmann::json;
+// Fields keep the order they are written in, the input first, for a reader of the lines.
+using json = nlohmann::ordered_json;
 
 // Seconds are written to the millisecond: finer digits would only be noise of the clock.
 constexpr double kSecondsResolution = 1000;
