@@ -29,10 +29,10 @@ constexpr ui::Rect kNotesBox{160, 80, 335, 150};        // 1007
 constexpr ui::Rect kUpdateButton{160, 260, 75, 22};     // 1000
 constexpr ui::Rect kCancelButton{420, 260, 75, 22};     // 2
 
-// The notice of a check that cannot go on here (updates not configured, or a program the system's
-// package manager installs): a line in the place of the release's heading and one below it.
+// Updates not configured: a line in the place of the release's heading and a hint below it. A
+// program of the package manager: the note that replaces the "Update" button, under the notes.
 constexpr ui::Rect kNoticeLabel{160, 10, 340, 16};
-constexpr ui::Rect kNoticeDetailLabel{160, 30, 340, 16};
+constexpr ui::Rect kNoticeDetailLabel{160, 30, 340, 32};  // two lines: a long configuration path wraps
 constexpr ui::Rect kPackageManagerLabel{160, 238, 340, 16};
 
 // Controls of the download.
