@@ -10,6 +10,7 @@
 #include "extract/PicturePlacement.h"
 #include "extract/TextCollector.h"
 #include "extract/TextLayout.h"
+#include "extract/TurnedText.h"
 #include "foundation/KSGarbager.h"
 #include "goo/GooString.h"
 #include "platform/Clock.h"
@@ -146,7 +147,8 @@ bool ConversionJob::processPage() {
     for (const auto& line : layout.lines) lines.push_back(line.get());
 
     pptx::SlideWriter slide(pageNumber_, slideNumber_, packageFolder_.c_str());
-    slide.writeSlide(layout.sections, records, lines);
+    const std::vector<TurnedTextBlock> turned = layoutTurnedText(textCollector_->records());
+    slide.writeSlide(layout.sections, records, lines, turned);
     ++slidesWritten_;
     return true;
 }

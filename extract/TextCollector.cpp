@@ -86,6 +86,12 @@ void TextCollector::drawChar(GfxState* state, double x, double y, double dx, dou
     TextOutputDev::drawChar(state, x, y, dx, dy, originX, originY, code, nBytes, u, uLen);
     if (!inString_) return;
     capture_.advance += std::fabs(dx);
+    double deviceDx = 0, deviceDy = 0;
+    state->transformDelta(dx, dy, &deviceDx, &deviceDy);
+    if (std::isfinite(deviceDx) && std::isfinite(deviceDy)) {
+        capture_.deviceAdvanceX += deviceDx;
+        capture_.deviceAdvanceY += deviceDy;
+    }
     appendDecodedCharacter(capture_.text, u, uLen);
     addToWordBox(state, x, y, dx, dy, code, u, uLen);
 }

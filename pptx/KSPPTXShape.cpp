@@ -44,8 +44,11 @@ void KSPPTXShape::writeOffsetAndExtent(const std::string& x, const std::string& 
     writeEmpty("a:ext", {{"cx", cx}, {"cy", cy}});
 }
 
-void KSPPTXShape::writeBoxTransform(float x, float y, float width, float height) {
+void KSPPTXShape::writeBoxTransform(float x, float y, float width, float height, float rotation, bool flipH) {
     writer_->writeStartElement("a:xfrm");
+    if (std::isfinite(rotation) && rotation != 0)
+        writer_->writeAttribute("rot", formatWhole(rotation * kRotationUnitsPerDegree).c_str());
+    if (flipH) writer_->writeAttribute("flipH", "1");
     writeOffsetAndExtent(formatWhole(x * kEmuPerPoint), formatWhole(y * kEmuPerPoint),
                          formatWhole(std::max(0.0f, width * kEmuPerPoint)),
                          formatWhole(std::max(0.0f, height * kEmuPerPoint)));

@@ -72,8 +72,9 @@ protected:
     // a:xfrm child elements a:off and a:ext from EMU texts.
     void writeOffsetAndExtent(const std::string& x, const std::string& y, const std::string& cx, const std::string& cy);
     // a:xfrm of a box given in points as 32-bit floats; each EMU product stays a 32-bit float and
-    // negative extents are written as 0.
-    void writeBoxTransform(float x, float y, float width, float height);
+    // negative extents are written as 0. A rotation (degrees, clockwise) other than 0 and a
+    // horizontal flip are written as the element's rot and flipH attributes.
+    void writeBoxTransform(float x, float y, float width, float height, float rotation = 0, bool flipH = false);
     // a:prstGeom prst="rect" with its empty a:avLst.
     void writeRectangleGeometry();
 

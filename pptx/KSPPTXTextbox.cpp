@@ -43,7 +43,7 @@ void KSPPTXTextbox::writeNonVisualProperties() {
 void KSPPTXTextbox::writeShapeProperties() {
     KSXMLFileWriter* w = writer();
     w->writeStartElement("p:spPr");
-    writeBoxTransform(x, y, width, height);
+    writeBoxTransform(x, y, width, height, rotation, flipH);
     writeRectangleGeometry();
     writeEmpty("a:noFill");
     w->writeEndElement();

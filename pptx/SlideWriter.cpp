@@ -89,9 +89,10 @@ SlideWriter::SlideWriter(int pageNumber, int slideNumber, std::string packageFol
 SlideWriter::~SlideWriter() = default;
 
 void SlideWriter::writeSlide(const std::vector<TextSection>& sections, const std::vector<CKS_ImageInfo*>& records,
-                             const std::vector<TextLine*>&) {
+                             const std::vector<TextLine*>&, const std::vector<TurnedTextBlock>& turned) {
     addGraphics(records);
     addTextBoxes(sections);
+    addTurnedTextBoxes(turned);
     writeSlidePart();
     relationships_.push_back({kLayoutRelationship, kSlideLayoutTarget});
     writeRelationshipsPart();
@@ -181,68 +182,88 @@ void SlideWriter::addPicture(const CKS_ImageInfo& record, int imageCounter) {
 }
 
 void SlideWriter::addTextBoxes(const std::vector<TextSection>& sections) {
-    for (const TextSection& section : sections) {
-        for (const TextColumn& column : section) {
-            if (column.empty()) continue;
-            auto box = std::make_unique<KSPPTXTextbox>(static_cast<int>(shapes_.size()));
-            box->bodyProperties().wrap = "square";
+    for (const TextSection& section : sections)
+        for (const TextColumn& column : section)
+            if (!column.empty()) shapes_.push_back(textBoxOf(column, false));
+}
 
-            float minX = kSearchStartMinimum, minY = kSearchStartMinimum, maxRight = 0;
-            for (const TextLine* line : column) {
-                const CKS_TextFontInfo& r = *line->front();
-                minX = std::min(minX, static_cast<float>(r.x));
-                minY = std::min(minY, static_cast<float>(r.lineEmTop));
-                maxRight = std::max(maxRight, static_cast<float>(r.x + r.lineWidth));
-            }
-            const CKS_TextFontInfo& head = *column.front()->front();
-            box->y = minY;
-            box->height = static_cast<float>(
-                textBoxHeight(head.lineEmTop, column.back()->front()->lineBottom, head.pageHeight));
-
-            // How far right a viewer may draw the lines: as on the page where widths are known,
-            // wider by each line's margin where they are not.
-            double neededRight = maxRight;
-            std::vector<PageLine> pageLines;
-            for (const std::vector<const TextLine*>& parts : linesOnOneBaseline(column)) {
-                KSPPTXParagraph paragraph;
-                PageLine page = pageLineOf(*parts.front());
-                double partEnd = 0;  // where the previous part's text ends on the page
-                for (size_t j = 0; j < parts.size(); ++j) {
-                    const CKS_TextFontInfo& r = *parts[j]->front();
-                    const double limit =
-                        j + 1 < parts.size() ? parts[j + 1]->front()->x : std::numeric_limits<double>::infinity();
-                    LineRuns lineRuns = buildLineRuns(*parts[j], metrics_, limit);
-                    if (lineRuns.runs.empty()) continue;  // nothing to show
-                    if (paragraph.runs.empty()) {
-                        paragraph.leftMargin = static_cast<float>(r.x - minX);
-                    } else {
-                        paragraph.runs.push_back(gapRun(paragraph.runs.back(), r.x - partEnd, metrics_));
-                        page.largestFontSize = std::max(page.largestFontSize, pageLineOf(*parts[j]).largestFontSize);
-                    }
-                    paragraph.runs.insert(paragraph.runs.end(), lineRuns.runs.begin(), lineRuns.runs.end());
-                    partEnd = std::min(r.x + r.lineWidth, limit);
-                    neededRight = std::max(neededRight, r.x + r.lineWidth + lineRuns.widthMargin);
-                }
-                if (paragraph.runs.empty()) continue;  // no paragraph, no line box
-                box->paragraphs.push_back(std::move(paragraph));
-                pageLines.push_back(page);
-            }
-            const std::vector<ParagraphSpacing> spacings = placeParagraphs(box->y, pageLines);
-            for (size_t k = 0; k < spacings.size(); ++k) {
-                box->paragraphs[k].lineSpacing = spacings[k].lineSpacing;
-                box->paragraphs[k].spaceBefore = spacings[k].spaceBefore;
-            }
-
-            const TextBoxFrame frame = textBoxFrame(minX, maxRight, head.pageWidth, neededRight);
-            box->x = static_cast<float>(frame.x);
-            box->width = static_cast<float>(frame.width);
-            if (frame.noWrap) {
-                box->bodyProperties().wrap = "none";
-                box->bodyProperties().growWithText = false;
-            }
-            shapes_.push_back(std::move(box));
-        }
+void SlideWriter::addTurnedTextBoxes(const std::vector<TurnedTextBlock>& blocks) {
+    for (const TurnedTextBlock& block : blocks) {
+        if (block.column.empty()) continue;
+        std::unique_ptr<KSPPTXTextbox> box = textBoxOf(block.column, true);
+        // The box was laid out in the text's frame; its centre goes where the frame puts it on the
+        // page, and the box turns about its centre.
+        const double centreX = box->x + box->width / 2.0, centreY = box->y + box->height / 2.0;
+        const double pageX = block.originX + centreX * block.xAxisX + centreY * block.yAxisX;
+        const double pageY = block.originY + centreX * block.xAxisY + centreY * block.yAxisY;
+        if (!std::isfinite(pageX) || !std::isfinite(pageY)) continue;
+        box->x = static_cast<float>(pageX - box->width / 2.0);
+        box->y = static_cast<float>(pageY - box->height / 2.0);
+        box->rotation = static_cast<float>(block.rotation);
+        box->flipH = block.mirrored;
+        shapes_.push_back(std::move(box));
     }
+}
+
+std::unique_ptr<KSPPTXTextbox> SlideWriter::textBoxOf(const TextColumn& column, bool keepLinesWhole) {
+    auto box = std::make_unique<KSPPTXTextbox>(static_cast<int>(shapes_.size()));
+    box->bodyProperties().wrap = "square";
+
+    float minX = kSearchStartMinimum, minY = kSearchStartMinimum, maxRight = 0;
+    for (const TextLine* line : column) {
+        const CKS_TextFontInfo& r = *line->front();
+        minX = std::min(minX, static_cast<float>(r.x));
+        minY = std::min(minY, static_cast<float>(r.lineEmTop));
+        maxRight = std::max(maxRight, static_cast<float>(r.x + r.lineWidth));
+    }
+    const CKS_TextFontInfo& head = *column.front()->front();
+    box->y = minY;
+    box->height = static_cast<float>(textBoxHeight(head.lineEmTop, column.back()->front()->lineBottom, head.pageHeight));
+
+    // How far right a viewer may draw the lines: as on the page where widths are known, wider by
+    // each line's margin where they are not.
+    double neededRight = maxRight;
+    std::vector<PageLine> pageLines;
+    for (const std::vector<const TextLine*>& parts : linesOnOneBaseline(column)) {
+        KSPPTXParagraph paragraph;
+        PageLine page = pageLineOf(*parts.front());
+        double partEnd = 0;  // where the previous part's text ends on the page
+        for (size_t j = 0; j < parts.size(); ++j) {
+            const CKS_TextFontInfo& r = *parts[j]->front();
+            const double limit = j + 1 < parts.size() ? parts[j + 1]->front()->x : std::numeric_limits<double>::infinity();
+            LineRuns lineRuns = buildLineRuns(*parts[j], metrics_, limit);
+            if (lineRuns.runs.empty()) continue;  // nothing to show
+            if (paragraph.runs.empty()) {
+                paragraph.leftMargin = static_cast<float>(r.x - minX);
+            } else {
+                paragraph.runs.push_back(gapRun(paragraph.runs.back(), r.x - partEnd, metrics_));
+                page.largestFontSize = std::max(page.largestFontSize, pageLineOf(*parts[j]).largestFontSize);
+            }
+            paragraph.runs.insert(paragraph.runs.end(), lineRuns.runs.begin(), lineRuns.runs.end());
+            partEnd = std::min(r.x + r.lineWidth, limit);
+            neededRight = std::max(neededRight, r.x + r.lineWidth + lineRuns.widthMargin);
+        }
+        if (paragraph.runs.empty()) continue;  // no paragraph, no line box
+        box->paragraphs.push_back(std::move(paragraph));
+        pageLines.push_back(page);
+    }
+    const std::vector<ParagraphSpacing> spacings = placeParagraphs(box->y, pageLines);
+    for (size_t k = 0; k < spacings.size(); ++k) {
+        box->paragraphs[k].lineSpacing = spacings[k].lineSpacing;
+        box->paragraphs[k].spaceBefore = spacings[k].spaceBefore;
+    }
+
+    // Turned text keeps its lines whole and its box as long as its text: there is no page edge
+    // along it to cut slack at, and slack would move the turned box's centre.
+    const TextBoxFrame frame = keepLinesWhole ? TextBoxFrame{minX, maxRight - minX, true}
+                                              : textBoxFrame(minX, maxRight, head.pageWidth, neededRight);
+    box->x = static_cast<float>(frame.x);
+    box->width = static_cast<float>(frame.width);
+    if (frame.noWrap) {
+        box->bodyProperties().wrap = "none";
+        box->bodyProperties().growWithText = false;
+    }
+    return box;
 }
 
 void SlideWriter::writeSlidePart() {
