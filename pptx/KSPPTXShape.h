@@ -57,6 +57,15 @@ public:
     virtual void writeStyle() {}
     virtual void writeTextBody() {}
 
+    // The shape's box in points (an unturned box: a turned picture's box before its rotation).
+    struct Box {
+        float x = 0, y = 0, width = 0, height = 0;
+    };
+    virtual Box box() const { return {}; }
+
+    // The drawing the shape belongs to on its page (a form, or paths under one clip); 0 for none.
+    int drawing = 0;
+
     int shapeNumber() const { return shapeNumber_; }
     int shapeKind() const { return shapeKind_; }
     // The id written in p:cNvPr: id 1 is the slide's shape tree group.

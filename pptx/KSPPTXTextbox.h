@@ -38,6 +38,7 @@ public:
     explicit KSPPTXTextbox(int shapeNumber) : KSPPTXShape(shapeNumber, kTextBox) {}
 
     void writeNonVisualProperties() override;
+    Box box() const override { return {x, y, width, height}; }
     void writeShapeProperties() override;
     void writeTextBody() override;
 

@@ -51,7 +51,14 @@ public:
 
 private:
     void addGraphics(const std::vector<CKS_ImageInfo*>& records);
-    void addFreeform(const CKS_ImageInfo& record);
+    // `previous` is the record made into a shape just before, if any: a freeform right after one
+    // of the same look joins it.
+    void addFreeform(const CKS_ImageInfo& record, const CKS_ImageInfo* previous);
+    // Puts consecutive graphics of one drawing into groups, and runs of graphics into groups when
+    // the slide's top level would still hold too many objects.
+    void groupDrawings();
+    // Gives the groups their ids, after those of the leaf shapes.
+    void numberGroups();
     void addPicture(const CKS_ImageInfo& record, int imageCounter);
     void addTextBoxes(const std::vector<TextSection>& sections);
     void addTurnedTextBoxes(const std::vector<TurnedTextBlock>& blocks);
@@ -67,6 +74,7 @@ private:
     std::string packageFolder_;
     std::vector<SlideRelationship> relationships_;
     std::vector<std::unique_ptr<KSPPTXShape>> shapes_;
+    int leafShapes_ = 0;  // shapes made so far that are not groups: the next one's number
     platform::FontMetrics* metrics_;
 };
 

@@ -375,6 +375,16 @@ TEST_F(SlideWriterTest, TurnedTextBecomesATurnedBoxCoveringItsPlace) {
     EXPECT_NE(slideXml(2).find("<a:xfrm rot=\"16200000\">"), std::string::npos);
 }
 
+TEST_F(SlideWriterTest, AColumnWithNothingToShowMakesNoTextBox) {
+    CKS_TextFontInfo* control = page.text(u"\r\n", 72, 100, 10);
+    TextLine line{control};
+    TextSection section{TextColumn{&line}};
+    SlideWriter writer(1, 1, package);
+    writer.writeSlide({section}, {}, {&line});
+    EXPECT_TRUE(writer.shapes().empty());
+    EXPECT_EQ(slideXml().find("p:txBody"), std::string::npos);
+}
+
 TEST_F(SlideWriterTest, ControlCharactersDoNotBreakTheLine) {
     // A font that maps glyphs to a tab and a line feed: the run must not make the viewer break the
     // line (the line feed draws nothing and is left out; the tab separates words).
