@@ -146,6 +146,43 @@ TEST_F(ConversionJobTest, StalePartsOfAnEarlierRunAreNotPackagedAgain) {
     EXPECT_FALSE(platform::fileExists(temp.file("out/plain/~TessalyFiles/ppt/slides/slide9.xml")));
 }
 
+TEST_F(ConversionJobTest, ObjectsBeyondTheImageLimitsAreLeftOutReportedAndTraced) {
+    PdfBuilder builder;
+    builder.addFont("F1", "Helvetica");
+    builder.addXObject("Big", builder.addStream("<< /Type /XObject /Subtype /Image /Width 100000 /Height 100000 "
+                                                "/ImageMask true >>",
+                                                "\xff"));
+    builder.addPage("BT /F1 24 Tf 72 700 Td (Plain) Tj ET");
+    builder.addPage("BT /F1 24 Tf 72 700 Td (Huge) Tj ET q 50 0 0 50 10 10 cm /Big Do Q q 9 0 0 9 99 9 cm /Big Do Q");
+    builder.addPage("BT /F1 24 Tf 72 700 Td (Plain again) Tj ET");
+    ASSERT_TRUE(builder.writeTo(temp.file("huge.pdf")));
+
+    ConversionJob job;
+    ASSERT_EQ(openJob(job, temp.file("huge.pdf")), 3);
+    std::string trace;
+    for (int page = 1; page <= 3; ++page) {
+        job.setPageNumber(page);
+        job.setSlideNumber(page);
+        KSSetTraceEnabled(true);
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(job.renderPage());
+        trace += ::testing::internal::GetCapturedStderr();
+        KSSetTraceEnabled(false);
+        EXPECT_TRUE(job.processPage());
+        job.clearPage();
+    }
+    ASSERT_EQ(job.leftOut().size(), 1u);
+    EXPECT_EQ(job.leftOut()[0].pageNumber, 2);
+    ASSERT_EQ(job.leftOut()[0].reasons.size(), 2u);
+    EXPECT_EQ(job.objectsLeftOut(), 2);
+    EXPECT_NE(trace.find("page 2: left out image mask: 100000 x 100000 pixels"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("page 1: left out"), std::string::npos);
+    EXPECT_EQ(job.slidesWritten(), 3);
+    const std::string pptx = job.finish().c_str();
+    ASSERT_FALSE(pptx.empty());
+    EXPECT_EQ(testing::validatePptx(pptx), "");
+}
+
 TEST_F(ConversionJobTest, ProbeReportsEncryptionAndPageCount) {
     const ProbeResult plain = probeDocument(temp.file("plain.pdf"));
     EXPECT_TRUE(plain.opened);
