@@ -1,5 +1,6 @@
 #include "convert/ConversionJob.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "GlobalParams.h"
@@ -46,9 +47,14 @@ void replaceGlobalParams(const std::string& configFile) {
     }
 }
 
+// Page sides are tracked up to this many points: far beyond the largest slide (56 inches, 4032
+// points), and within an int whatever size a damaged page declares.
+constexpr double kLargestTrackedSide = 1e6;
+
 void growFrom(int& largestWidth, int& largestHeight, const PageSize& size) {
-    if (size.width > largestWidth) largestWidth = static_cast<int>(size.width);
-    if (size.height > largestHeight) largestHeight = static_cast<int>(size.height);
+    // A side that is not a number never compares greater, so it changes nothing.
+    if (size.width > largestWidth) largestWidth = static_cast<int>(std::min(size.width, kLargestTrackedSide));
+    if (size.height > largestHeight) largestHeight = static_cast<int>(std::min(size.height, kLargestTrackedSide));
 }
 
 }  // namespace

@@ -37,9 +37,9 @@ std::string opacityText(float opacity) {
 
 void appendPoint(std::string& text, float px, float py) {
     text += "\t<a:pt x = \"";
-    text += formatWhole(px * kEmuPerPoint);
+    text += coordinateText(px * kEmuPerPoint);
     text += "\" y = \"";
-    text += formatWhole(py * kEmuPerPoint);
+    text += coordinateText(py * kEmuPerPoint);
     text += "\"/>\n";
 }
 
@@ -104,8 +104,8 @@ void KSPPTXFreeform::writeCustomGeometry() {
     writeEmpty("a:rect", {{"l", "l"}, {"t", "t"}, {"r", "r"}, {"b", "b"}});
     w->writeStartElement("a:pathLst");
     w->writeStartElement("a:path");
-    w->writeAttribute("w", formatWhole(std::max(0.0f, width * kEmuPerPoint)).c_str());
-    w->writeAttribute("h", formatWhole(std::max(0.0f, height * kEmuPerPoint)).c_str());
+    w->writeAttribute("w", extentText(width * kEmuPerPoint).c_str());
+    w->writeAttribute("h", extentText(height * kEmuPerPoint).c_str());
     writePathPoints();
     w->writeEndElement();
     w->writeEndElement();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "convert/ConversionJob.h"
@@ -181,6 +183,42 @@ TEST_F(ConversionJobTest, ObjectsBeyondTheImageLimitsAreLeftOutReportedAndTraced
     const std::string pptx = job.finish().c_str();
     ASSERT_FALSE(pptx.empty());
     EXPECT_EQ(testing::validatePptx(pptx), "");
+}
+
+// Page geometry is clamped to what the format can hold: however large the page, the package is
+// valid and its slide as large as the format allows (the sanitizer build also checks that no
+// conversion on the way overflows).
+TEST_F(ConversionJobTest, PagesOfAnySizeGiveAValidPackageWithTheLargestSlide) {
+    constexpr const char* kLargestSlide = "<p:sldSz cx=\"51206400\" cy=\"51206400\"";
+    for (const double side : {1e9, 1e20}) {
+        SCOPED_TRACE(side);
+        PdfBuilder builder;
+        builder.addFont("F1", "Helvetica");
+        builder.addImage("Im", 2, 2, 8, "/DeviceGray", std::string("\x00\xff\xff\x00", 4));
+        char half[64];
+        std::snprintf(half, sizeof half, "%.0f", side / 2);  // a PDF number has no exponent
+        const std::string page = half;
+        builder.addPage("BT /F1 24 Tf 72 700 Td (Top) Tj 0 -30 Td (Next line) Tj ET "
+                        "BT /F1 12 Tf 400 " + page + " Td (Middle) Tj ET "
+                        "q 0 0 1 rg 100 100 " + page + " 500 re f 1 0 0 RG 0 0 m " + page + " " + page + " l S Q "
+                        "q 10 10 200 200 re W n 100 0 0 100 50 50 cm /Im Do Q "
+                        "q " + page + " 0 0 " + page + " 0 0 cm /Im Do Q",
+                        side, side);
+        const std::string name = "page" + std::to_string(static_cast<int>(std::log10(side)));
+        ASSERT_TRUE(builder.writeTo(temp.file(name + ".pdf")));
+        ConversionJob job;
+        ASSERT_EQ(openJob(job, temp.file(name + ".pdf")), 3);
+        job.setPageNumber(1);
+        job.setSlideNumber(1);
+        ASSERT_TRUE(job.renderPage());
+        ASSERT_TRUE(job.processPage());
+        const std::string pptx = job.finish().c_str();
+        ASSERT_FALSE(pptx.empty());
+        EXPECT_EQ(testing::validatePptx(pptx), "");
+        std::string presentation;
+        ASSERT_TRUE(platform::readFile(temp.file("out/" + name + "/~TessalyFiles/ppt/presentation.xml"), presentation));
+        EXPECT_NE(presentation.find(kLargestSlide), std::string::npos);
+    }
 }
 
 TEST_F(ConversionJobTest, ProbeReportsEncryptionAndPageCount) {
