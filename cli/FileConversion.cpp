@@ -2,6 +2,7 @@
 
 #include "convert/ConversionJob.h"
 #include "foundation/KSString.h"
+#include "foundation/KSTrace.h"
 #include "platform/Folders.h"
 
 namespace tessaly::cli {
@@ -11,8 +12,8 @@ namespace {
 constexpr const char* kCoreConfiguration = "CMAP/cmapfile";
 }  // namespace
 
-bool convertFile(const FileTask& task, const std::string& outputRoot, const PageDone& pageDone,
-                 std::string& packagePath, std::string& error) {
+FileResult convertFile(const FileTask& task, const std::string& outputRoot, const PageDone& pageDone) {
+    FileResult result;
     ConversionJob job;
     const std::string configFile = platform::programFolder() + kCoreConfiguration;
     KSString password(task.password.c_str(), static_cast<int>(task.password.size()));
@@ -20,16 +21,16 @@ bool convertFile(const FileTask& task, const std::string& outputRoot, const Page
     if (job.open(KSString(task.path.c_str()), static_cast<int>(task.pages.size()), KSString(configFile.c_str()),
                  KSString(outputRoot.c_str()), password) < 0) {
         switch (job.openFailure()) {
-            case JobOpenFailure::NotPlainFile: error = "cannot open " + task.path + ": not a regular file"; break;
+            case JobOpenFailure::NotPlainFile: result.error = "cannot open " + task.path + ": not a regular file"; break;
             case JobOpenFailure::LinkedFolder:
-                error = "cannot convert " + task.path + ": the working folder " + job.linkedFolder() +
+                result.error = "cannot convert " + task.path + ": the working folder " + job.linkedFolder() +
                         " is a symbolic link";
                 break;
             case JobOpenFailure::None:
             case JobOpenFailure::Document:
-            case JobOpenFailure::Collector: error = "cannot open " + task.path + ": damaged PDF"; break;
+            case JobOpenFailure::Collector: result.error = "cannot open " + task.path + ": damaged PDF"; break;
         }
-        return false;
+        return result;
     }
     int slide = 0;
     for (int page : task.pages) {
@@ -40,13 +41,20 @@ bool convertFile(const FileTask& task, const std::string& outputRoot, const Page
         job.clearPage();  // the page's records are destroyed as soon as its slide is written
         if (pageDone) pageDone(slide);
     }
+    result.objectsLeftOut = job.objectsLeftOut();
+    result.pagesWithObjectsLeftOut = static_cast<int>(job.leftOut().size());
+    if (result.objectsLeftOut > 0)
+        KSTraceFormat("[Tessaly] tessaly-convert %s: %d object(s) left out on %d page(s)\n", task.path.c_str(),
+                      result.objectsLeftOut, result.pagesWithObjectsLeftOut);
     const KSString path = job.finish();
     if (path.isEmpty()) {
-        error = "cannot convert " + task.path + ": the package could not be written in " + job.basePath().c_str();
-        return false;
+        result.error =
+            "cannot convert " + task.path + ": the package could not be written in " + job.basePath().c_str();
+        return result;
     }
-    packagePath = path.c_str();
-    return true;
+    result.converted = true;
+    result.packagePath = path.c_str();
+    return result;
 }
 
 }  // namespace tessaly::cli

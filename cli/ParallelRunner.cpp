@@ -48,11 +48,10 @@ void sendFrame(int fd, char kind, const std::string& text) {
 
 // The child's side: convert, report, leave.
 [[noreturn]] void runChild(const FileTask& task, const std::string& outputRoot, int fd) {
-    std::string packagePath, error;
-    const bool ok = convertFile(
-        task, outputRoot, [fd](int pagesDone) { sendFrame(fd, kPageDone, std::to_string(pagesDone)); }, packagePath,
-        error);
-    sendFrame(fd, ok ? kFinished : kFailed, ok ? packagePath : error);
+    const FileResult result = convertFile(
+        task, outputRoot, [fd](int pagesDone) { sendFrame(fd, kPageDone, std::to_string(pagesDone)); });
+    const bool ok = result.converted;
+    sendFrame(fd, ok ? kFinished : kFailed, ok ? result.packagePath : result.error);
     close(fd);
     KSGarbager::DestroySharedGarbager();
     std::exit(ok ? 0 : 1);

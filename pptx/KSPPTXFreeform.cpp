@@ -37,9 +37,9 @@ std::string opacityText(float opacity) {
 
 void appendPoint(std::string& text, float px, float py) {
     text += "\t<a:pt x = \"";
-    text += formatWhole(px * kEmuPerPoint);
+    text += coordinateText(px * kEmuPerPoint);
     text += "\" y = \"";
-    text += formatWhole(py * kEmuPerPoint);
+    text += coordinateText(py * kEmuPerPoint);
     text += "\"/>\n";
 }
 
@@ -112,8 +112,8 @@ void KSPPTXFreeform::writeCustomGeometry() {
 void KSPPTXFreeform::writePath(const std::vector<FreeformPoint>& path) {
     KSXMLFileWriter* w = writer();
     w->writeStartElement("a:path");
-    w->writeAttribute("w", formatWhole(std::max(0.0f, width * kEmuPerPoint)).c_str());
-    w->writeAttribute("h", formatWhole(std::max(0.0f, height * kEmuPerPoint)).c_str());
+    w->writeAttribute("w", extentText(width * kEmuPerPoint).c_str());
+    w->writeAttribute("h", extentText(height * kEmuPerPoint).c_str());
     writePathPoints(path);
     w->writeEndElement();
 }

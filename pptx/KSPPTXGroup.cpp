@@ -17,9 +17,8 @@ void KSPPTXGroup::write(KSXMLFileWriter* writer) {
     writer->writeEndElement();
     writer->writeStartElement("p:grpSpPr");
     writer->writeStartElement("a:xfrm");
-    const std::string offX = formatWhole(x * kEmuPerPoint), offY = formatWhole(y * kEmuPerPoint);
-    const std::string extX = formatWhole(std::max(0.0f, width * kEmuPerPoint));
-    const std::string extY = formatWhole(std::max(0.0f, height * kEmuPerPoint));
+    const std::string offX = coordinateText(x * kEmuPerPoint), offY = coordinateText(y * kEmuPerPoint);
+    const std::string extX = extentText(width * kEmuPerPoint), extY = extentText(height * kEmuPerPoint);
     writeOffsetAndExtent(offX, offY, extX, extY);
     writeEmpty("a:chOff", {{"x", offX}, {"y", offY}});
     writeEmpty("a:chExt", {{"cx", extX}, {"cy", extY}});

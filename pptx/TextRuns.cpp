@@ -191,7 +191,7 @@ private:
 
     static std::optional<int> hundredths(double points) {
         const double value = std::clamp(std::round(points * 100), -kMaxSpacingHundredths, kMaxSpacingHundredths);
-        if (value == 0) return std::nullopt;
+        if (value == 0 || std::isnan(value)) return std::nullopt;
         return static_cast<int>(value);
     }
 
