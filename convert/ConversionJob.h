@@ -40,6 +40,8 @@ enum class JobOpenFailure {
     Document,       // the PDF core cannot open the document, or the password does not open it
     LinkedFolder,   // a working folder is a symbolic link: it is left alone (linkedFolder() names it)
     Collector,      // a content collector could not be made
+};
+
 // The objects one page was converted without, one reason each ("image mask: 100000 x 100000
 // pixels is beyond the limits ...").
 struct PageLeftOut {
