@@ -4,6 +4,7 @@
 
 #include "convert/ConversionJob.h"
 #include "foundation/KSString.h"
+#include "foundation/KSTrace.h"
 #include "platform/Folders.h"
 
 namespace tessaly::cli {
@@ -17,7 +18,6 @@ FileResult convertFile(const FileTask& task, const std::string& outputRoot, cons
     const auto started = std::chrono::steady_clock::now();
     FileResult result;
     result.input = task.path;
-    std::string& error = result.error;
     ConversionJob job;
     const std::string configFile = platform::resourceFolder() + kCoreConfiguration;
     KSString password(task.password.c_str(), static_cast<int>(task.password.size()));
@@ -25,14 +25,14 @@ FileResult convertFile(const FileTask& task, const std::string& outputRoot, cons
     if (job.open(KSString(task.path.c_str()), static_cast<int>(task.pages.size()), KSString(configFile.c_str()),
                  KSString(outputRoot.c_str()), password) < 0) {
         switch (job.openFailure()) {
-            case JobOpenFailure::NotPlainFile: error = "cannot open " + task.path + ": not a regular file"; break;
+            case JobOpenFailure::NotPlainFile: result.error = "cannot open " + task.path + ": not a regular file"; break;
             case JobOpenFailure::LinkedFolder:
-                error = "cannot convert " + task.path + ": the working folder " + job.linkedFolder() +
+                result.error = "cannot convert " + task.path + ": the working folder " + job.linkedFolder() +
                         " is a symbolic link";
                 break;
             case JobOpenFailure::None:
             case JobOpenFailure::Document:
-            case JobOpenFailure::Collector: error = "cannot open " + task.path + ": damaged PDF"; break;
+            case JobOpenFailure::Collector: result.error = "cannot open " + task.path + ": damaged PDF"; break;
         }
         return result;
     }
@@ -45,9 +45,14 @@ FileResult convertFile(const FileTask& task, const std::string& outputRoot, cons
         job.clearPage();  // the page's records are destroyed as soon as its slide is written
         if (pageDone) pageDone(slide);
     }
+    result.objectsLeftOut = job.objectsLeftOut();
+    result.pagesWithObjectsLeftOut = static_cast<int>(job.leftOut().size());
+    if (result.objectsLeftOut > 0)
+        KSTraceFormat("[Tessaly] tessaly-convert %s: %d object(s) left out on %d page(s)\n", task.path.c_str(),
+                      result.objectsLeftOut, result.pagesWithObjectsLeftOut);
     const KSString path = job.finish();
     if (path.isEmpty()) {
-        error = "cannot convert " + task.path + ": the package could not be written in " + job.basePath().c_str();
+        result.error = "cannot convert " + task.path + ": the package could not be written in " + job.basePath().c_str();
         return result;
     }
     result.ok = true;

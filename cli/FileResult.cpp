@@ -33,7 +33,8 @@ std::string toJson(const FileResult& result) {
                              {"slide", page.slideNumber},
                              {"text_boxes", page.textBoxes},
                              {"pictures", page.pictures},
-                             {"freeforms", page.freeforms}});
+                             {"freeforms", page.freeforms},
+                             {"left_out", page.leftOut}});
         object["per_page"] = std::move(pages);
     }
     return object.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -61,6 +62,9 @@ std::optional<FileResult> fileResultFromJson(const std::string& text) {
             content.textBoxes = page.at("text_boxes").get<int>();
             content.pictures = page.at("pictures").get<int>();
             content.freeforms = page.at("freeforms").get<int>();
+            content.leftOut = page.at("left_out").get<std::vector<std::string>>();
+            result.objectsLeftOut += static_cast<int>(content.leftOut.size());
+            if (!content.leftOut.empty()) ++result.pagesWithObjectsLeftOut;
             result.perPage.push_back(content);
         }
     } catch (const json::exception&) {

@@ -3,7 +3,8 @@
 // the parent as JSON; the parent prints the package's path or, for scripts, the JSON itself, one
 // object a line:
 //   {"input":"a.pdf","ok":true,"output":".../a_20240101120000.pptx","pages":2,"slides":2,
-//    "seconds":0.412,"per_page":[{"page":1,"slide":1,"text_boxes":3,"pictures":1,"freeforms":12},...]}
+//    "seconds":0.412,"per_page":[{"page":1,"slide":1,"text_boxes":3,"pictures":1,"freeforms":12,
+//    "left_out":[]},...]}
 //   {"input":"b.pdf","ok":false,"error":"cannot open b.pdf: damaged PDF"}
 
 #include <optional>
@@ -23,6 +24,10 @@ struct FileResult {
     int slides = 0;      // slides in the package
     double seconds = 0;  // wall-clock time of the conversion
     std::vector<SlideContent> perPage;  // one entry per slide
+    // Objects the pages were converted without (an image beyond the bitmap limits, say), and on
+    // how many pages; the package is still made. Each slide's entry gives the reasons.
+    int objectsLeftOut = 0;
+    int pagesWithObjectsLeftOut = 0;
 };
 
 // One line of JSON without a line break (the fields of a failure: input, ok and error only).

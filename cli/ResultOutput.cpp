@@ -4,7 +4,13 @@ namespace tessaly::cli {
 
 void ResultOutput::converted(const FileResult& result) {
     switch (mode_) {
-        case OutputMode::Paths: std::fprintf(out_, "%s\n", result.output.c_str()); break;
+        case OutputMode::Paths:
+            std::fprintf(out_, "%s\n", result.output.c_str());
+            // The package is made, but the user should know that it lacks something.
+            if (result.objectsLeftOut > 0)
+                std::fprintf(err_, "%s: %d object(s) left out on %d page(s); --json gives the reasons\n",
+                             result.input.c_str(), result.objectsLeftOut, result.pagesWithObjectsLeftOut);
+            break;
         case OutputMode::Json: std::fprintf(out_, "%s\n", toJson(result).c_str()); break;
         case OutputMode::Quiet: break;
     }

@@ -1,5 +1,6 @@
 #include "convert/ConversionJob.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "GlobalParams.h"
@@ -10,10 +11,13 @@
 #include "extract/PicturePlacement.h"
 #include "extract/TextCollector.h"
 #include "extract/TextLayout.h"
+#include "extract/TurnedText.h"
 #include "foundation/KSGarbager.h"
+#include "foundation/KSTrace.h"
 #include "goo/GooString.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
+#include "pptx/KSPPTXGroup.h"
 #include "pptx/PackageParts.h"
 #include "pptx/SlideWriter.h"
 #include "pptx/ZipFolder.h"
@@ -47,24 +51,28 @@ void replaceGlobalParams(const std::string& configFile) {
     }
 }
 
-SlideContent countShapes(const pptx::SlideWriter& slide, int pageNumber, int slideNumber) {
-    SlideContent content;
-    content.pageNumber = pageNumber;
-    content.slideNumber = slideNumber;
-    for (const auto& shape : slide.shapes()) {
+void countShapes(const std::vector<std::unique_ptr<pptx::KSPPTXShape>>& shapes, SlideContent& content) {
+    for (const auto& shape : shapes) {
         switch (shape->shapeKind()) {
             case pptx::KSPPTXShape::kTextBox: ++content.textBoxes; break;
             case pptx::KSPPTXShape::kPicture: ++content.pictures; break;
             case pptx::KSPPTXShape::kFreeform: ++content.freeforms; break;
+            case pptx::KSPPTXGroup::kGroup:
+                countShapes(static_cast<const pptx::KSPPTXGroup&>(*shape).children, content);
+                break;
             default: break;
         }
     }
-    return content;
 }
 
+// Page sides are tracked up to this many points: far beyond the largest slide (56 inches, 4032
+// points), and within an int whatever size a damaged page declares.
+constexpr double kLargestTrackedSide = 1e6;
+
 void growFrom(int& largestWidth, int& largestHeight, const PageSize& size) {
-    if (size.width > largestWidth) largestWidth = static_cast<int>(size.width);
-    if (size.height > largestHeight) largestHeight = static_cast<int>(size.height);
+    // A side that is not a number never compares greater, so it changes nothing.
+    if (size.width > largestWidth) largestWidth = static_cast<int>(std::min(size.width, kLargestTrackedSide));
+    if (size.height > largestHeight) largestHeight = static_cast<int>(std::min(size.height, kLargestTrackedSide));
 }
 
 }  // namespace
@@ -120,6 +128,7 @@ int ConversionJob::open(const KSString& sourcePath, int pagesToConvert, const KS
     if (!textCollector_->isOk()) return failOpen(JobOpenFailure::Collector);
 
     mergedPictures_ = MergedPictureCache();  // merged files of an earlier document are not ours
+    leftOut_.clear();
     opened_ = true;
     return pagesToConvert;
 }
@@ -134,11 +143,48 @@ bool ConversionJob::renderPage() {
     const PdfCoreLock lock;
     if (pageNumber_ < 1 || pageNumber_ > document_->getNumPages()) return false;
     imageCollector_->setPageNumber(pageNumber_);
-    document_->displayPage(textCollector_.get(), pageNumber_, kRenderDpi, kRenderDpi, kNoExtraRotation,
-                           kUseMediaBox, kClipToCropBox, kPrinting);
-    document_->displayPage(imageCollector_.get(), pageNumber_, kRenderDpi, kRenderDpi, kNoExtraRotation,
-                           kUseMediaBox, kClipToCropBox, kPrinting);
+    std::vector<std::string> reasons;
+    displayInto(textCollector_.get(), "text", reasons);
+    displayInto(imageCollector_.get(), "graphics", reasons);
+    const std::vector<std::string>& objects = imageCollector_->leftOutObjects();
+    reasons.insert(reasons.begin(), objects.begin(), objects.end());
+    noteLeftOut(std::move(reasons));
     return true;
+}
+
+void ConversionJob::displayInto(OutputDev* device, const char* pass, std::vector<std::string>& reasons) {
+    // The collectors catch what their own callbacks throw; this catches what the core throws
+    // itself (memory exhausted inside it), so that the next page and the package still come.
+    const char* why = nullptr;
+    try {
+        document_->displayPage(device, pageNumber_, kRenderDpi, kRenderDpi, kNoExtraRotation, kUseMediaBox,
+                               kClipToCropBox, kPrinting);
+        return;
+    } catch (const std::exception& e) {
+        why = e.what();
+    } catch (...) {
+        why = "unknown error";
+    }
+    reasons.push_back(std::string("the rest of the page's ") + pass + ": " + why);
+}
+
+void ConversionJob::noteLeftOut(std::vector<std::string> reasons) {
+    if (reasons.empty()) return;
+    for (const std::string& reason : reasons)
+        KSTraceFormat("[Tessaly] ConversionJob page %d: left out %s\n", pageNumber_, reason.c_str());
+    // Pages are rendered and processed in turn: a note from processPage joins renderPage's.
+    if (!leftOut_.empty() && leftOut_.back().pageNumber == pageNumber_) {
+        std::vector<std::string>& noted = leftOut_.back().reasons;
+        noted.insert(noted.end(), reasons.begin(), reasons.end());
+        return;
+    }
+    leftOut_.push_back(PageLeftOut{pageNumber_, std::move(reasons)});
+}
+
+int ConversionJob::objectsLeftOut() const {
+    int count = 0;
+    for (const PageLeftOut& page : leftOut_) count += static_cast<int>(page.reasons.size());
+    return count;
 }
 
 bool ConversionJob::processPage() {
@@ -152,18 +198,44 @@ bool ConversionJob::processPage() {
     presentation_.slideWidth = static_cast<float>(largestPageWidth_);
     presentation_.slideHeight = static_cast<float>(largestPageHeight_);
 
-    const std::vector<CKS_ImageInfo*>& records = imageCollector_->records();
-    mergeSoftMaskPairs(records, &mergedPictures_);
+    SlideContent content;
+    content.pageNumber = pageNumber_;
+    content.slideNumber = slideNumber_;
+    const char* why = nullptr;
+    try {
+        const std::vector<CKS_ImageInfo*>& records = imageCollector_->records();
+        mergeSoftMaskPairs(records, &mergedPictures_);
 
-    PageTextLayout layout = layoutPage(textCollector_->records());
-    std::vector<TextLine*> lines;
-    lines.reserve(layout.lines.size());
-    for (const auto& line : layout.lines) lines.push_back(line.get());
+        PageTextLayout layout = layoutPage(textCollector_->records());
+        std::vector<TextLine*> lines;
+        lines.reserve(layout.lines.size());
+        for (const auto& line : layout.lines) lines.push_back(line.get());
 
-    pptx::SlideWriter slide(pageNumber_, slideNumber_, packageFolder_.c_str());
-    slide.writeSlide(layout.sections, records, lines);
+        pptx::SlideWriter slide(pageNumber_, slideNumber_, packageFolder_.c_str());
+        const std::vector<TurnedTextBlock> turned = layoutTurnedText(textCollector_->records());
+        slide.writeSlide(layout.sections, records, lines, turned);
+        countShapes(slide.shapes(), content);
+    } catch (const std::exception& e) {
+        why = e.what();
+    } catch (...) {
+        why = "unknown error";
+    }
+    if (why) {
+        content = SlideContent();
+        content.pageNumber = pageNumber_;
+        content.slideNumber = slideNumber_;
+        noteLeftOut({std::string("the page's content: ") + why});
+        // The slide part may be half written: an empty slide replaces it.
+        try {
+            pptx::SlideWriter empty(pageNumber_, slideNumber_, packageFolder_.c_str());
+            empty.writeSlide({}, {}, {});
+        } catch (...) {
+            // Not even an empty slide: the package will lack this slide's part.
+        }
+    }
     ++slidesWritten_;
-    slideContents_.push_back(countShapes(slide, pageNumber_, slideNumber_));
+    if (!leftOut_.empty() && leftOut_.back().pageNumber == pageNumber_) content.leftOut = leftOut_.back().reasons;
+    slideContents_.push_back(std::move(content));
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "convert/JobFolders.h"
@@ -13,6 +14,7 @@
 #include "foundation/KSString.h"
 #include "pptx/PresentationInfo.h"
 
+class OutputDev;
 class PDFDoc;
 
 namespace tessaly {
@@ -38,6 +40,7 @@ struct SlideContent {
     int textBoxes = 0;
     int pictures = 0;
     int freeforms = 0;
+    std::vector<std::string> leftOut;  // what the page was converted without, one reason each
 };
 
 // Why ConversionJob::open failed.
@@ -47,6 +50,13 @@ enum class JobOpenFailure {
     Document,       // the PDF core cannot open the document, or the password does not open it
     LinkedFolder,   // a working folder is a symbolic link: it is left alone (linkedFolder() names it)
     Collector,      // a content collector could not be made
+};
+
+// The objects one page was converted without, one reason each ("image mask: 100000 x 100000
+// pixels is beyond the limits ...").
+struct PageLeftOut {
+    int pageNumber = 0;
+    std::vector<std::string> reasons;
 };
 
 class ConversionJob {
@@ -77,8 +87,14 @@ public:
 
     // Displays the current page into both collectors at 72 dpi with its crop box.
     // False when the job is not open or the page number is outside the document.
+    // No exception leaves a page: an object the collectors cannot convert (an image beyond the
+    // bitmap limits, memory exhausted) is left out, and an exception that ends a collector's pass
+    // early leaves out the rest of the page for that collector; either is noted in leftOut() and
+    // written to the trace.
     bool renderPage();
-    // Turns the current page's records into one slide. False when the job is not open.
+    // Turns the current page's records into one slide. False when the job is not open. When the
+    // slide cannot be built (memory exhausted) an empty slide takes its place, so the package
+    // stays whole, and the page's content is noted in leftOut().
     bool processPage();
     // Destroys the current page's records in both collectors (after processPage).
     void clearPage();
@@ -92,6 +108,10 @@ public:
     int slidesWritten() const { return slidesWritten_; }
     // One entry per slide written by this job (slidesWritten() entries), in the order of the slides.
     const std::vector<SlideContent>& slideContents() const { return slideContents_; }
+    // The pages converted so far that left objects out, in the order they were converted.
+    const std::vector<PageLeftOut>& leftOut() const { return leftOut_; }
+    // The number of objects left out over all pages.
+    int objectsLeftOut() const;
     const pptx::PresentationInfo& presentation() const { return presentation_; }
     int largestPageWidth() const { return largestPageWidth_; }
     int largestPageHeight() const { return largestPageHeight_; }
@@ -109,6 +129,10 @@ public:
 private:
     // Notes why open() failed and returns its failure value.
     int failOpen(JobOpenFailure failure);
+    // Displays the current page into one collector; an exception that leaves the pass is noted.
+    void displayInto(OutputDev* device, const char* pass, std::vector<std::string>& reasons);
+    // Notes the current page's left-out objects (nothing when there are none) and traces them.
+    void noteLeftOut(std::vector<std::string> reasons);
 
     KSString basePath_;
     std::unique_ptr<PDFDoc> document_;
@@ -126,6 +150,7 @@ private:
     int largestPageWidth_ = 0;
     int largestPageHeight_ = 0;
     KSString documentName_;
+    std::vector<PageLeftOut> leftOut_;
     bool opened_ = false;
     JobOpenFailure openFailure_ = JobOpenFailure::None;
     std::string linkedFolder_;

@@ -67,13 +67,18 @@ void ImageOutputDev::strokeWithShading(GfxState* state, GfxAxialShading* shading
 }
 
 bool ImageOutputDev::axialShadedFill(GfxState* state, GfxAxialShading* shading, double tMin, double tMax) {
+    guarded("axial shading", [&] { drawAxialShading(state, shading, tMin, tMax); });
+    return true;
+}
+
+void ImageOutputDev::drawAxialShading(GfxState* state, GfxAxialShading* shading, double tMin, double tMax) {
     flushDeferredFill();
     // Text or a stencil mask painted with a gradient: the text pass and the stencil picture show
     // them; a picture of the whole clip area would cover the page.
-    if (inStringOp_ || inPatternImageMask_) return true;
+    if (inStringOp_ || inPatternImageMask_) return;
     if (extras_.strokeClip) {
         strokeWithShading(state, shading, tMin, tMax);
-        return true;
+        return;
     }
 
     double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
@@ -88,7 +93,7 @@ bool ImageOutputDev::axialShadedFill(GfxState* state, GfxAxialShading* shading, 
     shading->getCoords(&x0, &y0, &x1, &y1);
     const double dx = x1 - x0;
     const double dy = y1 - y0;
-    if (std::fabs(dx) < kDegenerateAxis && std::fabs(dy) < kDegenerateAxis) return true;
+    if (std::fabs(dx) < kDegenerateAxis && std::fabs(dy) < kDegenerateAxis) return;
     // The gradient runs along the shading's own axis, from the point of tMin to the point of tMax,
     // taken into device space.
     const double* ctm = state->getCTM();
@@ -100,7 +105,11 @@ bool ImageOutputDev::axialShadedFill(GfxState* state, GfxAxialShading* shading, 
     fill.endRGB = colorBytes(shading->getColorSpace(), &endColor);
     fill.extendStart = shading->getExtend0() || tMin > 0;
     fill.extendEnd = shading->getExtend1() || tMax < 1;
-    if (!isDrawableAxialFill(fill)) return true;
+    if (!isDrawableAxialFill(fill)) return;
+    if (!axialFillSizeAllowed(fill)) {
+        leaveOut("axial shading", "its area is beyond the picture size limits");
+        return;
+    }
 
     const std::string folder = pictureFolder(imagesFolder_, pageNumber_);
     platform::makeDirectories(folder);
@@ -108,7 +117,7 @@ bool ImageOutputDev::axialShadedFill(GfxState* state, GfxAxialShading* shading, 
     ++shadeFillCounter_;
     if (!writeAxialFill(fill, path)) {
         error(errIO, -1, "Couldn't write image file '{0:s}'", path.c_str());
-        return true;
+        return;
     }
 
     auto* record = new CKS_ImageInfo();
@@ -133,10 +142,9 @@ bool ImageOutputDev::axialShadedFill(GfxState* state, GfxAxialShading* shading, 
     record->height = fill.height;
     if (!clipShadeFill(*record, extras_.pending)) {
         record->release();
-        return true;
+        return;
     }
     appendRecord(record);
-    return true;
 }
 
 }  // namespace tessaly

@@ -119,6 +119,9 @@ public:
     std::array<std::uint8_t, 3> strokeRGB{};
     std::array<std::uint8_t, 3> fillRGB{};
     double fillOpacity = 0.0;  // 0 to 1
+    // The drawing the record belongs to on its page: a form the page draws, or paths drawn under one
+    // clip; 0 for none. Consecutive graphics of one drawing become one group on the slide.
+    int drawing = 0;
     double strokeOpacity = 0.0;
     std::vector<PathElement> elements;  // the path, in order
     double boxX = 0.0;                  // box of the kept points, in points

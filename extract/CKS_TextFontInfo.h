@@ -70,6 +70,13 @@ public:
     double rotation = 0.0;  // text direction in degrees, 0 <= rotation < 360, clockwise
     int mirrored = 0;       // 1 when the text is drawn mirrored
 
+    // Where the string starts and how far it advances along its own direction, in device points:
+    // the geometry of turned text (rotated or mirrored), whose x and width above describe its glyph
+    // box on the page instead.
+    double startX = 0.0;
+    double startY = 0.0;
+    double advance = 0.0;
+
     // Set on the first record of a line.
     double lineWidth = 0.0;
     double lineTop = 0.0;

@@ -43,10 +43,11 @@ constexpr size_t kDiagonalPoint = 2;
 
 bool isPageSizedClip(const std::vector<PathPoint>& points, double pageWidth, double pageHeight) {
     if (points.size() <= kDiagonalPoint) return false;
-    const int dx = static_cast<int>(std::fabs(points[0].x - points[kDiagonalPoint].x));
-    const int dy = static_cast<int>(std::fabs(points[0].y - points[kDiagonalPoint].y));
-    return static_cast<int>(std::fabs(dx - pageWidth)) < kPageSizedTolerance &&
-           static_cast<int>(std::fabs(dy - pageHeight)) < kPageSizedTolerance;
+    // Truncated toward zero but kept in double: the sides can be any size a file gives.
+    const double dx = std::trunc(std::fabs(points[0].x - points[kDiagonalPoint].x));
+    const double dy = std::trunc(std::fabs(points[0].y - points[kDiagonalPoint].y));
+    return std::trunc(std::fabs(dx - pageWidth)) < kPageSizedTolerance &&
+           std::trunc(std::fabs(dy - pageHeight)) < kPageSizedTolerance;
 }
 
 bool RecordedClipPaths::addSubpath(const std::vector<PathPoint>& points) {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "Error.h"
@@ -66,19 +68,39 @@ bool copyJpegBytes(Stream* str, const std::string& path) {
     return ok;
 }
 
-// The bits of a one-bit stencil (1 where the sample is set), row by row, for `height` rows.
-std::vector<std::uint8_t> readStencil(Stream* str, int width, int height) {
-    std::vector<std::uint8_t> bits(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-    ImageStream stream(str, width, 1, 1);
-    stream.reset();
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* line = stream.getLine();
-        if (!line) break;
-        std::copy_n(line, width, bits.begin() + static_cast<std::ptrdiff_t>(y) * width);
+// A one-bit stencil read forward one row at a time, so that no more than a row of it is held: a
+// mask is asked for its rows in ascending order while the picture is written. Rows past the end
+// of the data read as all 0, as a short stream gives.
+class StencilRows {
+public:
+    StencilRows(Stream* str, int width) : stream_(str, width, 1, 1), row_(static_cast<size_t>(width), 0) {
+        stream_.reset();
     }
-    stream.close();
-    return bits;
-}
+    ~StencilRows() { stream_.close(); }
+    StencilRows(const StencilRows&) = delete;
+    StencilRows& operator=(const StencilRows&) = delete;
+
+    // The samples of row `y` (1 where set); `y` never goes back.
+    const std::uint8_t* row(int y) {
+        while (current_ < y) {
+            ++current_;
+            const unsigned char* line = ended_ ? nullptr : stream_.getLine();
+            if (line) {
+                std::copy_n(line, row_.size(), row_.begin());
+            } else {
+                ended_ = true;
+                std::fill(row_.begin(), row_.end(), 0);
+            }
+        }
+        return row_.data();
+    }
+
+private:
+    ImageStream stream_;
+    std::vector<std::uint8_t> row_;
+    int current_ = -1;
+    bool ended_ = false;
+};
 
 bool isColorKeyed(const unsigned char* pixel, int comps, const int* maskColors) {
     for (int c = 0; c < comps; ++c)
@@ -87,6 +109,15 @@ bool isColorKeyed(const unsigned char* pixel, int comps, const int* maskColors) 
 }
 
 }  // namespace
+
+bool ImageOutputDev::acceptImageSize(const char* object, int width, int height) {
+    if (platform::surfaceSizeAllowed(width, height)) return true;
+    const std::string why = std::to_string(width) + " x " + std::to_string(height) +
+                            " pixels is beyond the limits of " + std::to_string(platform::kMaxSurfaceSide) +
+                            " pixels a side and " + std::to_string(platform::kMaxSurfaceBytes >> 20) + " MiB";
+    leaveOut(object, why.c_str());
+    return false;
+}
 
 std::string ImageOutputDev::nextImagePath(bool jpeg) {
     const std::string folder = pictureFolder(imagesFolder_, pageNumber_);
@@ -101,7 +132,6 @@ bool ImageOutputDev::writeStencil(GfxState* state, Stream* str, int width, int h
                                   const std::string& path) {
     // A stencil paints the fill colour where its sample is 0 (1 with a [1 0] Decode array) and
     // leaves everything else as it was.
-    const std::vector<std::uint8_t> bits = readStencil(str, width, height);
     ImageSurface surface(PixelFormat::Argb32, width, height);
     if (!surface.valid()) {
         error(errIO, -1, "Couldn't write image file '{0:s}'", path.c_str());
@@ -111,10 +141,13 @@ bool ImageOutputDev::writeStencil(GfxState* state, Stream* str, int width, int h
     const auto alpha = static_cast<std::uint8_t>(std::clamp(state->getFillOpacity(), 0.0, 1.0) * kOpacityToByte + 0.5);
     const std::uint32_t painted = platform::packPixel(PixelFormat::Argb32, Rgba{rgb[0], rgb[1], rgb[2], alpha});
     const std::uint8_t paintedBit = invert ? 1 : 0;
-    for (int y = 0; y < height; ++y) {
-        std::uint32_t* row = surface.row(y);
-        const std::uint8_t* in = bits.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
-        for (int x = 0; x < width; ++x) row[x] = in[x] == paintedBit ? painted : 0;
+    {
+        StencilRows stencil(str, width);
+        for (int y = 0; y < height; ++y) {
+            std::uint32_t* row = surface.row(y);
+            const std::uint8_t* in = stencil.row(y);
+            for (int x = 0; x < width; ++x) row[x] = in[x] == paintedBit ? painted : 0;
+        }
     }
     surface.markDirty();
     if (!platform::saveImage(surface, path, pngEncoder_)) {
@@ -127,8 +160,8 @@ bool ImageOutputDev::writeStencil(GfxState* state, Stream* str, int width, int h
 bool ImageOutputDev::writeImage(Stream* str, int width, int height, GfxImageColorMap* colorMap, const int* maskColors,
                                 Stream* maskStr, int maskWidth, int maskHeight, bool maskInvert,
                                 const std::string& path) {
-    std::vector<std::uint8_t> maskBits;
-    if (maskStr) maskBits = readStencil(maskStr, maskWidth, maskHeight);
+    std::optional<StencilRows> mask;
+    if (maskStr) mask.emplace(maskStr, maskWidth);
     const bool withAlpha = maskColors != nullptr || maskStr != nullptr;
     ImageSurface surface(withAlpha ? PixelFormat::Argb32 : PixelFormat::Rgb24, width, height);
     if (!surface.valid()) {
@@ -158,10 +191,8 @@ bool ImageOutputDev::writeImage(Stream* str, int width, int height, GfxImageColo
             }
         }
         const std::uint8_t* maskRow = nullptr;
-        if (maskStr && maskHeight > 0) {
-            const int maskY = static_cast<int>(static_cast<long long>(y) * maskHeight / height);
-            maskRow = maskBits.data() + static_cast<size_t>(maskY) * static_cast<size_t>(maskWidth);
-        }
+        if (mask && maskHeight > 0)
+            maskRow = mask->row(static_cast<int>(static_cast<long long>(y) * maskHeight / height));
         for (int x = 0; x < width; ++x) {
             std::uint32_t word = rgbLine[static_cast<size_t>(x)] & 0x00FFFFFFu;
             if (withAlpha) {
@@ -215,13 +246,16 @@ bool ImageOutputDev::addPicture(GfxState* state, const std::string& path, int pi
 
 void ImageOutputDev::drawImageMask(GfxState* state, Object*, Stream* str, int width, int height, bool invert,
                                    bool, bool) {
-    flushDeferredFill();
-    const std::string path = nextImagePath(false);
-    if (!writeStencil(state, str, width, height, invert, path)) return;
-    const int savedFlag = maskPairFlag_;
-    maskPairFlag_ = 0;
-    addPicture(state, path, width, height, kImageMaskBits, true);
-    maskPairFlag_ = savedFlag;
+    guarded("image mask", [&] {
+        flushDeferredFill();
+        if (!acceptImageSize("image mask", width, height)) return;
+        const std::string path = nextImagePath(false);
+        if (!writeStencil(state, str, width, height, invert, path)) return;
+        const int savedFlag = maskPairFlag_;
+        maskPairFlag_ = 0;
+        addPicture(state, path, width, height, kImageMaskBits, true);
+        maskPairFlag_ = savedFlag;
+    });
 }
 
 void ImageOutputDev::setSoftMaskFromImageMask(GfxState* state, Object* ref, Stream* str, int width, int height,
@@ -247,35 +281,53 @@ void ImageOutputDev::drawImageWithMask(GfxState* state, Stream* str, int width, 
 
 void ImageOutputDev::drawImage(GfxState* state, Object*, Stream* str, int width, int height,
                                GfxImageColorMap* colorMap, bool, const int* maskColors, bool inlineImg) {
-    drawImageWithMask(state, str, width, height, colorMap, maskColors, inlineImg, nullptr, 0, 0, false);
+    guarded("image", [&] {
+        if (!acceptImageSize("image", width, height)) return;
+        drawImageWithMask(state, str, width, height, colorMap, maskColors, inlineImg, nullptr, 0, 0, false);
+    });
 }
 
 void ImageOutputDev::drawMaskedImage(GfxState* state, Object*, Stream* str, int width, int height,
                                      GfxImageColorMap* colorMap, bool, Stream* maskStr, int maskWidth, int maskHeight,
                                      bool maskInvert, bool) {
-    drawImageWithMask(state, str, width, height, colorMap, nullptr, false, maskStr, maskWidth, maskHeight,
-                      maskInvert);
+    guarded("masked image", [&] {
+        // Image and mask are one object: a mask beyond the limits leaves the image out too
+        // rather than showing what it should hide.
+        if (!acceptImageSize("masked image", width, height) ||
+            !acceptImageSize("masked image's mask", maskWidth, maskHeight))
+            return;
+        drawImageWithMask(state, str, width, height, colorMap, nullptr, false, maskStr, maskWidth, maskHeight,
+                          maskInvert);
+    });
 }
 
 void ImageOutputDev::drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
                                          GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr,
                                          int maskWidth, int maskHeight, GfxImageColorMap* maskColorMap, bool) {
-    // Two consecutive records, image then mask, both flagged, both with the same clip paths; the
-    // clip paths are cleared by the second. mergeSoftMaskPairs joins them after the page.
-    const size_t before = records_.size();
-    maskPairFlag_ = 1;
-    keepClipPaths_ = true;
-    drawImage(state, ref, str, width, height, colorMap, interpolate, nullptr, false);
-    keepClipPaths_ = false;
-    const bool imageRecorded = records_.size() > before;
-    if (imageRecorded) {
-        drawImage(state, ref, maskStr, maskWidth, maskHeight, maskColorMap, false, nullptr, false);
-        // Without its mask the image is shown as an ordinary opaque picture.
-        if (records_.size() == before + 1) records_.back()->maskPairFlag = 0;
-    } else {
-        extras_.clipPaths.clear();
-    }
+    guarded("soft-masked image", [&] {
+        if (!acceptImageSize("soft-masked image", width, height) ||
+            !acceptImageSize("soft-masked image's mask", maskWidth, maskHeight)) {
+            extras_.clipPaths.clear();  // as when the image gives no picture
+            return;
+        }
+        // Two consecutive records, image then mask, both flagged, both with the same clip paths;
+        // the clip paths are cleared by the second. mergeSoftMaskPairs joins them after the page.
+        const size_t before = records_.size();
+        maskPairFlag_ = 1;
+        keepClipPaths_ = true;
+        drawImage(state, ref, str, width, height, colorMap, interpolate, nullptr, false);
+        keepClipPaths_ = false;
+        const bool imageRecorded = records_.size() > before;
+        if (imageRecorded) {
+            drawImage(state, ref, maskStr, maskWidth, maskHeight, maskColorMap, false, nullptr, false);
+            // Without its mask the image is shown as an ordinary opaque picture.
+            if (records_.size() == before + 1) records_.back()->maskPairFlag = 0;
+        } else {
+            extras_.clipPaths.clear();
+        }
+    });
     maskPairFlag_ = 0;
+    keepClipPaths_ = false;
 }
 
 }  // namespace tessaly

@@ -34,7 +34,13 @@ void ImageOutputDev::clearRecords() {
 }
 
 void ImageOutputDev::appendRecord(CKS_ImageInfo* record) {
-    if (record) records_.push_back(record);
+    if (!record) return;
+    try {
+        records_.push_back(record);
+    } catch (...) {
+        record->release();  // the list could not take it over
+        throw;
+    }
 }
 
 void ImageOutputDev::removeRecordsOfKind(int kind) {
@@ -56,8 +62,21 @@ bool ImageOutputDev::useShadedFills(int type) {
     return type >= kFirstShadingType && type <= kLastShadingType;
 }
 
+void ImageOutputDev::leaveOut(const char* object, const char* why) noexcept {
+    try {
+        leftOut_.push_back(std::string(object) + ": " + why);
+    } catch (...) {
+        try {
+            leftOut_.emplace_back(object);
+        } catch (...) {
+            // Nothing can be stored: the object is still left out, only unreported.
+        }
+    }
+}
+
 void ImageOutputDev::startPage(int pageNum, GfxState*, XRef*) {
     pageNumber_ = pageNum;
+    leftOut_.clear();
     extras_ = StateExtras{};
     savedExtras_.clear();
     deferredFill_.reset();
@@ -69,15 +88,21 @@ void ImageOutputDev::startPage(int pageNum, GfxState*, XRef*) {
     keepClipPaths_ = false;
 }
 
-void ImageOutputDev::endPage() { flushDeferredFill(); }
+void ImageOutputDev::endPage() {
+    guarded("path", [&] { flushDeferredFill(); });
+}
 
 void ImageOutputDev::saveState(GfxState*) {
-    flushDeferredFill();
-    savedExtras_.push_back(extras_);
+    // A level that cannot be saved (memory exhausted) is missing at its restore, which then
+    // restores the clip paths of the level below.
+    guarded("path", [&] {
+        flushDeferredFill();
+        savedExtras_.push_back(extras_);
+    });
 }
 
 void ImageOutputDev::restoreState(GfxState*) {
-    flushDeferredFill();
+    guarded("path", [&] { flushDeferredFill(); });
     if (savedExtras_.empty()) return;  // unbalanced Q: the core ignores it as well
     extras_ = std::move(savedExtras_.back());
     savedExtras_.pop_back();

@@ -16,6 +16,7 @@
 // Other shading types and tiling patterns are accepted and drawn as nothing, so the core does not
 // paint them through the fill callback as hundreds of small paths.
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +60,12 @@ public:
     const std::string& fileRoot() const { return fileRoot_; }
     // Running number of image and mask files of the document.
     int imageCounter() const { return imageCounter_; }
+
+    // The objects of the current page that were left out, one reason each: an image or mask whose
+    // declared size is beyond the bitmap limits (platform::surfaceSizeAllowed), or an object whose
+    // conversion failed with an exception (which never passes through the PDF core). Emptied at
+    // each page start.
+    const std::vector<std::string>& leftOutObjects() const { return leftOut_; }
 
     // The page's graphic records in drawing order (owned by the collector).
     const std::vector<CKS_ImageInfo*>& records() const { return records_; }
@@ -121,6 +128,23 @@ public:
                              int maskHeight, GfxImageColorMap* maskColorMap, bool maskInterpolate) override;
 
 private:
+    // Notes an object left out of the page, as "<object>: <why>". Never throws: when memory is
+    // too short for the whole reason, the object's name alone is kept.
+    void leaveOut(const char* object, const char* why) noexcept;
+
+    // Runs one callback's work. An exception it throws (memory exhausted, a size a container
+    // cannot hold) leaves `object` out of the page instead of unwinding through the PDF core.
+    template <typename Work>
+    void guarded(const char* object, Work&& work) noexcept {
+        try {
+            work();
+        } catch (const std::exception& e) {
+            leaveOut(object, e.what());
+        } catch (...) {
+            leaveOut(object, "unknown error");
+        }
+    }
+
     // A path whose outline is painted with a shading pattern: the core clips to the stroke and
     // then paints the shading, which is drawn as an outline in the gradient's middle colour.
     struct StrokeClip {
@@ -151,9 +175,15 @@ private:
     void appendFreeform(const FreeformStyle& style, const std::vector<PathElement>& pending);
 
     // AxialShading.cpp
+    void drawAxialShading(GfxState* state, GfxAxialShading* shading, double tMin, double tMax);
     void strokeWithShading(GfxState* state, GfxAxialShading* shading, double tMin, double tMax);
 
     // ImageExport.cpp
+    // False, with the object noted as left out, when an image (or its mask) of this size is
+    // beyond the bitmap limits. Nothing of a refused image is read: for an inline image the core
+    // then finds the image's end by its EI marker, so a size that overstates the data does not
+    // swallow the rest of the page.
+    bool acceptImageSize(const char* object, int width, int height);
     std::string nextImagePath(bool jpeg);
     bool writeStencil(GfxState* state, Stream* str, int width, int height, bool invert, const std::string& path);
     bool writeImage(Stream* str, int width, int height, GfxImageColorMap* colorMap, const int* maskColors,
@@ -185,6 +215,7 @@ private:
     int shadeFillCounter_ = 0;
     bool inStringOp_ = false;
     bool inPatternImageMask_ = false;
+    std::vector<std::string> leftOut_;
 };
 
 }  // namespace tessaly

@@ -101,11 +101,17 @@ void ImageOutputDev::paintPath(GfxState* state, bool fillPath, bool strokePath) 
     appendFreeform(style, pending);
 }
 
-void ImageOutputDev::stroke(GfxState* state) { paintPath(state, false, true); }
+void ImageOutputDev::stroke(GfxState* state) {
+    guarded("path", [&] { paintPath(state, false, true); });
+}
 
-void ImageOutputDev::fill(GfxState* state) { paintPath(state, true, false); }
+void ImageOutputDev::fill(GfxState* state) {
+    guarded("path", [&] { paintPath(state, true, false); });
+}
 
-void ImageOutputDev::eoFill(GfxState* state) { paintPath(state, true, false); }
+void ImageOutputDev::eoFill(GfxState* state) {
+    guarded("path", [&] { paintPath(state, true, false); });
+}
 
 void ImageOutputDev::recordClip(GfxState* state) {
     flushDeferredFill();
@@ -120,15 +126,21 @@ void ImageOutputDev::recordClip(GfxState* state) {
     extras_.pending.insert(extras_.pending.end(), path.begin(), path.end());
 }
 
-void ImageOutputDev::clip(GfxState* state) { recordClip(state); }
+void ImageOutputDev::clip(GfxState* state) {
+    guarded("clip path", [&] { recordClip(state); });
+}
 
-void ImageOutputDev::eoClip(GfxState* state) { recordClip(state); }
+void ImageOutputDev::eoClip(GfxState* state) {
+    guarded("clip path", [&] { recordClip(state); });
+}
 
 void ImageOutputDev::clipToStrokePath(GfxState* state) {
-    flushDeferredFill();
-    std::vector<PathElement> path = pathElementsOf(state);
-    if (path.empty()) return;
-    extras_.strokeClip = StrokeClip{styleOf(state, false, true), std::move(path)};
+    guarded("clip path", [&] {
+        flushDeferredFill();
+        std::vector<PathElement> path = pathElementsOf(state);
+        if (path.empty()) return;
+        extras_.strokeClip = StrokeClip{styleOf(state, false, true), std::move(path)};
+    });
 }
 
 }  // namespace tessaly

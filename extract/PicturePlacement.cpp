@@ -55,7 +55,11 @@ void drawPlaced(cairo_t* cr, const ImageSurface& picture, const CKS_ImageInfo& r
     cairo_restore(cr);
 }
 
-int truncatedSide(double pixels) { return std::max(1, static_cast<int>(pixels)); }
+// A side in whole pixels, at least 1; not a number gives 1, and the cap keeps it an int.
+int truncatedSide(double pixels) {
+    if (!(pixels >= 1)) return 1;
+    return static_cast<int>(std::min(pixels, kMaxPictureSide));
+}
 
 bool clipToSubpath(CKS_ImageInfo& record, const std::vector<PathPoint>& points) {
     ImageSurface picture = loadPicture(record);

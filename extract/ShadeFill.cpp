@@ -34,8 +34,15 @@ bool isDrawableAxialFill(const AxialFill& fill) {
     return std::isfinite(length) && length >= kMinGradientLength;
 }
 
+bool axialFillSizeAllowed(const AxialFill& fill) {
+    // Compared as doubles first: a side beyond the limit may not even fit an integer.
+    constexpr double kMaxSide = platform::kMaxSurfaceSide;
+    if (!(fill.width < kMaxSide + 1) || !(fill.height < kMaxSide + 1)) return false;
+    return platform::surfaceSizeAllowed(static_cast<std::int64_t>(fill.width), static_cast<std::int64_t>(fill.height));
+}
+
 bool writeAxialFill(const AxialFill& fill, const std::string& path) {
-    if (!isDrawableAxialFill(fill)) return false;
+    if (!isDrawableAxialFill(fill) || !axialFillSizeAllowed(fill)) return false;
     const bool opaque = fill.extendStart && fill.extendEnd;
     ImageSurface surface(opaque ? PixelFormat::Rgb24 : PixelFormat::Argb32, static_cast<int>(fill.width),
                          static_cast<int>(fill.height));

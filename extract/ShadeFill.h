@@ -38,8 +38,12 @@ inline constexpr double kMinGradientLength = 1e-3;
 // True when the fill can be drawn: a box of at least one point each way and distinct points.
 bool isDrawableAxialFill(const AxialFill& fill);
 
+// True when the picture of trunc(width) x trunc(height) pixels is within the bitmap limits
+// (platform::surfaceSizeAllowed); a larger area (a huge page or clip) gives no picture.
+bool axialFillSizeAllowed(const AxialFill& fill);
+
 // Writes the gradient picture of trunc(width) x trunc(height) pixels as PNG. False when the fill
-// is not drawable or the file cannot be written.
+// is not drawable, its size is not allowed or the file cannot be written.
 bool writeAxialFill(const AxialFill& fill, const std::string& path);
 
 // Cuts a placed picture (a shade fill) to the shape of the pending path elements: rectangles that

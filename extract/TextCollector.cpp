@@ -58,6 +58,20 @@ double fontDescent(const GfxState* state) {
     return font ? font->getDescent() : kDefaultDescent;
 }
 
+// The core's text page files its words by baseline in an array with one slot for every 4 points
+// between the lowest and the highest baseline of the page, so text spread over a huge page (a
+// billion points) would make it allocate gigabytes. A character farther than this from the page's
+// origin is not handed to it; the text page's words are never read (the records are built from
+// the callbacks), and the core itself drops every character off the page. 1e6 points is 70 times
+// the largest page the PDF format provides for (14400 points).
+constexpr double kTextPageReach = 1e6;
+
+bool withinTextPageReach(const GfxState* state, double x, double y) {
+    double deviceX = 0, deviceY = 0;
+    state->transform(x, y, &deviceX, &deviceY);
+    return std::fabs(deviceX) <= kTextPageReach && std::fabs(deviceY) <= kTextPageReach;
+}
+
 AffineMatrix toMatrix(const double* values) {
     AffineMatrix m;
     for (int i = 0; i < 6; ++i) m[i] = values[i];
@@ -83,9 +97,16 @@ void TextCollector::beginString(GfxState* state, const GooString* s) {
 
 void TextCollector::drawChar(GfxState* state, double x, double y, double dx, double dy, double originX,
                              double originY, CharCode code, int nBytes, const Unicode* u, int uLen) {
-    TextOutputDev::drawChar(state, x, y, dx, dy, originX, originY, code, nBytes, u, uLen);
+    if (withinTextPageReach(state, x, y))
+        TextOutputDev::drawChar(state, x, y, dx, dy, originX, originY, code, nBytes, u, uLen);
     if (!inString_) return;
     capture_.advance += std::fabs(dx);
+    double deviceDx = 0, deviceDy = 0;
+    state->transformDelta(dx, dy, &deviceDx, &deviceDy);
+    if (std::isfinite(deviceDx) && std::isfinite(deviceDy)) {
+        capture_.deviceAdvanceX += deviceDx;
+        capture_.deviceAdvanceY += deviceDy;
+    }
     appendDecodedCharacter(capture_.text, u, uLen);
     addToWordBox(state, x, y, dx, dy, code, u, uLen);
 }

@@ -3,10 +3,12 @@
 // conversion job displays each page first. It needs no non-text drawing, so the image and path
 // hooks stay silent during its pass.
 //
-// On top of the core's own text page (which still runs, unchanged) it builds one text record per
-// shown string: the string's bytes are taken when the string begins, the decoded text, the summed
-// advance and the glyph box as each character is drawn, and the record at the string's end. The
-// records stay in the collector's list, in drawing order, until Clear.
+// On top of the core's own text page (which still runs, except that characters farther than a
+// million points from the page's origin are kept from it: its memory grows with the spread of the
+// text) it builds one text record per shown string: the string's bytes are taken when the string
+// begins, the decoded text, the summed advance and the glyph box as each character is drawn, and
+// the record at the string's end. The records stay in the collector's list, in drawing order,
+// until Clear.
 
 #include "TextOutputDev.h"
 #include "extract/TextLayout.h"

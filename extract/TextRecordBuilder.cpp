@@ -176,6 +176,9 @@ CKS_TextFontInfo* buildTextRecord(const StringCapture& capture, const ShownStrin
     record->top = deviceY(userTop);
     record->bottom = record->emBottom = deviceY(userBottom);
     record->width = toFloat(capture.advance * m[0]);
+    record->startX = record->x;
+    record->startY = record->baseline;
+    record->advance = std::hypot(capture.deviceAdvanceX, capture.deviceAdvanceY);
 
     const TextDirection direction = textDirection(state.textMatrix, state.ctm);
     record->rotation = direction.rotation;

@@ -39,6 +39,8 @@ struct StringCapture {
     double startY = 0.0;
     double endY = 0.0;      // text position's y after the string (user space, no rise)
     double advance = 0.0;   // sum of |x advance| of the drawn characters (user space)
+    double deviceAdvanceX = 0.0;  // the characters' advances summed as a vector, in device space
+    double deviceAdvanceY = 0.0;
     WordBox wordBox;        // device space
 };
 

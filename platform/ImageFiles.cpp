@@ -77,6 +77,10 @@ ImageSurface loadPng(const std::string& path) {
     if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
     const bool hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     image.format = PNG_FORMAT_RGBA;
+    if (!surfaceSizeAllowed(image.width, image.height)) {  // refused before the pixels are read
+        png_image_free(&image);
+        return {};
+    }
     const int width = static_cast<int>(image.width);
     const int height = static_cast<int>(image.height);
     std::vector<unsigned char> buffer(PNG_IMAGE_SIZE(image));

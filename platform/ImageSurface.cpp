@@ -25,8 +25,13 @@ std::uint8_t unpremultiply(std::uint32_t channel, std::uint32_t alpha) {
 
 }  // namespace
 
+bool surfaceSizeAllowed(std::int64_t width, std::int64_t height) {
+    if (width < 1 || height < 1 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) return false;
+    return width * height <= kMaxSurfaceBytes / kSurfaceBytesPerPixel;
+}
+
 ImageSurface::ImageSurface(PixelFormat format, int width, int height) : format_(format) {
-    if (width <= 0 || height <= 0) return;
+    if (!surfaceSizeAllowed(width, height)) return;
     cairo_surface_t* surface = cairo_image_surface_create(cairoFormat(format), width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);

@@ -14,6 +14,17 @@ namespace tessaly::platform {
 
 enum class PixelFormat { Rgb24, Argb32 };
 
+// Limits of one bitmap. Sizes come from the files being converted, and a damaged or hostile file
+// can declare any size over a few bytes; every bitmap stays within these, so that one picture
+// cannot take the machine's memory. 16384 pixels is over a metre at 300 dpi; 512 MiB is 16384 x
+// 8192 pixels of four bytes.
+inline constexpr int kMaxSurfaceSide = 16384;
+inline constexpr std::int64_t kMaxSurfaceBytes = std::int64_t{512} << 20;
+inline constexpr int kSurfaceBytesPerPixel = 4;  // both formats use 32-bit words
+
+// Whether a bitmap of width x height pixels is within the limits (both sides at least 1).
+bool surfaceSizeAllowed(std::int64_t width, std::int64_t height);
+
 // One pixel with straight (not premultiplied) colour.
 struct Rgba {
     std::uint8_t r = 0;
@@ -26,7 +37,8 @@ class ImageSurface {
 public:
     ImageSurface() = default;
     // A new bitmap cleared to zero: black for Rgb24, fully transparent for Argb32. The result is
-    // invalid (see valid()) when the size is not positive or the library cannot allocate it.
+    // invalid (see valid()) when the size is outside surfaceSizeAllowed or the library cannot
+    // allocate it.
     ImageSurface(PixelFormat format, int width, int height);
     ~ImageSurface();
     ImageSurface(ImageSurface&& other) noexcept;

@@ -45,6 +45,9 @@ bool readHeader(Reader& reader, bool startDecompress) {
     jpeg_stdio_src(&reader.cinfo, reader.file);
     jpeg_read_header(&reader.cinfo, TRUE);
     if (!startDecompress) return true;
+    // A size beyond the bitmap limits is refused before the decoder allocates its buffers (a
+    // progressive file's coefficient buffers grow with the whole picture).
+    if (!surfaceSizeAllowed(reader.cinfo.image_width, reader.cinfo.image_height)) return false;
     if (reader.cinfo.jpeg_color_space == JCS_CMYK || reader.cinfo.jpeg_color_space == JCS_YCCK)
         reader.cinfo.out_color_space = JCS_CMYK;
     else

@@ -37,9 +37,9 @@ std::string opacityText(float opacity) {
 
 void appendPoint(std::string& text, float px, float py) {
     text += "\t<a:pt x = \"";
-    text += formatWhole(px * kEmuPerPoint);
+    text += coordinateText(px * kEmuPerPoint);
     text += "\" y = \"";
-    text += formatWhole(py * kEmuPerPoint);
+    text += coordinateText(py * kEmuPerPoint);
     text += "\"/>\n";
 }
 
@@ -103,22 +103,28 @@ void KSPPTXFreeform::writeCustomGeometry() {
     w->writeEndElement();
     writeEmpty("a:rect", {{"l", "l"}, {"t", "t"}, {"r", "r"}, {"b", "b"}});
     w->writeStartElement("a:pathLst");
-    w->writeStartElement("a:path");
-    w->writeAttribute("w", formatWhole(std::max(0.0f, width * kEmuPerPoint)).c_str());
-    w->writeAttribute("h", formatWhole(std::max(0.0f, height * kEmuPerPoint)).c_str());
-    writePathPoints();
-    w->writeEndElement();
+    writePath(points);
+    for (const auto& path : morePaths) writePath(path);
     w->writeEndElement();
     w->writeEndElement();
 }
 
-void KSPPTXFreeform::writePathPoints() {
+void KSPPTXFreeform::writePath(const std::vector<FreeformPoint>& path) {
+    KSXMLFileWriter* w = writer();
+    w->writeStartElement("a:path");
+    w->writeAttribute("w", extentText(width * kEmuPerPoint).c_str());
+    w->writeAttribute("h", extentText(height * kEmuPerPoint).c_str());
+    writePathPoints(path);
+    w->writeEndElement();
+}
+
+void KSPPTXFreeform::writePathPoints(const std::vector<FreeformPoint>& path) {
     KSXMLFileWriter* w = writer();
     w->closeStartTag();
     std::string text = "\n";
     float startX = 0, startY = 0;
     size_t pending = 0;
-    for (const FreeformPoint& point : points) {
+    for (const FreeformPoint& point : path) {
         const float px = point.x - x;
         const float py = point.y - y;
         if (point.isMove) {

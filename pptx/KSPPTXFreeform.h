@@ -22,11 +22,15 @@ public:
     explicit KSPPTXFreeform(int shapeNumber) : KSPPTXShape(shapeNumber, kFreeform) {}
 
     void writeNonVisualProperties() override;
+    Box box() const override { return {x, y, width, height}; }
     void writeShapeProperties() override;
     void writeTextBody() override;
 
     float x = 0, y = 0, width = 0, height = 0;  // box, points, page space
     std::vector<FreeformPoint> points;
+    // Further paths of the same look, each written as a path of its own (filled and stroked on its
+    // own, so that overlapping paths do not cut holes into each other).
+    std::vector<std::vector<FreeformPoint>> morePaths;
     bool filled = false;
     std::uint8_t fillRed = 0, fillGreen = 0, fillBlue = 0;
     float fillOpacity = 1.0f;
@@ -39,7 +43,8 @@ public:
 
 private:
     void writeCustomGeometry();
-    void writePathPoints();
+    void writePath(const std::vector<FreeformPoint>& path);
+    void writePathPoints(const std::vector<FreeformPoint>& path);
     void writeColour(std::uint8_t red, std::uint8_t green, std::uint8_t blue, float opacity);
 };
 

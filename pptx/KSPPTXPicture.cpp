@@ -1,10 +1,17 @@
 #include "pptx/KSPPTXPicture.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "pptx/KSXMLFileWriter.h"
 
 namespace tessaly::pptx {
+
+namespace {
+// ST_Angle is a 32-bit integer (60000ths of a degree).
+constexpr double kMinAngle = std::numeric_limits<std::int32_t>::min();
+constexpr double kMaxAngle = std::numeric_limits<std::int32_t>::max();
+}  // namespace
 
 void KSPPTXPicture::write(KSXMLFileWriter* w) {
     setWriter(w);
@@ -36,12 +43,12 @@ void KSPPTXPicture::writeShapeProperties() {
     w->writeStartElement("p:spPr");
     w->writeAttribute("bwMode", "auto");
     w->writeStartElement("a:xfrm");
-    if (rotation != 0) w->writeAttribute("rot", formatWhole(rotation * kRotationUnitsPerDegree).c_str());
+    if (rotation != 0)
+        w->writeAttribute("rot", formatWithin(rotation * kRotationUnitsPerDegree, kMinAngle, kMaxAngle).c_str());
     if (flipH) w->writeAttribute("flipH", "1");
     if (flipV) w->writeAttribute("flipV", "1");
-    writeOffsetAndExtent(formatWhole(x * kEmuPerPoint), formatWhole(y * kEmuPerPoint),
-                         formatWhole(std::max(0.0, width * kEmuPerPoint)),
-                         formatWhole(std::max(0.0, height * kEmuPerPoint)));
+    writeOffsetAndExtent(coordinateText(x * kEmuPerPoint), coordinateText(y * kEmuPerPoint),
+                         extentText(width * kEmuPerPoint), extentText(height * kEmuPerPoint));
     w->writeEndElement();
     writeRectangleGeometry();
     writeEmpty("a:noFill");

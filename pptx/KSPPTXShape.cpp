@@ -16,6 +16,15 @@ std::string formatWhole(double value) {
     return buffer;
 }
 
+std::string formatWithin(double value, double low, double high) {
+    if (std::isnan(value)) return "0";
+    return formatWhole(std::clamp(value, low, high));
+}
+
+std::string coordinateText(double emu) { return formatWithin(emu, kMinCoordinateEmu, kMaxCoordinateEmu); }
+
+std::string extentText(double emu) { return formatWithin(emu, 0, kMaxCoordinateEmu); }
+
 std::string colourText(int red, int green, int blue) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%02X%02X%02X", red & 0xFF, green & 0xFF, blue & 0xFF);
@@ -44,11 +53,13 @@ void KSPPTXShape::writeOffsetAndExtent(const std::string& x, const std::string& 
     writeEmpty("a:ext", {{"cx", cx}, {"cy", cy}});
 }
 
-void KSPPTXShape::writeBoxTransform(float x, float y, float width, float height) {
+void KSPPTXShape::writeBoxTransform(float x, float y, float width, float height, float rotation, bool flipH) {
     writer_->writeStartElement("a:xfrm");
-    writeOffsetAndExtent(formatWhole(x * kEmuPerPoint), formatWhole(y * kEmuPerPoint),
-                         formatWhole(std::max(0.0f, width * kEmuPerPoint)),
-                         formatWhole(std::max(0.0f, height * kEmuPerPoint)));
+    if (std::isfinite(rotation) && rotation != 0)
+        writer_->writeAttribute("rot", formatWhole(rotation * kRotationUnitsPerDegree).c_str());
+    if (flipH) writer_->writeAttribute("flipH", "1");
+    writeOffsetAndExtent(coordinateText(x * kEmuPerPoint), coordinateText(y * kEmuPerPoint),
+                         extentText(width * kEmuPerPoint), extentText(height * kEmuPerPoint));
     writer_->writeEndElement();
 }
 

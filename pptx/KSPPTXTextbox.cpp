@@ -43,7 +43,7 @@ void KSPPTXTextbox::writeNonVisualProperties() {
 void KSPPTXTextbox::writeShapeProperties() {
     KSXMLFileWriter* w = writer();
     w->writeStartElement("p:spPr");
-    writeBoxTransform(x, y, width, height);
+    writeBoxTransform(x, y, width, height, rotation, flipH);
     writeRectangleGeometry();
     writeEmpty("a:noFill");
     w->writeEndElement();
@@ -73,7 +73,7 @@ void KSPPTXTextbox::writeParagraph(const KSPPTXParagraph& paragraph) {
     w->writeStartElement("a:p");
     w->writeStartElement("a:pPr");
     if (paragraph.leftMargin != 0)
-        w->writeAttribute("marL", formatWhole(std::max(0.0f, paragraph.leftMargin * kEmuPerPoint)).c_str());
+        w->writeAttribute("marL", formatWithin(paragraph.leftMargin * kEmuPerPoint, 0, kMaxTextMarginEmu).c_str());
     w->writeStartElement("a:lnSpc");
     writeEmpty("a:spcPts", {{"val", spacingText(paragraph.lineSpacing)}});
     w->writeEndElement();

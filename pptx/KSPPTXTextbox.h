@@ -38,11 +38,16 @@ public:
     explicit KSPPTXTextbox(int shapeNumber) : KSPPTXShape(shapeNumber, kTextBox) {}
 
     void writeNonVisualProperties() override;
+    Box box() const override { return {x, y, width, height}; }
     void writeShapeProperties() override;
     void writeTextBody() override;
 
     std::vector<KSPPTXParagraph> paragraphs;
     float x = 0, y = 0, width = 0, height = 0;  // points
+    // Turned text: the box is turned clockwise by `rotation` degrees about its centre, and
+    // mirrored left to right when `flipH` is set.
+    float rotation = 0;
+    bool flipH = false;
 
 private:
     void writeParagraph(const KSPPTXParagraph& paragraph);

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 
 #include "pptx/KSPPTXFreeform.h"
+#include "pptx/KSPPTXGroup.h"
 #include "pptx/KSPPTXPicture.h"
 #include "pptx/KSPPTXTextbox.h"
 #include "pptx/KSXMLFileWriter.h"
@@ -28,6 +30,57 @@ constexpr const char* kLayoutRelationship =
 constexpr const char* kSlideLayoutTarget = "../slideLayouts/slideLayout2.xml";
 
 constexpr float kSearchStartMinimum = 999999;
+// A slide keeps at most this many objects at its top level; beyond, its graphics are grouped.
+constexpr size_t kMaxTopLevelShapes = 300;
+// Points a freeform takes at most when paths of the same look are joined into it.
+constexpr size_t kMaxMergedPathPoints = 5000;
+// The non-visual id of the shape numbered 0 (id 1 is the slide's shape tree).
+constexpr int kFirstShapeId = 2;
+
+bool sameLook(const KSPPTXFreeform& a, const KSPPTXFreeform& b) {
+    return a.filled == b.filled && a.stroked == b.stroked &&
+           (!a.filled || (a.fillRed == b.fillRed && a.fillGreen == b.fillGreen && a.fillBlue == b.fillBlue &&
+                          a.fillOpacity == b.fillOpacity)) &&
+           (!a.stroked || (a.outlineRed == b.outlineRed && a.outlineGreen == b.outlineGreen &&
+                           a.outlineBlue == b.outlineBlue && a.outlineOpacity == b.outlineOpacity &&
+                           a.lineWidth == b.lineWidth && a.lineCap == b.lineCap && a.dashEntryCount == b.dashEntryCount));
+}
+
+size_t pointCount(const KSPPTXFreeform& freeform) {
+    size_t count = freeform.points.size();
+    for (const auto& path : freeform.morePaths) count += path.size();
+    return count;
+}
+
+// Adds `other`'s path to `into` and grows `into`'s box over both.
+void absorb(KSPPTXFreeform& into, KSPPTXFreeform&& other) {
+    const float right = std::max(into.x + into.width, other.x + other.width);
+    const float bottom = std::max(into.y + into.height, other.y + other.height);
+    into.x = std::min(into.x, other.x);
+    into.y = std::min(into.y, other.y);
+    into.width = right - into.x;
+    into.height = bottom - into.y;
+    into.morePaths.push_back(std::move(other.points));
+}
+
+// The group's box: the union of its children's boxes.
+void fitGroupBox(KSPPTXGroup& group) {
+    float left = std::numeric_limits<float>::max(), top = left, right = std::numeric_limits<float>::lowest(), bottom = right;
+    for (const auto& child : group.children) {
+        const KSPPTXShape::Box b = child->box();
+        if (!std::isfinite(b.x) || !std::isfinite(b.y) || !std::isfinite(b.width) || !std::isfinite(b.height)) continue;
+        left = std::min(left, b.x);
+        top = std::min(top, b.y);
+        right = std::max(right, b.x + b.width);
+        bottom = std::max(bottom, b.y + b.height);
+    }
+    if (left > right) return;
+    group.x = left;
+    group.y = top;
+    group.width = right - left;
+    group.height = bottom - top;
+}
+
 // Lines of a column whose baselines lie this close, in points, are one line of the page.
 constexpr double kSameBaselineTolerance = 0.5;
 
@@ -89,9 +142,11 @@ SlideWriter::SlideWriter(int pageNumber, int slideNumber, std::string packageFol
 SlideWriter::~SlideWriter() = default;
 
 void SlideWriter::writeSlide(const std::vector<TextSection>& sections, const std::vector<CKS_ImageInfo*>& records,
-                             const std::vector<TextLine*>&) {
+                             const std::vector<TextLine*>&, const std::vector<TurnedTextBlock>& turned) {
     addGraphics(records);
     addTextBoxes(sections);
+    addTurnedTextBoxes(turned);
+    numberGroups();
     writeSlidePart();
     relationships_.push_back({kLayoutRelationship, kSlideLayoutTarget});
     writeRelationshipsPart();
@@ -102,24 +157,29 @@ void SlideWriter::addGraphics(const std::vector<CKS_ImageInfo*>& records) {
     platform::makeDirectories(packageFolder_ + "ppt/media/");
     // Pictures and freeforms share one counter, so media names can skip numbers.
     int imageCounter = 1;
+    const CKS_ImageInfo* previous = nullptr;  // the record before, when it became a shape
     for (const CKS_ImageInfo* record : records) {
         if (record->kind == CKS_ImageInfo::kFreeform) {
             // A negative box (or one that is not a number) marks a path with nothing to draw.
             if (!(record->boxX >= 0 && record->boxY >= 0 && record->boxWidth >= 0 && record->boxHeight >= 0)) continue;
             if (!std::isfinite(record->boxWidth) || !std::isfinite(record->boxHeight)) continue;
-            addFreeform(*record);
+            addFreeform(*record, previous);
+            previous = record;
             ++imageCounter;
         } else if (record->kind == CKS_ImageInfo::kPicture) {
             if (record->maskPairFlag != 0 || record->width == 0 || record->height == 0) continue;
             if (!isFinite(record->x, record->y, record->width, record->height)) continue;
             addPicture(*record, imageCounter);
+            previous = record;
             ++imageCounter;
         }
     }
+    groupDrawings();
 }
 
-void SlideWriter::addFreeform(const CKS_ImageInfo& record) {
-    auto freeform = std::make_unique<KSPPTXFreeform>(static_cast<int>(shapes_.size()));
+void SlideWriter::addFreeform(const CKS_ImageInfo& record, const CKS_ImageInfo* previous) {
+    auto freeform = std::make_unique<KSPPTXFreeform>(leafShapes_);
+    freeform->drawing = record.drawing;
     freeform->x = static_cast<float>(record.boxX);
     freeform->y = static_cast<float>(record.boxY);
     freeform->width = static_cast<float>(record.boxWidth);
@@ -157,7 +217,71 @@ void SlideWriter::addFreeform(const CKS_ImageInfo& record) {
         }
         freeform->points.back().closeAfter = element.closed != 0;
     }
+    // A path drawn right after one of the same look joins its freeform as a path of its own.
+    auto* last = shapes_.empty() ? nullptr : dynamic_cast<KSPPTXFreeform*>(shapes_.back().get());
+    if (previous && previous->kind == CKS_ImageInfo::kFreeform && last && last->drawing == freeform->drawing &&
+        sameLook(*last, *freeform) && pointCount(*last) + freeform->points.size() <= kMaxMergedPathPoints) {
+        absorb(*last, std::move(*freeform));
+        return;
+    }
     shapes_.push_back(std::move(freeform));
+    ++leafShapes_;
+}
+
+void SlideWriter::groupDrawings() {
+    // Consecutive shapes of one drawing go into one group.
+    std::vector<std::unique_ptr<KSPPTXShape>> grouped;
+    for (auto& shape : shapes_) {
+        auto* group = grouped.empty() ? nullptr : dynamic_cast<KSPPTXGroup*>(grouped.back().get());
+        const int drawing = shape->drawing;
+        if (drawing != 0 && !grouped.empty() && grouped.back()->drawing == drawing) {
+            if (!group) {
+                auto made = std::make_unique<KSPPTXGroup>(0);
+                made->drawing = drawing;
+                made->children.push_back(std::move(grouped.back()));
+                grouped.back() = std::move(made);
+                group = static_cast<KSPPTXGroup*>(grouped.back().get());
+            }
+            group->children.push_back(std::move(shape));
+        } else {
+            grouped.push_back(std::move(shape));
+        }
+    }
+    // A slide whose top level is still long gets its consecutive graphics grouped in runs, so that
+    // a viewer's selection and layer list stay usable.
+    if (grouped.size() > kMaxTopLevelShapes) {
+        const size_t perGroup = (grouped.size() + kMaxTopLevelShapes - 1) / kMaxTopLevelShapes + 1;
+        std::vector<std::unique_ptr<KSPPTXShape>> runs;
+        for (size_t i = 0; i < grouped.size(); i += perGroup) {
+            auto made = std::make_unique<KSPPTXGroup>(0);
+            for (size_t j = i; j < std::min(grouped.size(), i + perGroup); ++j) made->children.push_back(std::move(grouped[j]));
+            if (made->children.size() == 1) runs.push_back(std::move(made->children.front()));
+            else runs.push_back(std::move(made));
+        }
+        grouped = std::move(runs);
+    }
+    shapes_ = std::move(grouped);
+    for (auto& shape : shapes_)
+        if (auto* group = dynamic_cast<KSPPTXGroup*>(shape.get())) fitGroupBox(*group);
+}
+
+void SlideWriter::numberGroups() {
+    // Leaf shapes keep the numbers they got when made; groups take the ids after them.
+    int nextId = leafShapes_ + kFirstShapeId;
+    std::function<void(std::unique_ptr<KSPPTXShape>&)> number = [&](std::unique_ptr<KSPPTXShape>& shape) {
+        auto* group = dynamic_cast<KSPPTXGroup*>(shape.get());
+        if (!group) return;
+        auto renumbered = std::make_unique<KSPPTXGroup>(nextId++);
+        renumbered->drawing = group->drawing;
+        renumbered->x = group->x;
+        renumbered->y = group->y;
+        renumbered->width = group->width;
+        renumbered->height = group->height;
+        renumbered->children = std::move(group->children);
+        for (auto& child : renumbered->children) number(child);
+        shape = std::move(renumbered);
+    };
+    for (auto& shape : shapes_) number(shape);
 }
 
 void SlideWriter::addPicture(const CKS_ImageInfo& record, int imageCounter) {
@@ -167,7 +291,7 @@ void SlideWriter::addPicture(const CKS_ImageInfo& record, int imageCounter) {
     // A failed copy leaves the media part missing; the shape and relationship are still written.
     platform::copyFile(record.filePath, packageFolder_ + "ppt/media/" + media);
 
-    auto picture = std::make_unique<KSPPTXPicture>(static_cast<int>(shapes_.size()));
+    auto picture = std::make_unique<KSPPTXPicture>(leafShapes_);
     picture->x = record.x;
     picture->y = record.y;
     picture->width = record.width;
@@ -178,71 +302,100 @@ void SlideWriter::addPicture(const CKS_ImageInfo& record, int imageCounter) {
     relationships_.push_back({kImageRelationship, "../media/" + media});
     picture->relationshipId = KSString(KSFormat, "rId%d", static_cast<int>(relationships_.size()));
     shapes_.push_back(std::move(picture));
+    ++leafShapes_;
 }
 
 void SlideWriter::addTextBoxes(const std::vector<TextSection>& sections) {
     for (const TextSection& section : sections) {
         for (const TextColumn& column : section) {
             if (column.empty()) continue;
-            auto box = std::make_unique<KSPPTXTextbox>(static_cast<int>(shapes_.size()));
-            box->bodyProperties().wrap = "square";
-
-            float minX = kSearchStartMinimum, minY = kSearchStartMinimum, maxRight = 0;
-            for (const TextLine* line : column) {
-                const CKS_TextFontInfo& r = *line->front();
-                minX = std::min(minX, static_cast<float>(r.x));
-                minY = std::min(minY, static_cast<float>(r.lineEmTop));
-                maxRight = std::max(maxRight, static_cast<float>(r.x + r.lineWidth));
-            }
-            const CKS_TextFontInfo& head = *column.front()->front();
-            box->y = minY;
-            box->height = static_cast<float>(
-                textBoxHeight(head.lineEmTop, column.back()->front()->lineBottom, head.pageHeight));
-
-            // How far right a viewer may draw the lines: as on the page where widths are known,
-            // wider by each line's margin where they are not.
-            double neededRight = maxRight;
-            std::vector<PageLine> pageLines;
-            for (const std::vector<const TextLine*>& parts : linesOnOneBaseline(column)) {
-                KSPPTXParagraph paragraph;
-                PageLine page = pageLineOf(*parts.front());
-                double partEnd = 0;  // where the previous part's text ends on the page
-                for (size_t j = 0; j < parts.size(); ++j) {
-                    const CKS_TextFontInfo& r = *parts[j]->front();
-                    const double limit =
-                        j + 1 < parts.size() ? parts[j + 1]->front()->x : std::numeric_limits<double>::infinity();
-                    LineRuns lineRuns = buildLineRuns(*parts[j], metrics_, limit);
-                    if (lineRuns.runs.empty()) continue;  // nothing to show
-                    if (paragraph.runs.empty()) {
-                        paragraph.leftMargin = static_cast<float>(r.x - minX);
-                    } else {
-                        paragraph.runs.push_back(gapRun(paragraph.runs.back(), r.x - partEnd, metrics_));
-                        page.largestFontSize = std::max(page.largestFontSize, pageLineOf(*parts[j]).largestFontSize);
-                    }
-                    paragraph.runs.insert(paragraph.runs.end(), lineRuns.runs.begin(), lineRuns.runs.end());
-                    partEnd = std::min(r.x + r.lineWidth, limit);
-                    neededRight = std::max(neededRight, r.x + r.lineWidth + lineRuns.widthMargin);
-                }
-                if (paragraph.runs.empty()) continue;  // no paragraph, no line box
-                box->paragraphs.push_back(std::move(paragraph));
-                pageLines.push_back(page);
-            }
-            const std::vector<ParagraphSpacing> spacings = placeParagraphs(box->y, pageLines);
-            for (size_t k = 0; k < spacings.size(); ++k) {
-                box->paragraphs[k].lineSpacing = spacings[k].lineSpacing;
-                box->paragraphs[k].spaceBefore = spacings[k].spaceBefore;
-            }
-
-            const TextBoxFrame frame = textBoxFrame(minX, maxRight, head.pageWidth, neededRight);
-            box->x = static_cast<float>(frame.x);
-            box->width = static_cast<float>(frame.width);
-            if (frame.noWrap) {
-                box->bodyProperties().wrap = "none";
-                box->bodyProperties().growWithText = false;
-            }
+            std::unique_ptr<KSPPTXTextbox> box = textBoxOf(column, false);
+            if (box->paragraphs.empty()) continue;  // nothing to show in the whole column
             shapes_.push_back(std::move(box));
+            ++leafShapes_;
         }
     }
+}
+
+void SlideWriter::addTurnedTextBoxes(const std::vector<TurnedTextBlock>& blocks) {
+    for (const TurnedTextBlock& block : blocks) {
+        if (block.column.empty()) continue;
+        std::unique_ptr<KSPPTXTextbox> box = textBoxOf(block.column, true);
+        if (box->paragraphs.empty()) continue;
+        // The box was laid out in the text's frame; its centre goes where the frame puts it on the
+        // page, and the box turns about its centre.
+        const double centreX = box->x + box->width / 2.0, centreY = box->y + box->height / 2.0;
+        const double pageX = block.originX + centreX * block.xAxisX + centreY * block.yAxisX;
+        const double pageY = block.originY + centreX * block.xAxisY + centreY * block.yAxisY;
+        if (!std::isfinite(pageX) || !std::isfinite(pageY)) continue;
+        box->x = static_cast<float>(pageX - box->width / 2.0);
+        box->y = static_cast<float>(pageY - box->height / 2.0);
+        box->rotation = static_cast<float>(block.rotation);
+        box->flipH = block.mirrored;
+        shapes_.push_back(std::move(box));
+        ++leafShapes_;
+    }
+}
+
+std::unique_ptr<KSPPTXTextbox> SlideWriter::textBoxOf(const TextColumn& column, bool keepLinesWhole) {
+    auto box = std::make_unique<KSPPTXTextbox>(leafShapes_);
+    box->bodyProperties().wrap = "square";
+
+    float minX = kSearchStartMinimum, minY = kSearchStartMinimum, maxRight = 0;
+    for (const TextLine* line : column) {
+        const CKS_TextFontInfo& r = *line->front();
+        minX = std::min(minX, static_cast<float>(r.x));
+        minY = std::min(minY, static_cast<float>(r.lineEmTop));
+        maxRight = std::max(maxRight, static_cast<float>(r.x + r.lineWidth));
+    }
+    const CKS_TextFontInfo& head = *column.front()->front();
+    box->y = minY;
+    box->height = static_cast<float>(textBoxHeight(head.lineEmTop, column.back()->front()->lineBottom, head.pageHeight));
+
+    // How far right a viewer may draw the lines: as on the page where widths are known, wider by
+    // each line's margin where they are not.
+    double neededRight = maxRight;
+    std::vector<PageLine> pageLines;
+    for (const std::vector<const TextLine*>& parts : linesOnOneBaseline(column)) {
+        KSPPTXParagraph paragraph;
+        PageLine page = pageLineOf(*parts.front());
+        double partEnd = 0;  // where the previous part's text ends on the page
+        for (size_t j = 0; j < parts.size(); ++j) {
+            const CKS_TextFontInfo& r = *parts[j]->front();
+            const double limit = j + 1 < parts.size() ? parts[j + 1]->front()->x : std::numeric_limits<double>::infinity();
+            LineRuns lineRuns = buildLineRuns(*parts[j], metrics_, limit);
+            if (lineRuns.runs.empty()) continue;  // nothing to show
+            if (paragraph.runs.empty()) {
+                paragraph.leftMargin = static_cast<float>(r.x - minX);
+            } else {
+                paragraph.runs.push_back(gapRun(paragraph.runs.back(), r.x - partEnd, metrics_));
+                page.largestFontSize = std::max(page.largestFontSize, pageLineOf(*parts[j]).largestFontSize);
+            }
+            paragraph.runs.insert(paragraph.runs.end(), lineRuns.runs.begin(), lineRuns.runs.end());
+            partEnd = std::min(r.x + r.lineWidth, limit);
+            neededRight = std::max(neededRight, r.x + r.lineWidth + lineRuns.widthMargin);
+        }
+        if (paragraph.runs.empty()) continue;  // no paragraph, no line box
+        box->paragraphs.push_back(std::move(paragraph));
+        pageLines.push_back(page);
+    }
+    const std::vector<ParagraphSpacing> spacings = placeParagraphs(box->y, pageLines);
+    for (size_t k = 0; k < spacings.size(); ++k) {
+        box->paragraphs[k].lineSpacing = spacings[k].lineSpacing;
+        box->paragraphs[k].spaceBefore = spacings[k].spaceBefore;
+    }
+
+    // Turned text keeps its lines whole and its box as long as its text: there is no page edge
+    // along it to cut slack at, and slack would move the turned box's centre.
+    const TextBoxFrame frame = keepLinesWhole ? TextBoxFrame{minX, maxRight - minX, true}
+                                              : textBoxFrame(minX, maxRight, head.pageWidth, neededRight);
+    box->x = static_cast<float>(frame.x);
+    box->width = static_cast<float>(frame.width);
+    if (frame.noWrap) {
+        box->bodyProperties().wrap = "none";
+        box->bodyProperties().growWithText = false;
+    }
+    return box;
 }
 
 void SlideWriter::writeSlidePart() {

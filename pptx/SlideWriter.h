@@ -9,6 +9,7 @@
 
 #include "extract/CKS_ImageInfo.h"
 #include "extract/TextGroups.h"
+#include "extract/TurnedTextBlock.h"
 #include "pptx/KSPPTXShape.h"
 
 namespace tessaly::platform {
@@ -34,9 +35,10 @@ public:
     SlideWriter& operator=(const SlideWriter&) = delete;
 
     // Builds the shapes and writes ppt/slides/slide<n>.xml and its relationships part. The
-    // inputs are borrowed for the call; `lines` are not used for output.
+    // inputs are borrowed for the call; `lines` are not used for output. Turned text blocks become
+    // turned text boxes, after the upright ones.
     void writeSlide(const std::vector<TextSection>& sections, const std::vector<CKS_ImageInfo*>& records,
-                    const std::vector<TextLine*>& lines);
+                    const std::vector<TextLine*>& lines, const std::vector<TurnedTextBlock>& turned = {});
 
     // The shapes made by writeSlide, bottom first, and the relationship entries (entry i has the
     // id "rId" i + 1). Both stay until the writer is destroyed.
@@ -49,9 +51,21 @@ public:
 
 private:
     void addGraphics(const std::vector<CKS_ImageInfo*>& records);
-    void addFreeform(const CKS_ImageInfo& record);
+    // `previous` is the record made into a shape just before, if any: a freeform right after one
+    // of the same look joins it.
+    void addFreeform(const CKS_ImageInfo& record, const CKS_ImageInfo* previous);
+    // Puts consecutive graphics of one drawing into groups, and runs of graphics into groups when
+    // the slide's top level would still hold too many objects.
+    void groupDrawings();
+    // Gives the groups their ids, after those of the leaf shapes.
+    void numberGroups();
     void addPicture(const CKS_ImageInfo& record, int imageCounter);
     void addTextBoxes(const std::vector<TextSection>& sections);
+    void addTurnedTextBoxes(const std::vector<TurnedTextBlock>& blocks);
+    // The text box of one column: one paragraph per line (lines on one baseline share one), runs
+    // fitted to their page widths, baselines in place. `keepLinesWhole` turns wrapping off and
+    // gives the box its text's width exactly.
+    std::unique_ptr<KSPPTXTextbox> textBoxOf(const TextColumn& column, bool keepLinesWhole);
     void writeSlidePart();
     void writeRelationshipsPart();
 
@@ -60,6 +74,7 @@ private:
     std::string packageFolder_;
     std::vector<SlideRelationship> relationships_;
     std::vector<std::unique_ptr<KSPPTXShape>> shapes_;
+    int leafShapes_ = 0;  // shapes made so far that are not groups: the next one's number
     platform::FontMetrics* metrics_;
 };
 

@@ -143,7 +143,9 @@ public:
         fit(split.index, to, split.page, pageTo, {anchors.begin() + static_cast<long>(worst) + 1, anchors.end()});
     }
 
-    bool fitted() const { return fitted_; }
+    // Points by which a viewer may draw the parts wider than their page widths: where the spacing
+    // limits could not bring them to it, and a condensed part's last spacing.
+    double overflow() const { return overflow_; }
 
 private:
     enum class Kind { none, letters, spaces };
@@ -189,7 +191,7 @@ private:
 
     static std::optional<int> hundredths(double points) {
         const double value = std::clamp(std::round(points * 100), -kMaxSpacingHundredths, kMaxSpacingHundredths);
-        if (value == 0) return std::nullopt;
+        if (value == 0 || std::isnan(value)) return std::nullopt;
         return static_cast<int>(value);
     }
 
@@ -215,7 +217,10 @@ private:
             out_.push_back(std::move(run));
         }
         const double drawn = drawnOffset(from, to, spacing);
-        if (std::fabs(drawn - pageWidth) > kWidthFitTolerance * std::max(pageWidth, 0.0) + kFitSlack) fitted_ = false;
+        if (drawn - pageWidth > kWidthFitTolerance * std::max(pageWidth, 0.0) + kFitSlack) overflow_ += drawn - pageWidth;
+        // LibreOffice leaves out a negative spacing after the last character of a run (measured: a
+        // one-letter run is not condensed at all), so it may draw the part that much wider.
+        if (spacing.points < 0) overflow_ -= spacing.points;
     }
 
     const KSPPTXRun& base_;
@@ -223,12 +228,13 @@ private:
     const platform::TextMeasure& natural_;
     double size_;
     std::vector<KSPPTXRun>& out_;
-    bool fitted_ = true;
+    double overflow_ = 0;
 };
 
 // Appends the run of records [first, next) of the line, fitted to its page width where its
-// typeface has metrics. Returns whether every part will be drawn as wide as on the page.
-bool appendFitted(std::vector<KSPPTXRun>& runs, const TextLine& line, size_t first, size_t next,
+// typeface has metrics. Returns by how many points it will be drawn wider than on the page, or
+// nothing when its width is not known.
+std::optional<double> appendFitted(std::vector<KSPPTXRun>& runs, const TextLine& line, size_t first, size_t next,
                   const std::u16string& text, double lineEnd, platform::FontMetrics* metrics) {
     KSPPTXRun run = runOf(*line[first], text);
     const double size = writtenSize(run.fontSize);
@@ -237,7 +243,7 @@ bool appendFitted(std::vector<KSPPTXRun>& runs, const TextLine& line, size_t fir
         metrics ? metrics->measure(run.latinTypeface.c_str(), run.bold, run.italic, size, shown) : std::nullopt;
     if (!natural) {
         runs.push_back(std::move(run));
-        return false;
+        return std::nullopt;
     }
     run.kernedAtAllSizes = true;
     // Anchors: where each record starts, and where its own text ends. A record's width covers its
@@ -269,7 +275,7 @@ bool appendFitted(std::vector<KSPPTXRun>& runs, const TextLine& line, size_t fir
                   anchors.end());
     RunFitter fitter(run, shown, *natural, size, runs);
     fitter.fit(0, text.size(), 0, pageSpan(line, first, next, lineEnd), anchors);
-    return fitter.fitted();
+    return fitter.overflow();
 }
 
 }  // namespace
@@ -289,13 +295,16 @@ LineRuns buildLineRuns(const TextLine& line, platform::FontMetrics* metrics, dou
             i = next;
             continue;
         }
-        if (!appendFitted(result.runs, line, i, next, text, lineEnd, metrics)) {
+        const std::optional<double> overflow = appendFitted(result.runs, line, i, next, text, lineEnd, metrics);
+        if (!overflow) {
             const double span = pageSpan(line, i, next, lineEnd);
             result.unmeasuredWidth += std::max(0.0, std::isfinite(span) ? span : 0.0);
+        } else {
+            result.overflow += *overflow;
         }
         i = next;
     }
-    result.widthMargin = kUnmeasuredWidthMargin * result.unmeasuredWidth +
+    result.widthMargin = result.overflow + kUnmeasuredWidthMargin * result.unmeasuredWidth +
                          kEastAsianLatinGapInEm * page.largestFontSize * eastAsianLatinBoundaries(lineText);
     return result;
 }

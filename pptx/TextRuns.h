@@ -25,10 +25,13 @@ namespace tessaly::pptx {
 struct LineRuns {
     std::vector<KSPPTXRun> runs;
     // Points of the line's page width whose drawn width is not known: runs in typefaces without
-    // metrics here, or that the spacing limits could not bring to their page width.
+    // metrics here.
     double unmeasuredWidth = 0;
-    // How much wider than on the page a viewer may draw the line, in points: a fifth of the
-    // unmeasured width, and the space some viewers put between Chinese, Japanese or Korean
+    // Points by which measured runs are drawn wider than on the page, where the spacing limits
+    // could not bring them to their page widths (letters the page sets overlapping, as in a logo).
+    double overflow = 0;
+    // How much wider than on the page a viewer may draw the line, in points: the overflow, a fifth
+    // of the unmeasured width, and the space some viewers put between Chinese, Japanese or Korean
     // characters and Latin ones (LibreOffice adds about a quarter em at each such boundary).
     double widthMargin = 0;
 };

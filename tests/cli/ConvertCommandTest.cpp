@@ -231,6 +231,32 @@ TEST_F(ConvertCommandTest, TraceShowsTheObjectFamilysLines) {
     EXPECT_NE(result.err.find("[KSFoundation] KSObject KSObject()"), std::string::npos);
 }
 
+// An object left out of a page (here an image mask declaring 100000 x 100000 pixels over one byte)
+// changes nothing of the output; only the trace tells of it.
+TEST_F(ConvertCommandTest, ObjectsLeftOutAreNotedAndTracedWithTheirReasons) {
+    PdfBuilder builder;
+    builder.addFont("F1", "Helvetica");
+    builder.addXObject("Big", builder.addStream("<< /Type /XObject /Subtype /Image /Width 100000 /Height 100000 "
+                                                "/ImageMask true >>",
+                                                "\xff"));
+    builder.addPage("BT /F1 24 Tf 72 700 Td (Huge mask) Tj ET q 50 0 0 50 10 10 cm /Big Do Q");
+    const std::string pdf = temp.file("huge.pdf");
+    ASSERT_TRUE(builder.writeTo(pdf));
+
+    const ProgramResult plain = runProgram(kProgram, {"-o", out(), pdf});
+    EXPECT_EQ(plain.exitCode, 0) << plain.err;
+    // The package is made; a note says that it lacks something.
+    EXPECT_EQ(plain.err, pdf + ": 1 object(s) left out on 1 page(s); --json gives the reasons\n");
+    ASSERT_EQ(linesOf(plain.out).size(), 1u) << plain.out;
+    EXPECT_EQ(testing::validatePptx(linesOf(plain.out)[0]), "");
+
+    const ProgramResult traced = runProgram(kProgram, {"--trace", "-o", out(), pdf});
+    EXPECT_EQ(traced.exitCode, 0);
+    EXPECT_EQ(linesOf(traced.out).size(), 1u) << traced.out;
+    EXPECT_NE(traced.err.find("page 1: left out image mask: 100000 x 100000 pixels"), std::string::npos);
+    EXPECT_NE(traced.err.find(pdf + ": 1 object(s) left out on 1 page(s)"), std::string::npos);
+}
+
 TEST_F(ConvertCommandTest, OnATerminalAsksForThePasswordWithoutEchoAndShowsProgress) {
     const std::string locked = encryptedPdf("locked");
     const ProgramResult result =

@@ -94,8 +94,8 @@ TEST_F(Scripting, JsonGivesOneObjectALinePerFileWithWhatEachSlideHolds) {
     EXPECT_TRUE(converted["seconds"].is_number());
     EXPECT_GE(converted["seconds"].get<double>(), 0.0);
     EXPECT_EQ(converted["per_page"],
-              json::parse(R"([{"page":1,"slide":1,"text_boxes":1,"pictures":0,"freeforms":0},
-                              {"page":2,"slide":2,"text_boxes":1,"pictures":1,"freeforms":1}])"));
+              json::parse(R"([{"page":1,"slide":1,"text_boxes":1,"pictures":0,"freeforms":0,"left_out":[]},
+                              {"page":2,"slide":2,"text_boxes":1,"pictures":1,"freeforms":1,"left_out":[]}])"));
 }
 
 TEST_F(Scripting, APageRangeNamesThePagesTheSlidesCameFrom) {
@@ -107,6 +107,27 @@ TEST_F(Scripting, APageRangeNamesThePagesTheSlidesCameFrom) {
     ASSERT_EQ(lines[0]["per_page"].size(), 1u);
     EXPECT_EQ(lines[0]["per_page"][0]["page"], 2);
     EXPECT_EQ(lines[0]["per_page"][0]["slide"], 1);
+}
+
+TEST_F(Scripting, JsonGivesTheReasonsOfContentLeftOut) {
+    PdfBuilder builder;
+    builder.addFont("F1", "Helvetica");
+    builder.addXObject("Big", builder.addStream("<< /Type /XObject /Subtype /Image /Width 100000 /Height 100000 "
+                                                "/ImageMask true >>",
+                                                "\xff"));
+    builder.addPage("BT /F1 24 Tf 72 700 Td (Plain) Tj ET");
+    builder.addPage("BT /F1 24 Tf 72 700 Td (Huge) Tj ET q 50 0 0 50 10 10 cm /Big Do Q");
+    const std::string huge = temp.file("huge.pdf");
+    ASSERT_TRUE(builder.writeTo(huge));
+
+    const ProgramResult json = runProgram(kProgram, {"--json", "-o", out(), huge});
+    EXPECT_EQ(json.exitCode, 0) << json.err;  // the package is still made
+    const std::vector<nlohmann::json> lines = jsonLines(json.out);
+    ASSERT_EQ(lines.size(), 1u) << json.out;
+    EXPECT_EQ(lines[0]["per_page"][0]["left_out"], nlohmann::json::array());
+    const nlohmann::json& reasons = lines[0]["per_page"][1]["left_out"];
+    ASSERT_EQ(reasons.size(), 1u) << json.out;
+    EXPECT_TRUE(reasons[0].get<std::string>().starts_with("image mask: 100000 x 100000 pixels")) << reasons[0];
 }
 
 TEST_F(Scripting, QuietPrintsNothingButFailures) {

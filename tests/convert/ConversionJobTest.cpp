@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "convert/ConversionJob.h"
@@ -185,6 +187,79 @@ TEST_F(ConversionJobTest, StalePartsOfAnEarlierRunAreNotPackagedAgain) {
     ConversionJob job;
     ASSERT_EQ(openJob(job, temp.file("plain.pdf")), 3);
     EXPECT_FALSE(platform::fileExists(temp.file("out/plain/~TessalyFiles/ppt/slides/slide9.xml")));
+}
+
+TEST_F(ConversionJobTest, ObjectsBeyondTheImageLimitsAreLeftOutReportedAndTraced) {
+    PdfBuilder builder;
+    builder.addFont("F1", "Helvetica");
+    builder.addXObject("Big", builder.addStream("<< /Type /XObject /Subtype /Image /Width 100000 /Height 100000 "
+                                                "/ImageMask true >>",
+                                                "\xff"));
+    builder.addPage("BT /F1 24 Tf 72 700 Td (Plain) Tj ET");
+    builder.addPage("BT /F1 24 Tf 72 700 Td (Huge) Tj ET q 50 0 0 50 10 10 cm /Big Do Q q 9 0 0 9 99 9 cm /Big Do Q");
+    builder.addPage("BT /F1 24 Tf 72 700 Td (Plain again) Tj ET");
+    ASSERT_TRUE(builder.writeTo(temp.file("huge.pdf")));
+
+    ConversionJob job;
+    ASSERT_EQ(openJob(job, temp.file("huge.pdf")), 3);
+    std::string trace;
+    for (int page = 1; page <= 3; ++page) {
+        job.setPageNumber(page);
+        job.setSlideNumber(page);
+        KSSetTraceEnabled(true);
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(job.renderPage());
+        trace += ::testing::internal::GetCapturedStderr();
+        KSSetTraceEnabled(false);
+        EXPECT_TRUE(job.processPage());
+        job.clearPage();
+    }
+    ASSERT_EQ(job.leftOut().size(), 1u);
+    EXPECT_EQ(job.leftOut()[0].pageNumber, 2);
+    ASSERT_EQ(job.leftOut()[0].reasons.size(), 2u);
+    EXPECT_EQ(job.objectsLeftOut(), 2);
+    EXPECT_NE(trace.find("page 2: left out image mask: 100000 x 100000 pixels"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("page 1: left out"), std::string::npos);
+    EXPECT_EQ(job.slidesWritten(), 3);
+    const std::string pptx = job.finish().c_str();
+    ASSERT_FALSE(pptx.empty());
+    EXPECT_EQ(testing::validatePptx(pptx), "");
+}
+
+// Page geometry is clamped to what the format can hold: however large the page, the package is
+// valid and its slide as large as the format allows (the sanitizer build also checks that no
+// conversion on the way overflows).
+TEST_F(ConversionJobTest, PagesOfAnySizeGiveAValidPackageWithTheLargestSlide) {
+    constexpr const char* kLargestSlide = "<p:sldSz cx=\"51206400\" cy=\"51206400\"";
+    for (const double side : {1e9, 1e20}) {
+        SCOPED_TRACE(side);
+        PdfBuilder builder;
+        builder.addFont("F1", "Helvetica");
+        builder.addImage("Im", 2, 2, 8, "/DeviceGray", std::string("\x00\xff\xff\x00", 4));
+        char half[64];
+        std::snprintf(half, sizeof half, "%.0f", side / 2);  // a PDF number has no exponent
+        const std::string page = half;
+        builder.addPage("BT /F1 24 Tf 72 700 Td (Top) Tj 0 -30 Td (Next line) Tj ET "
+                        "BT /F1 12 Tf 400 " + page + " Td (Middle) Tj ET "
+                        "q 0 0 1 rg 100 100 " + page + " 500 re f 1 0 0 RG 0 0 m " + page + " " + page + " l S Q "
+                        "q 10 10 200 200 re W n 100 0 0 100 50 50 cm /Im Do Q "
+                        "q " + page + " 0 0 " + page + " 0 0 cm /Im Do Q",
+                        side, side);
+        const std::string name = "page" + std::to_string(static_cast<int>(std::log10(side)));
+        ASSERT_TRUE(builder.writeTo(temp.file(name + ".pdf")));
+        ConversionJob job;
+        ASSERT_EQ(openJob(job, temp.file(name + ".pdf")), 3);
+        job.setPageNumber(1);
+        job.setSlideNumber(1);
+        ASSERT_TRUE(job.renderPage());
+        ASSERT_TRUE(job.processPage());
+        const std::string pptx = job.finish().c_str();
+        ASSERT_FALSE(pptx.empty());
+        EXPECT_EQ(testing::validatePptx(pptx), "");
+        std::string presentation;
+        ASSERT_TRUE(platform::readFile(temp.file("out/" + name + "/~TessalyFiles/ppt/presentation.xml"), presentation));
+        EXPECT_NE(presentation.find(kLargestSlide), std::string::npos);
+    }
 }
 
 TEST_F(ConversionJobTest, ProbeReportsEncryptionAndPageCount) {

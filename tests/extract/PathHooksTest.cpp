@@ -162,5 +162,28 @@ TEST_F(PathHooksTest, FreeformsAndPicturesKeepTheirDrawingOrder) {
     EXPECT_EQ(collector.records()[2]->kind, CKS_ImageInfo::kFreeform);
 }
 
+// Clip paths whose coordinates are beyond an int, infinite (a number of 400 digits) or not a
+// number once transformed (infinity times zero) are recorded or passed over without an undefined
+// conversion, and the page's next path is still a freeform.
+TEST_F(PathHooksTest, ClipsWithCoordinatesBeyondAnyRangeAreHandled) {
+    const std::string infinite(400, '9');
+    const struct {
+        const char* name;
+        std::string clip;
+    } cases[] = {
+        {"beyond an int", "0 0 16000000000 16000000000 re W n"},
+        {"infinite", "0 0 m " + infinite + " 0 l " + infinite + " " + infinite + " l h W n"},
+        {"not a number", infinite + " 0 0 " + infinite + " 0 0 cm 0 0 m 1 0 l 1 1 l 0 1 l h W n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        collector.clearRecords();
+        PdfBuilder pdf;
+        pdf.addPage("q " + c.clip + " Q 0 0 1 rg 10 10 50 50 re f");
+        render(pdf);
+        EXPECT_EQ(recordsOfKind(CKS_ImageInfo::kFreeform).size(), 1u);
+    }
+}
+
 }  // namespace
 }  // namespace tessaly

@@ -3,6 +3,7 @@
 // layout where the behaviour shows there.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <memory>
 #include <string>
@@ -330,6 +331,27 @@ TEST_F(TextCollectorTest, APageWithoutTextGivesNoRecordsLinesOrSections) {
     const PageTextLayout layout = layoutPage(collector.records());
     EXPECT_TRUE(layout.lines.empty());
     EXPECT_TRUE(layout.sections.empty());
+}
+
+// Text spread over a page a billion points tall: every string still gives its record, and the
+// core's text page (whose index grows with the spread of the baselines) is not given the
+// characters far out, so the pass takes little memory. Run alone (as CTest does), the peak
+// resident size of the process shows it.
+TEST_F(TextCollectorTest, TextSpreadOverAHugePageGivesItsRecordsInLittleMemory) {
+    constexpr double kSide = 1e9;
+    constexpr long kMemoryBudgetKiB = 256 * 1024;  // the unguarded text page takes about 1 GiB here
+    PdfBuilder builder;
+    builder.addFont("F1", "Helvetica");
+    builder.addPage("BT /F1 12 Tf 72 10 Td (Low) Tj ET BT /F1 12 Tf 72 500000000 Td (Middle) Tj ET "
+                    "BT /F1 12 Tf 72 999999000 Td (High) Tj ET",
+                    kSide, kSide);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    const TextRecordList& records = collect(builder);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(texts(records), (std::vector<std::string>{"Low", "Middle", "High"}));
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, kMemoryBudgetKiB);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "platform/FileSystem.h"
@@ -49,6 +50,30 @@ TEST(ImageSurfaceTest, StoresPremultipliedAndGivesBackStraightColour) {
 
     EXPECT_FALSE(ImageSurface(PixelFormat::Rgb24, 0, 10).valid());
     EXPECT_FALSE(ImageSurface(PixelFormat::Rgb24, 40000, 10).valid());
+}
+
+TEST(ImageSurfaceTest, SizesBeyondTheLimitsGiveNoSurface) {
+    const struct {
+        std::int64_t width, height;
+        bool allowed;
+    } cases[] = {
+        {1, 1, true},
+        {kMaxSurfaceSide, kMaxSurfaceBytes / kSurfaceBytesPerPixel / kMaxSurfaceSide, true},
+        {kMaxSurfaceSide, kMaxSurfaceBytes / kSurfaceBytesPerPixel / kMaxSurfaceSide + 1, false},
+        {kMaxSurfaceSide + 1, 1, false},
+        {1, kMaxSurfaceSide + 1, false},
+        {100000, 100000, false},
+        {0, 10, false},
+        {10, -1, false},
+        {std::int64_t{1} << 40, std::int64_t{1} << 40, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(surfaceSizeAllowed(c.width, c.height), c.allowed) << c.width << " x " << c.height;
+        if (!c.allowed && c.width <= INT32_MAX && c.height <= INT32_MAX) {
+            const ImageSurface surface(PixelFormat::Argb32, static_cast<int>(c.width), static_cast<int>(c.height));
+            EXPECT_FALSE(surface.valid()) << c.width << " x " << c.height;
+        }
+    }
 }
 
 TEST(ImageFilesTest, PngKeepsPixelsAndAlpha) {

@@ -319,6 +319,41 @@ TEST(ShapesXml, AttributeRules) {
              return std::unique_ptr<KSPPTXShape>(std::move(freeform));
          },
          {"<a:off x=\"0\"", "dashDot", "cap=\"sq\""}, {"nan", "inf", "\"-0\""}},
+        // Geometry of a page far larger than any slide stays within the schema's EMU types:
+        // ST_Coordinate for offsets and points, ST_PositiveCoordinate for extents, ST_TextMargin.
+        {"text box far beyond the largest slide",
+         [] {
+             auto box = textBoxWith(paragraphWith(run("x", 12, "Arial"), 1e9f));
+             box->x = 1e12f;
+             box->y = -1e12f;
+             box->width = 3e38f;  // its EMU product overflows a float
+             box->height = -1e12f;
+             return std::unique_ptr<KSPPTXShape>(std::move(box));
+         },
+         {"<a:off x=\"27273042316900\" y=\"-27273042329600\"/>", "<a:ext cx=\"27273042316900\" cy=\"0\"/>",
+          "marL=\"51206400\""},
+         {}},
+        {"picture far beyond the largest slide",
+         [] {
+             auto picture = std::make_unique<KSPPTXPicture>(0);
+             picture->x = -1e300;
+             picture->y = 1e15;
+             picture->width = picture->height = 1e20;
+             return std::unique_ptr<KSPPTXShape>(std::move(picture));
+         },
+         {"<a:off x=\"-27273042329600\" y=\"27273042316900\"/>",
+          "<a:ext cx=\"27273042316900\" cy=\"27273042316900\"/>"},
+         {}},
+        {"freeform far beyond the largest slide",
+         [] {
+             auto freeform = std::make_unique<KSPPTXFreeform>(0);
+             freeform->width = freeform->height = 1e12f;
+             freeform->points = {{1e12f, -1e12f, true, false}, {1, 2, false, true}};
+             return std::unique_ptr<KSPPTXShape>(std::move(freeform));
+         },
+         {"<a:path w=\"27273042316900\" h=\"27273042316900\">",
+          "<a:pt x = \"27273042316900\" y = \"-27273042329600\"/>", "<a:pt x = \"12700\" y = \"25400\"/>"},
+         {}},
     };
     for (const auto& c : cases) {
         auto shape = c.make();

@@ -342,6 +342,49 @@ TEST_F(SlideWriterTest, LinesOnOneBaselineOfAColumnShareAParagraph) {
     EXPECT_STREQ(box->paragraphs[1].runs[0].text.c_str(), "Next row");
 }
 
+TEST_F(SlideWriterTest, TurnedTextBecomesATurnedBoxCoveringItsPlace) {
+    // A label running up the page from (40, 500), 60 points long: laid out in its frame (x up the
+    // page, y to the right), its box turned by 270 degrees must cover it on the page.
+    TurnedTextBlock block;
+    block.rotation = 270;
+    block.originX = 40;
+    block.originY = 500;
+    block.xAxisX = 0;
+    block.xAxisY = -1;
+    block.yAxisX = 1;
+    block.yAxisY = 0;
+    CKS_TextFontInfo* label = page.text(u"Axis label", 0, -10, 60, u"Arial", 10);
+    label->retain();
+    block.records.list.push_back(label);
+    block.lines.push_back(std::make_unique<TextLine>(TextLine{label}));
+    block.column.push_back(block.lines.back().get());
+    std::vector<TurnedTextBlock> blocks;
+    blocks.push_back(std::move(block));
+    SlideWriter turnedWriter(1, 2, package);
+    turnedWriter.writeSlide({}, {}, {}, blocks);
+
+    ASSERT_EQ(turnedWriter.shapes().size(), 1u);
+    const auto* box = dynamic_cast<const KSPPTXTextbox*>(turnedWriter.shapes()[0].get());
+    ASSERT_TRUE(box);
+    EXPECT_FLOAT_EQ(box->rotation, 270);
+    EXPECT_FLOAT_EQ(box->width, 60);  // as long as its text: no slack along turned text
+    // The box's centre is the frame box's centre carried onto the page.
+    const double frameCentreX = 30, frameCentreY = -10 + box->height / 2.0;
+    EXPECT_NEAR(box->x + box->width / 2.0, 40 + frameCentreY, 1e-3);
+    EXPECT_NEAR(box->y + box->height / 2.0, 500 - frameCentreX, 1e-3);
+    EXPECT_NE(slideXml(2).find("<a:xfrm rot=\"16200000\">"), std::string::npos);
+}
+
+TEST_F(SlideWriterTest, AColumnWithNothingToShowMakesNoTextBox) {
+    CKS_TextFontInfo* control = page.text(u"\r\n", 72, 100, 10);
+    TextLine line{control};
+    TextSection section{TextColumn{&line}};
+    SlideWriter writer(1, 1, package);
+    writer.writeSlide({section}, {}, {&line});
+    EXPECT_TRUE(writer.shapes().empty());
+    EXPECT_EQ(slideXml().find("p:txBody"), std::string::npos);
+}
+
 TEST_F(SlideWriterTest, ControlCharactersDoNotBreakTheLine) {
     // A font that maps glyphs to a tab and a line feed: the run must not make the viewer break the
     // line (the line feed draws nothing and is left out; the tab separates words).
