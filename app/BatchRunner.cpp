@@ -125,7 +125,7 @@ void BatchRunner::startBatch(const std::string& outputFolder) {
 
 void BatchRunner::runWorker(std::string outputFolder) {
     ListBatchHost host(main_, *this, main_.statusBar().targetId());
-    tessaly::BatchWorker worker(host, {main_.ProgramFolder + kCoreConfiguration, std::move(outputFolder)});
+    tessaly::BatchWorker worker(host, {main_.ResourceFolder + kCoreConfiguration, std::move(outputFolder)});
     const tessaly::BatchEnd end = worker.run();
     logConversion(end == tessaly::BatchEnd::Completed ? "Batch finished"
                   : end == tessaly::BatchEnd::Cancelled ? "Batch cancelled"

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AppLinks.h"
 #include "app/AppLog.h"
 #include "app/CAboutDlg.h"
 #include "app/CDlg_Main.h"
@@ -27,7 +26,7 @@ constexpr int kTitleWidth = 200;     // room for the title
 constexpr int kButtonTop = 1;        // the buttons sit inside the bar's frame
 constexpr int kCaptionPointTenths = 120;  // every caption control uses a 12-point font
 constexpr int kMenuRaise = 5;        // the menu opens this many pixels above the button's bottom edge
-constexpr const char* kManualPath = "Res/Operation manual/manual.chm";  // below the program folder
+constexpr const char* kManualPath = "Res/Operation manual/manual.html";  // below the data folder
 constexpr const char* kSupportMailQuery = "?subject=Hello&Body=This is a test";
 
 // The running executable's full path; "" when it cannot be read.
@@ -103,20 +102,20 @@ void CDlg_Caption::onCommand(int command) {
     switch (command) {
         case kCommandPreferences: main_.showPreferences(); break;
         case kCommandUserManual: {
-            const std::string manual = main_.ProgramFolder + kManualPath;
+            const std::string manual = main_.ResourceFolder + kManualPath;
             if (!tessaly::platform::fileExists(manual))
-                messageBox(main_.gtk(), "manual.chm file has not exist,please contact kestrane", "Tessaly",
+                messageBox(main_.gtk(), "manual.html file has not exist,please contact kestrane", "Tessaly",
                            MessageButtons::Ok, MessageIcon::None);
-            // The desktop reports a missing file itself.
+            // The desktop's handler for HTML shows it; it reports a missing file itself.
             tessaly::platform::openWithDesktop(manual);
             break;
         }
         case kCommandTechnicalSupport:
-            tessaly::platform::openWithDesktop(std::string("mailto:") + kSupportEmailAddress + kSupportMailQuery);
+            tessaly::platform::openWithDesktop("mailto:" + main_.Links.supportEmail + kSupportMailQuery);
             break;
         case kCommandCheckForUpdate: startUpdater(); break;
-        case kCommandProductPage: tessaly::platform::openWithDesktop(kProductPageAddress); break;
-        case kCommandFollowUs: tessaly::platform::openWithDesktop(kSocialPageAddress); break;
+        case kCommandProductPage: tessaly::platform::openWithDesktop(main_.Links.productPage); break;
+        case kCommandFollowUs: tessaly::platform::openWithDesktop(main_.Links.socialPage); break;
         case kCommandAbout: {
             CAboutDlg about(main_);
             about.run();
@@ -130,7 +129,9 @@ void CDlg_Caption::onCommand(int command) {
 bool CDlg_Caption::startUpdater() {
     const std::string exe = executablePath();
     const std::string updater = updaterPathFor(exe);
-    const std::vector<std::string> arguments = updaterArguments(updaterVersionArgument(TESSALY_VERSION), exe, kUpdateManifestAddress);
+    // An installation without an update address still starts the updater, which says so.
+    const std::vector<std::string> arguments =
+        updaterArguments(updaterVersionArgument(TESSALY_VERSION), exe, main_.Links.updateManifest);
     // Not waited for: the updater ends this program itself when it installs an update.
     const bool started = !exe.empty() && tessaly::platform::spawnDetached(updater, arguments);
     logInfo(started ? "Started the updater " + updater : "Could not start the updater " + updater);

@@ -106,7 +106,7 @@ CDlg_Main::~CDlg_Main() {
     shadows_.reset();
 }
 
-std::string CDlg_Main::res(const std::string& relative) const { return resPath(ProgramFolder, relative); }
+std::string CDlg_Main::res(const std::string& relative) const { return resPath(ResourceFolder, relative); }
 
 bool CDlg_Main::initialize() {
     // Files dropped from the file manager arrive as a URI list.
@@ -126,8 +126,11 @@ bool CDlg_Main::initialize() {
     setInstanceProperty(gtk(), kInstanceName);
 
     ProgramFolder = tessaly::platform::programFolder();
+    ResourceFolder = tessaly::platform::resourceFolder();
+    Links = tessaly::platform::loadProductConfig();
     AppLog::shared().prepare(tessalyDataFolder(), std::time(nullptr));
     logInfo("Tessaly " TESSALY_VERSION " started from " + ProgramFolder);
+    if (ResourceFolder.empty()) logError("The data folder (share/tessaly/ beside bin/) was not found");
     if (!instanceLock_.held()) logError("The single-instance lock " + instanceLockPath("Tessaly") + " cannot be used");
 
     // Linux has no Windows version, so the default flag (and with it "Tahoma") applies.
@@ -137,7 +140,7 @@ bool CDlg_Main::initialize() {
 
     createPanels();
     OptionPanelShown = true;
-    if (ShadowWindow::screenIsComposited()) shadows_ = std::make_unique<MainShadows>(ProgramFolder, OptionPanelShown);
+    if (ShadowWindow::screenIsComposited()) shadows_ = std::make_unique<MainShadows>(ResourceFolder, OptionPanelShown);
 
     metrics_.full = kMainTemplateSize;
     metrics_.optionWidth = dialogUnitsToPixelsX(kOptionTemplateWidth);

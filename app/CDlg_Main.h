@@ -14,6 +14,7 @@
 #include "app/Settings.h"
 #include "app/ui/MessageQueue.h"
 #include "app/ui/SingleInstance.h"
+#include "platform/ProductConfig.h"
 #include "app/ui/Text.h"
 #include "app/ui/TopWindow.h"
 
@@ -42,6 +43,8 @@ public:
 
     // --- State other parts of the program use ---
     std::string ProgramFolder;
+    std::string ResourceFolder;               // the data folder: Res/, the manual, the PDF core's CMAP/
+    tessaly::platform::ProductConfig Links;   // the addresses of this installation (tessaly.conf)
     bool OptionPanelShown = false;
     bool ListEmpty = true;
     int OsFontFlag = 1;

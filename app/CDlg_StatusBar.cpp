@@ -1,6 +1,5 @@
 #include "app/CDlg_StatusBar.h"
 
-#include "app/AppLinks.h"
 #include "app/AppLog.h"
 #include "app/BatchRunner.h"
 #include "app/CDlg_Caption.h"
@@ -23,7 +22,7 @@ constexpr int kLinkGap = 8;           // pixels between the link and the add but
 CDlg_StatusBar::CDlg_StatusBar(CDlg_Main& main) : main_(main) {
     link_ = add<ImageButton>({});
     link_->setImages(ButtonImages::inFolder(main.res("Status/SuperLink/"), false));
-    link_->setAddress(kProductPageAddress);
+    link_->setAddress(main.Links.productPage);
     add_ = add<ImageButton>({});
     add_->setImages(ButtonImages::inFolder(main.res("Status/AddFiles/"), false));
     remove_ = add<ImageButton>({});

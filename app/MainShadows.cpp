@@ -4,9 +4,9 @@
 
 using tessaly::ui::ShadowWindow;
 
-MainShadows::MainShadows(const std::string& programFolder, bool optionPanelShown) {
+MainShadows::MainShadows(const std::string& dataFolder, bool optionPanelShown) {
     auto load = [&](const char* name) {
-        return std::make_unique<ShadowWindow>(resPath(programFolder, std::string("Shadow/") + name));
+        return std::make_unique<ShadowWindow>(resPath(dataFolder, std::string("Shadow/") + name));
     };
     up_ = load("up.png");
     down_ = load("down.png");

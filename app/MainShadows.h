@@ -10,8 +10,8 @@
 
 class MainShadows {
 public:
-    // Loads the strips from Res/Shadow/ under the program folder.
-    MainShadows(const std::string& programFolder, bool optionPanelShown);
+    // Loads the strips from Res/Shadow/ under the data folder.
+    MainShadows(const std::string& dataFolder, bool optionPanelShown);
 
     // Places the strips around the client area at `topLeft` and shows the set that fits the panel state.
     void place(Point topLeft, Size client, bool optionPanelShown);

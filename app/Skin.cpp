@@ -1,5 +1,5 @@
 #include "app/Skin.h"
 
-std::string resPath(const std::string& programFolder, const std::string& relative) {
-    return programFolder + "Res/" + relative;
+std::string resPath(const std::string& dataFolder, const std::string& relative) {
+    return dataFolder + "Res/" + relative;
 }

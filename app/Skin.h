@@ -1,6 +1,6 @@
 #pragma once
-// The skin's fixed colours and the place of its images: every image is the program folder + "Res/" + a
-// relative path.
+// The skin's fixed colours and the place of its images: every image is the data folder
+// (platform::resourceFolder()) + "Res/" + a relative path.
 
 #include <string>
 
@@ -18,5 +18,5 @@ constexpr tessaly::ui::Color kGrey{128, 128, 128};
 constexpr tessaly::ui::Color kWhite{255, 255, 255};
 }  // namespace skin_colors
 
-// ProgramFolder + "Res/" + relative path.
-std::string resPath(const std::string& programFolder, const std::string& relative);
+// DataFolder + "Res/" + relative path.
+std::string resPath(const std::string& dataFolder, const std::string& relative);

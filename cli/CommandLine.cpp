@@ -50,6 +50,18 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& commandLin
             commandLine.trace = true;
             continue;
         }
+        if (arg == "--version") {
+            commandLine.version = true;
+            continue;
+        }
+        if (arg == "--json") {
+            commandLine.json = true;
+            continue;
+        }
+        if (arg == "-q" || arg == "--quiet") {
+            commandLine.quiet = true;
+            continue;
+        }
         if (arg == "-o" || arg == "-p" || arg == "-j" || arg == "--password-file") {
             if (i + 1 >= argc) {
                 error = std::string(arg) + " needs a value";
@@ -81,7 +93,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& commandLin
         error = "unknown option " + std::string(arg);
         return false;
     }
-    if (commandLine.files.empty() && !commandLine.help) {
+    if (commandLine.files.empty() && !commandLine.help && !commandLine.version) {
         error = "no PDF file given";
         return false;
     }
@@ -89,7 +101,9 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& commandLin
 }
 
 void printSynopsis(std::FILE* out) {
-    std::fputs("usage: tessaly-convert [-o DIR] [-p RANGE] [--password-file F] [-j N] [--trace] FILE.pdf...\n", out);
+    std::fputs("usage: tessaly-convert [-o DIR] [-p RANGE] [--password-file F] [-j N] [--json | -q] [--trace] FILE.pdf...\n"
+               "       tessaly-convert --help | --version\n",
+               out);
 }
 
 void printUsage(std::FILE* out) {
@@ -100,9 +114,23 @@ void printUsage(std::FILE* out) {
                "  --password-file F   password for encrypted PDFs: the first line of F\n"
                "                      (else $TESSALY_PASSWORD, else asked for on the terminal)\n"
                "  -j N                convert N files at the same time\n"
+               "  --json              print one JSON object a line per file instead of the path:\n"
+               "                      input, ok, output, pages, slides, seconds and per_page\n"
+               "                      (page, slide, text_boxes, pictures, freeforms); or input,\n"
+               "                      ok and error for a file that failed\n"
+               "  -q, --quiet         print no paths and no progress bar (failures still go to\n"
+               "                      standard error)\n"
                "  --trace             show trace lines and the PDF reader's messages\n"
-               "Exit status: 0 all converted, 1 some file failed, 2 usage error.\n",
+               "  -h, --help          show this help\n"
+               "  --version           show the version\n"
+               "Each document gets a folder DIR/NAME/ with NAME_YYYYmmddHHMMSS.pptx in it.\n"
+               "Exit status: 0 all converted, 1 some file failed, 2 usage error.\n"
+               "Examples:\n"
+               "  tessaly-convert -o slides -p 1-3 report.pdf\n"
+               "  tessaly-convert --json -j 2 -o out *.pdf | jq -r 'select(.ok) | .output'\n",
                out);
 }
+
+void printVersion(std::FILE* out, const char* version) { std::fprintf(out, "tessaly-convert %s\n", version); }
 
 }  // namespace tessaly::cli

@@ -1,5 +1,7 @@
 #include "cli/FileConversion.h"
 
+#include <chrono>
+
 #include "convert/ConversionJob.h"
 #include "foundation/KSString.h"
 #include "foundation/KSTrace.h"
@@ -8,14 +10,16 @@
 namespace tessaly::cli {
 
 namespace {
-// The PDF core's resource configuration beside the program, as the window program uses it.
+// The PDF core's resource configuration in the data folder, as the window program uses it.
 constexpr const char* kCoreConfiguration = "CMAP/cmapfile";
 }  // namespace
 
 FileResult convertFile(const FileTask& task, const std::string& outputRoot, const PageDone& pageDone) {
+    const auto started = std::chrono::steady_clock::now();
     FileResult result;
+    result.input = task.path;
     ConversionJob job;
-    const std::string configFile = platform::programFolder() + kCoreConfiguration;
+    const std::string configFile = platform::resourceFolder() + kCoreConfiguration;
     KSString password(task.password.c_str(), static_cast<int>(task.password.size()));
     password.markSecret();  // never shown by the trace
     if (job.open(KSString(task.path.c_str()), static_cast<int>(task.pages.size()), KSString(configFile.c_str()),
@@ -48,12 +52,15 @@ FileResult convertFile(const FileTask& task, const std::string& outputRoot, cons
                       result.objectsLeftOut, result.pagesWithObjectsLeftOut);
     const KSString path = job.finish();
     if (path.isEmpty()) {
-        result.error =
-            "cannot convert " + task.path + ": the package could not be written in " + job.basePath().c_str();
+        result.error = "cannot convert " + task.path + ": the package could not be written in " + job.basePath().c_str();
         return result;
     }
-    result.converted = true;
-    result.packagePath = path.c_str();
+    result.ok = true;
+    result.output = path.c_str();
+    result.pages = slide;
+    result.slides = job.slidesWritten();
+    result.perPage = job.slideContents();
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return result;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/FileResult.h"
+
 namespace tessaly::cli {
 
 struct FileTask {
@@ -14,21 +16,12 @@ struct FileTask {
     std::vector<int> pages;  // 1-based, ascending
 };
 
-// What became of one file.
-struct FileResult {
-    bool converted = false;
-    std::string packagePath;  // when converted
-    std::string error;        // one line, when not
-    // Objects the pages were converted without (an image beyond the bitmap limits, say), and on
-    // how many pages; the package is still made. With --trace each one is traced with its reason.
-    int objectsLeftOut = 0;
-    int pagesWithObjectsLeftOut = 0;
-};
-
 // Called after each converted page with the number of pages done so far.
 using PageDone = std::function<void(int pagesDone)>;
 
-// Converts `task` into a package under `outputRoot`.
+// Converts `task` into a package under `outputRoot` and returns what it gave: on success `ok` with
+// the package's path, the page and slide counts, the time taken and what each slide holds;
+// otherwise a one-line reason in `error`.
 FileResult convertFile(const FileTask& task, const std::string& outputRoot, const PageDone& pageDone);
 
 }  // namespace tessaly::cli

@@ -18,8 +18,10 @@ namespace tessaly::cli {
 namespace {
 
 // Messages from a converting process to the parent, framed as one kind byte, a 32-bit length and
-// the text (paths may hold any byte, newlines included).
+// the text (paths may hold any byte, newlines included). A converted file sends its result as JSON
+// and then the package's path as it is (JSON text holds only valid UTF-8).
 constexpr char kPageDone = 'P';
+constexpr char kResult = 'R';
 constexpr char kFinished = 'D';
 constexpr char kFailed = 'E';
 constexpr std::size_t kFrameHeader = 1 + sizeof(std::uint32_t);
@@ -50,8 +52,9 @@ void sendFrame(int fd, char kind, const std::string& text) {
 [[noreturn]] void runChild(const FileTask& task, const std::string& outputRoot, int fd) {
     const FileResult result = convertFile(
         task, outputRoot, [fd](int pagesDone) { sendFrame(fd, kPageDone, std::to_string(pagesDone)); });
-    const bool ok = result.converted;
-    sendFrame(fd, ok ? kFinished : kFailed, ok ? result.packagePath : result.error);
+    const bool ok = result.ok;
+    if (ok) sendFrame(fd, kResult, toJson(result));
+    sendFrame(fd, ok ? kFinished : kFailed, ok ? result.output : result.error);
     close(fd);
     KSGarbager::DestroySharedGarbager();
     std::exit(ok ? 0 : 1);
@@ -64,12 +67,14 @@ struct Running {
     std::string pending;  // bytes received but not yet a whole frame
     int pagesDone = 0;
     bool reported = false;  // a final message arrived
+    FileResult result;      // from the result message
 };
 
 class Runner {
 public:
-    Runner(const std::vector<FileTask>& tasks, const std::string& outputRoot, int jobs, ProgressBar& bar)
-        : tasks_(tasks), outputRoot_(outputRoot), jobs_(jobs), bar_(bar) {}
+    Runner(const std::vector<FileTask>& tasks, const std::string& outputRoot, int jobs, ProgressBar& bar,
+           ResultOutput& output)
+        : tasks_(tasks), outputRoot_(outputRoot), jobs_(jobs), bar_(bar), output_(output) {}
 
     int run() {
         std::size_t next = 0;
@@ -141,11 +146,15 @@ private:
                 pagesDone_ += std::atoi(text.c_str()) - child.pagesDone;
                 child.pagesDone = std::atoi(text.c_str());
                 bar_.update(pagesDone_, label(child));
+            } else if (kind == kResult) {
+                if (auto result = fileResultFromJson(text)) child.result = std::move(*result);
             } else if (kind == kFinished) {
                 child.reported = true;
+                child.result.ok = true;
+                child.result.input = tasks_[child.task].path;  // both as given, byte for byte
+                child.result.output = text;
                 bar_.clear();
-                std::printf("%s\n", text.c_str());
-                std::fflush(stdout);
+                output_.converted(child.result);
                 bar_.update(pagesDone_, label(child));
             } else if (kind == kFailed) {
                 child.reported = true;
@@ -172,8 +181,10 @@ private:
 
     void fail(std::size_t task, const std::string& message) {
         bar_.clear();
-        std::fprintf(stderr, "%s\n", message.c_str());
-        std::fflush(stderr);
+        FileResult failure;
+        failure.input = tasks_[task].path;
+        failure.error = message;
+        output_.failed(failure);
         failed_.push_back(task);
         ++failures_;
     }
@@ -194,6 +205,7 @@ private:
     const std::string& outputRoot_;
     int jobs_;
     ProgressBar& bar_;
+    ResultOutput& output_;
     std::vector<Running> running_;
     std::vector<std::size_t> failed_;
     int pagesDone_ = 0;
@@ -202,8 +214,9 @@ private:
 
 }  // namespace
 
-int runConversions(const std::vector<FileTask>& tasks, const std::string& outputRoot, int jobs, ProgressBar& bar) {
-    return Runner(tasks, outputRoot, jobs, bar).run();
+int runConversions(const std::vector<FileTask>& tasks, const std::string& outputRoot, int jobs, ProgressBar& bar,
+                   ResultOutput& output) {
+    return Runner(tasks, outputRoot, jobs, bar, output).run();
 }
 
 }  // namespace tessaly::cli

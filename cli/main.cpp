@@ -1,6 +1,7 @@
 // tessaly-convert: converts PDF files from a terminal or a script with the same conversion job as
-// the window program. Prints the path of each package made; exit status 0 when every file was
-// converted, 1 when some file failed (one line each on standard error), 2 for a usage error.
+// the window program. Prints the path of each package made (or a JSON object per file with
+// --json); exit status 0 when every file was converted, 1 when some file failed (one line each on
+// standard error), 2 for a usage error.
 
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "cli/ParallelRunner.h"
 #include "cli/Password.h"
 #include "cli/ProgressBar.h"
+#include "cli/ResultOutput.h"
 #include "convert/PageRange.h"
 #include "foundation/KSGarbager.h"
 #include "foundation/KSTrace.h"
@@ -32,6 +34,13 @@ constexpr int kPasswordAttempts = 3;
 // The PDF core reports every syntax problem of a damaged file on its error channel; a terminal
 // user gets one line per file instead, and the core's messages only with --trace.
 void quietCoreErrors(ErrorCategory, Goffset, const char*) {}
+
+FileResult failure(const std::string& path, std::string error) {
+    FileResult result;
+    result.input = path;
+    result.error = std::move(error);
+    return result;
+}
 
 int usageError(const std::string& error) {
     std::fprintf(stderr, "tessaly-convert: %s\n", error.c_str());
@@ -69,6 +78,13 @@ int main(int argc, char** argv) {
         printUsage(stdout);
         return kExitOk;
     }
+    if (commandLine.version) {
+        printVersion(stdout, TESSALY_VERSION);
+        return kExitOk;
+    }
+    ResultOutput output(commandLine.json    ? OutputMode::Json
+                        : commandLine.quiet ? OutputMode::Quiet
+                                            : OutputMode::Paths);
     KSSetTraceEnabled(commandLine.trace);
     if (!commandLine.trace) setErrorCallback(quietCoreErrors);
 
@@ -85,13 +101,13 @@ int main(int argc, char** argv) {
         DocumentCheck check = openWithPassword(path, given, typed, task.password);
         if (check.result == OpenResult::opened && check.pageCount == 0) check.result = OpenResult::damaged;
         if (check.result != OpenResult::opened) {
-            std::fprintf(stderr, "%s\n", openFailureMessage(path, check).c_str());
+            output.failed(failure(path, openFailureMessage(path, check)));
             ++failures;
             continue;
         }
         if (tessaly::parsePageRange(commandLine.pageRange, check.pageCount, task.pages) != tessaly::kPageRangeAccepted) {
-            std::fprintf(stderr, "cannot convert %s: page range \"%s\" goes beyond its %d pages\n", path.c_str(),
-                         commandLine.pageRange.c_str(), check.pageCount);
+            output.failed(failure(path, "cannot convert " + path + ": page range \"" + commandLine.pageRange +
+                                            "\" goes beyond its " + std::to_string(check.pageCount) + " pages"));
             ++failures;
             continue;
         }
@@ -100,8 +116,8 @@ int main(int argc, char** argv) {
     }
 
     // The bar would be torn apart by trace lines, so tracing turns it off.
-    ProgressBar bar(isatty(STDERR_FILENO) == 1 && !commandLine.trace, totalPages);
-    failures += runConversions(tasks, commandLine.outputRoot, commandLine.jobs, bar);
+    ProgressBar bar(isatty(STDERR_FILENO) == 1 && !commandLine.trace && !commandLine.quiet, totalPages);
+    failures += runConversions(tasks, commandLine.outputRoot, commandLine.jobs, bar, output);
     KSGarbager::DestroySharedGarbager();
     return failures == 0 ? kExitOk : kExitFileFailed;
 }

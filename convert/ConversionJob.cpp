@@ -17,6 +17,7 @@
 #include "goo/GooString.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
+#include "pptx/KSPPTXGroup.h"
 #include "pptx/PackageParts.h"
 #include "pptx/SlideWriter.h"
 #include "pptx/ZipFolder.h"
@@ -47,6 +48,20 @@ void replaceGlobalParams(const std::string& configFile) {
         globalParams = std::make_unique<GlobalParams>(dataDir.c_str());
     } else {
         globalParams = std::make_unique<GlobalParams>();
+    }
+}
+
+void countShapes(const std::vector<std::unique_ptr<pptx::KSPPTXShape>>& shapes, SlideContent& content) {
+    for (const auto& shape : shapes) {
+        switch (shape->shapeKind()) {
+            case pptx::KSPPTXShape::kTextBox: ++content.textBoxes; break;
+            case pptx::KSPPTXShape::kPicture: ++content.pictures; break;
+            case pptx::KSPPTXShape::kFreeform: ++content.freeforms; break;
+            case pptx::KSPPTXGroup::kGroup:
+                countShapes(static_cast<const pptx::KSPPTXGroup&>(*shape).children, content);
+                break;
+            default: break;
+        }
     }
 }
 
@@ -183,6 +198,9 @@ bool ConversionJob::processPage() {
     presentation_.slideWidth = static_cast<float>(largestPageWidth_);
     presentation_.slideHeight = static_cast<float>(largestPageHeight_);
 
+    SlideContent content;
+    content.pageNumber = pageNumber_;
+    content.slideNumber = slideNumber_;
     const char* why = nullptr;
     try {
         const std::vector<CKS_ImageInfo*>& records = imageCollector_->records();
@@ -196,12 +214,16 @@ bool ConversionJob::processPage() {
         pptx::SlideWriter slide(pageNumber_, slideNumber_, packageFolder_.c_str());
         const std::vector<TurnedTextBlock> turned = layoutTurnedText(textCollector_->records());
         slide.writeSlide(layout.sections, records, lines, turned);
+        countShapes(slide.shapes(), content);
     } catch (const std::exception& e) {
         why = e.what();
     } catch (...) {
         why = "unknown error";
     }
     if (why) {
+        content = SlideContent();
+        content.pageNumber = pageNumber_;
+        content.slideNumber = slideNumber_;
         noteLeftOut({std::string("the page's content: ") + why});
         // The slide part may be half written: an empty slide replaces it.
         try {
@@ -212,6 +234,8 @@ bool ConversionJob::processPage() {
         }
     }
     ++slidesWritten_;
+    if (!leftOut_.empty() && leftOut_.back().pageNumber == pageNumber_) content.leftOut = leftOut_.back().reasons;
+    slideContents_.push_back(std::move(content));
     return true;
 }
 

@@ -33,6 +33,16 @@ struct PageSize {
 void growSlideSize(int& largestWidth, int& largestHeight, const std::optional<PageSize>& firstTextRecord,
                    const std::optional<PageSize>& firstImageRecord);
 
+// What the slide of one converted page holds, as the slide writer made it.
+struct SlideContent {
+    int pageNumber = 0;
+    int slideNumber = 0;
+    int textBoxes = 0;
+    int pictures = 0;
+    int freeforms = 0;
+    std::vector<std::string> leftOut;  // what the page was converted without, one reason each
+};
+
 // Why ConversionJob::open failed.
 enum class JobOpenFailure {
     None,
@@ -96,6 +106,8 @@ public:
     KSString finish();
 
     int slidesWritten() const { return slidesWritten_; }
+    // One entry per slide written by this job (slidesWritten() entries), in the order of the slides.
+    const std::vector<SlideContent>& slideContents() const { return slideContents_; }
     // The pages converted so far that left objects out, in the order they were converted.
     const std::vector<PageLeftOut>& leftOut() const { return leftOut_; }
     // The number of objects left out over all pages.
@@ -134,6 +146,7 @@ private:
     int slideNumber_ = 0;
     pptx::PresentationInfo presentation_;
     int slidesWritten_ = 0;
+    std::vector<SlideContent> slideContents_;
     int largestPageWidth_ = 0;
     int largestPageHeight_ = 0;
     KSString documentName_;

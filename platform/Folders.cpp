@@ -1,5 +1,6 @@
 #include "platform/Folders.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -44,7 +45,35 @@ std::string documentsFromUserDirs(const std::string& file) {
     return {};
 }
 
+// Where the data folder lies relative to the program folder in an installation and in the build
+// tree, and the administrator's configuration folder: set by the build from the install directories.
+#if !defined(TESSALY_INSTALLED_DATA_RELATIVE) || !defined(TESSALY_BUILD_DATA_RELATIVE) || !defined(TESSALY_SYSCONF_FOLDER)
+#error "the build must define the data and configuration folders"
+#endif
+
+// The folder resolved without links and "..", ending in '/'; "" when it is no folder.
+std::string existingFolder(const std::string& folder) {
+    char resolved[PATH_MAX];
+    if (!::realpath(folder.c_str(), resolved)) return {};
+    struct stat info {};
+    if (::stat(resolved, &info) != 0 || !S_ISDIR(info.st_mode)) return {};
+    return withSlash(resolved);
+}
+
 }  // namespace
+
+std::string resourceFolderFor(const std::string& programFolder) {
+    if (programFolder.empty() || programFolder.front() != '/') return {};
+    for (const char* relative : {TESSALY_INSTALLED_DATA_RELATIVE, TESSALY_BUILD_DATA_RELATIVE}) {
+        const std::string folder = existingFolder(withSlash(programFolder) + relative);
+        if (!folder.empty()) return folder;
+    }
+    return {};
+}
+
+std::string resourceFolder() { return resourceFolderFor(programFolder()); }
+
+std::string systemConfigFolder() { return withSlash(TESSALY_SYSCONF_FOLDER); }
 
 std::string programFolder() {
     char resolved[PATH_MAX];

@@ -9,6 +9,20 @@ namespace tessaly::platform {
 // The folder of the running executable (realpath of /proc/self/exe).
 std::string programFolder();
 
+// The folder of the programs' read-only data (Res/, the shipped configuration, the PDF core's
+// CMAP/): resourceFolderFor(programFolder()). Never looked up through the current directory.
+std::string resourceFolder();
+
+// The data folder for programs in `programFolder` (ending in '/'): the installed data folder of the
+// same prefix (bin/../share/tessaly/, as the build was configured), else the build tree's
+// share/tessaly/ (the build puts every program one folder below its top). The first of the two that
+// is a folder, resolved without "..", ending in '/'; "" when neither exists.
+std::string resourceFolderFor(const std::string& programFolder);
+
+// The administrator's configuration folder of the programs (sysconfdir/tessaly/: /etc/tessaly/ for
+// a /usr installation), ending in '/'.
+std::string systemConfigFolder();
+
 // Per-user application data: $XDG_DATA_HOME, else $HOME/.local/share.
 std::string localAppDataFolder();
 

@@ -14,6 +14,9 @@ int writeEmptyList(const std::string& res);
 int writeOptionPanel(const std::string& res);
 int writeSettings(const std::string& res);
 int writeIcons(const std::string& res);
+// The program icon as `iconName`.png in every size folder (NxN/apps/) of an icon theme folder
+// (ending in '/').
+int writeThemeIcons(const std::string& themeFolder, const std::string& iconName);
 int writeFileList(const std::string& res);
 int writePasswordDialog(const std::string& res);
 

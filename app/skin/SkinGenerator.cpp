@@ -1,5 +1,7 @@
-// tessaly-skin: draws every skin image of the window program into a Res folder.
-// Usage: tessaly-skin RES_FOLDER [STAMP_FILE]. Exit code 0 when every image was written.
+// tessaly-skin: draws every skin image of the window program into a Res folder, and with an icon
+// theme folder and an icon name also the program icon in the theme's sizes.
+// Usage: tessaly-skin RES_FOLDER [STAMP_FILE [THEME_FOLDER ICON_NAME]]. Exit code 0 when every image
+// was written.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -8,7 +10,7 @@
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: tessaly-skin RES_FOLDER [STAMP_FILE]\n");
+        std::fprintf(stderr, "usage: tessaly-skin RES_FOLDER [STAMP_FILE [THEME_FOLDER ICON_NAME]]\n");
         return 2;
     }
     std::string res = argv[1];
@@ -24,6 +26,11 @@ int main(int argc, char** argv) {
     failures += skin::writeIcons(res);
     failures += skin::writeFileList(res);
     failures += skin::writePasswordDialog(res);
+    if (argc >= 5) {
+        std::string theme = argv[3];
+        if (!theme.empty() && theme.back() != '/') theme += '/';
+        failures += skin::writeThemeIcons(theme, argv[4]);
+    }
     if (failures != 0) {
         std::fprintf(stderr, "tessaly-skin: %d image(s) could not be written under %s\n", failures, res.c_str());
         return 1;

@@ -146,4 +146,17 @@ int writeIcons(const std::string& res) {
     return failures;
 }
 
+int writeThemeIcons(const std::string& themeFolder, const std::string& iconName) {
+    // The sizes desktops ask an icon theme for: menus and panels (16 to 32), launchers and file
+    // managers (48 to 256).
+    constexpr int kThemeSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+    int failures = 0;
+    for (int size : kThemeSizes) {
+        const std::string edge = std::to_string(size);
+        const std::string path = themeFolder + edge + "x" + edge + "/apps/" + iconName + ".png";
+        failures += writePng(path, size, size, [size](cairo_t* cr) { icons::application(cr, size); }) ? 0 : 1;
+    }
+    return failures;
+}
+
 }  // namespace skin

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AppLinks.h"
 #include "app/UpdaterLaunch.h"
 
 namespace {
@@ -23,12 +22,11 @@ TEST(UpdaterLaunch, VersionArgumentFollowsTheFourPartRule) {
 TEST(UpdaterLaunch, SevenArgumentsWithTheUpdaterBesideTheProgram) {
     const std::string exe = "/opt/kestrane/tessaly with space/tessaly";
     EXPECT_EQ(updaterPathFor(exe), "/opt/kestrane/tessaly with space/updrift");
-    const std::vector<std::string> expected = {"tessaly", "1.0.0.1", exe, kUpdateManifestAddress,
-                                               "App_Update.xml", "Tessaly", "1"};
-    EXPECT_EQ(updaterArguments("1.0.0.1", exe, kUpdateManifestAddress), expected);
-    // An unreadable version is passed on as an empty argument, never dropped.
-    EXPECT_EQ(updaterArguments("", exe, kUpdateManifestAddress).size(), 7u);
-    EXPECT_NE(std::string(kUpdateManifestAddress).find("/release/tessaly-windows/App_Update.xml"), std::string::npos);
+    const std::string manifest = "https://updates.test/release/tessaly-windows/App_Update.xml";
+    const std::vector<std::string> expected = {"tessaly", "1.0.0.1", exe, manifest, "App_Update.xml", "Tessaly", "1"};
+    EXPECT_EQ(updaterArguments("1.0.0.1", exe, manifest), expected);
+    // An unreadable version and an unset address are passed on as empty arguments, never dropped.
+    EXPECT_EQ(updaterArguments("", exe, "").size(), 7u);
 }
 
 }  // namespace

@@ -233,7 +233,7 @@ TEST_F(ConvertCommandTest, TraceShowsTheObjectFamilysLines) {
 
 // An object left out of a page (here an image mask declaring 100000 x 100000 pixels over one byte)
 // changes nothing of the output; only the trace tells of it.
-TEST_F(ConvertCommandTest, ObjectsLeftOutShowInTheTraceOnly) {
+TEST_F(ConvertCommandTest, ObjectsLeftOutAreNotedAndTracedWithTheirReasons) {
     PdfBuilder builder;
     builder.addFont("F1", "Helvetica");
     builder.addXObject("Big", builder.addStream("<< /Type /XObject /Subtype /Image /Width 100000 /Height 100000 "
@@ -245,7 +245,8 @@ TEST_F(ConvertCommandTest, ObjectsLeftOutShowInTheTraceOnly) {
 
     const ProgramResult plain = runProgram(kProgram, {"-o", out(), pdf});
     EXPECT_EQ(plain.exitCode, 0) << plain.err;
-    EXPECT_EQ(plain.err, "");
+    // The package is made; a note says that it lacks something.
+    EXPECT_EQ(plain.err, pdf + ": 1 object(s) left out on 1 page(s); --json gives the reasons\n");
     ASSERT_EQ(linesOf(plain.out).size(), 1u) << plain.out;
     EXPECT_EQ(testing::validatePptx(linesOf(plain.out)[0]), "");
 

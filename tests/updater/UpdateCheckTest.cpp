@@ -76,6 +76,15 @@ TEST_F(UpdateCheck, StoresTheManifestPrivatelyAndAsksForAFreshCopy) {
     EXPECT_EQ(requests[0].headers.at("cache-control"), "no-cache");
 }
 
+TEST_F(UpdateCheck, AnInstallationWithoutAnUpdateAddressIsNotConfiguredAndAsksNoServer) {
+    for (const char* address : {"", "https://update.kestrane.example/release/tessaly-windows/App_Update.xml",
+                                "http://example.com/App_Update.xml"}) {
+        EXPECT_EQ(check("1.0.0.1", address), UpdateCheckResult::NotConfigured) << address;
+        EXPECT_EQ(engine_.storedManifestPath(), "") << address;
+    }
+    EXPECT_TRUE(server_.requests().empty());
+}
+
 TEST_F(UpdateCheck, AnAddressThatCannotBeOpenedGivesTwo) {
     EXPECT_EQ(check("1.0.0.1", server_.address("/missing.xml")), UpdateCheckResult::CannotOpen);  // 404
     server_.set("/broken.xml", {500, manifest("9.0")});

@@ -17,7 +17,7 @@ target_link_libraries(tests_updater_gui PRIVATE updrift_dialog tessaly_test_fixt
                       GTest::gtest_main)
 target_compile_definitions(tests_updater_gui PRIVATE
   UPDRIFT_EXE="$<TARGET_FILE:updrift>"
-  UPDRIFT_RES_DIR="$<TARGET_FILE_DIR:updrift>/Res/Updrift/"
+  UPDRIFT_RES_DIR="${TESSALY_BUILD_DATA_DIR}/Res/Updrift/"
   UPDRIFT_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/test-artifacts/updater")
 add_dependencies(tests_updater_gui updrift)
 gtest_discover_tests(tests_updater_gui TEST_PREFIX "updater." DISCOVERY_TIMEOUT 60 PROPERTIES LABELS gui TIMEOUT 120)

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "platform/ProductConfig.h"
 #include "updater/core/Address.h"
 #include "updater/core/VersionCompare.h"
 
@@ -70,6 +71,7 @@ UpdateCheckResult CUpdrifter::check(const std::string& installedVersion, const s
                                     const std::string& manifestAddress, const std::atomic<bool>* cancel) {
     manifest_ = {};
     storedManifestPath_.clear();
+    if (platform::isPlaceholderAddress(manifestAddress)) return UpdateCheckResult::NotConfigured;
     const auto address = normaliseAddress(manifestAddress);
     if (!address) return UpdateCheckResult::CannotOpen;
     if (storageFolder_.empty() || !isPlainFileName(manifestFileName)) return UpdateCheckResult::ManifestUnreadable;

@@ -13,6 +13,7 @@ namespace tessaly::updater {
 // The values are the ones the window program and the dialog agree on; they are kept as numbers.
 enum class UpdateCheckResult : int {
     CannotOpen = 2,          // the manifest address cannot be opened (no connection, no 200 answer)
+    NotConfigured = 3,       // the installation names no update manifest, or a placeholder address
     ManifestUnreadable = 4,  // the manifest cannot be stored or parsed, or lacks one of its values
     NoInstalledVersion = 5,  // the installed version is empty
     NotNewer = 6,            // the release is not newer, or a version cannot be read
@@ -34,6 +35,8 @@ public:
     // `storageFolder` (ending in '/') is the private folder the manifest is stored in.
     explicit CUpdrifter(std::string storageFolder);
 
+    // NotConfigured, without any request, when the address is empty or a placeholder
+    // (platform::isPlaceholderAddress).
     UpdateCheckResult check(const std::string& installedVersion, const std::string& manifestFileName,
                             const std::string& manifestAddress, const std::atomic<bool>* cancel = nullptr);
 

@@ -2,14 +2,11 @@
 
 #include <mutex>
 
+#include "platform/ProductConfig.h"
+
 namespace tessaly::updater {
 
 namespace {
-
-// The publisher's release-signing key (Ed25519, raw public key in hexadecimal: the last 32 bytes of
-// `openssl pkey -in KEY.pem -pubout -outform DER`). A release file is signed with
-// `openssl pkeyutl -sign -rawin -inkey KEY.pem -in FILE -out FILE.sig` and FILE.sig is published beside it.
-constexpr const char* kPublisherPublicKeyHex = "f1dfeaa4672cf7b8e88d2d7db99bc85f6b0ee2b2c6ef0a6be56e965627bb7a65";
 
 std::mutex& keyMutex() {
     static std::mutex mutex;
@@ -43,8 +40,12 @@ std::string bytesFromHex(const std::string& hex) {
 }
 
 std::string publisherPublicKey() {
-    std::lock_guard<std::mutex> lock(keyMutex());
-    return overriddenKey().empty() ? bytesFromHex(kPublisherPublicKeyHex) : overriddenKey();
+    {
+        std::lock_guard<std::mutex> lock(keyMutex());
+        if (!overriddenKey().empty()) return overriddenKey();
+    }
+    const std::string key = bytesFromHex(platform::loadProductConfig().publisherKey);
+    return key.size() == kPublicKeyBytes ? key : std::string();
 }
 
 void overridePublisherPublicKeyForTesting(std::string rawKey) {

@@ -9,6 +9,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
 #include "updater/core/CUpdrifter.h"
+#include "updater/core/PackageManaged.h"
 #include "updater/core/UpdriftArguments.h"
 #include "updater/dialog/CPenwick_UpdateDlg.h"
 
@@ -30,11 +31,9 @@ bool startWindowSystem(char* programName) {
 
 }  // namespace
 
-std::string CPenwick_UpdateApp::resourceFolder(const std::string& programFolder) {
-    return programFolder + "Res/Updrift/";
-}
+std::string CPenwick_UpdateApp::resourceFolder(const std::string& dataFolder) { return dataFolder + "Res/Updrift/"; }
 
-std::string CPenwick_UpdateApp::iconPath(const std::string& programFolder) { return programFolder + "Res/Icons/128.png"; }
+std::string CPenwick_UpdateApp::iconPath(const std::string& dataFolder) { return dataFolder + "Res/Icons/128.png"; }
 
 int CPenwick_UpdateApp::run(int argc, char** argv) {
     // A server closing the connection early must fail the transfer, not end the program.
@@ -65,8 +64,9 @@ int CPenwick_UpdateApp::run(int argc, char** argv) {
     bool keepFolder = false;
     if (startWindowSystem(programName)) {
         ui::MessageQueue::shared().bindToCurrentThread();
-        const std::string programFolder = platform::programFolder();
-        CPenwick_UpdateDlg dialog({*command, resourceFolder(programFolder), iconPath(programFolder), privateFolder},
+        const std::string dataFolder = platform::resourceFolder();
+        CPenwick_UpdateDlg dialog({*command, resourceFolder(dataFolder), iconPath(dataFolder), privateFolder,
+                                   installedByPackageManager(command->installedPath)},
                                   engine);
         dialog.initialize(earlierResult);
         ui::setInstanceProperty(dialog.gtk(), kUpdriftInstanceName);

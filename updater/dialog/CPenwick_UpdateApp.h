@@ -16,9 +16,10 @@ public:
     // could be shown, 0 otherwise).
     int run(int argc, char** argv);
 
-    // The folder of the dialog's pictures and the window icon, beside the executable.
-    static std::string resourceFolder(const std::string& programFolder);
-    static std::string iconPath(const std::string& programFolder);
+    // The folder of the dialog's pictures and the window icon in the programs' data folder
+    // (platform::resourceFolder()).
+    static std::string resourceFolder(const std::string& dataFolder);
+    static std::string iconPath(const std::string& dataFolder);
 };
 
 }  // namespace tessaly::updater

@@ -3,6 +3,8 @@
 #include <initializer_list>
 
 #include "app/ui/MessageBox.h"
+#include "platform/Folders.h"
+#include "platform/ProductConfig.h"
 #include "updater/core/DownloadTexts.h"
 #include "updater/core/PublisherKey.h"
 #include "updater/core/UpdateTargets.h"
@@ -18,6 +20,9 @@ constexpr unsigned kProgressMessage = ui::kUserMessageBase + 2;       // new pro
 constexpr unsigned kDownloadFinishedMessage = ui::kUserMessageBase + 3;
 
 const ui::TextStyle kLabelStyle{layout::kDialogFont, layout::kTextColor};
+
+constexpr const char* kNotConfiguredText = "Updates are not configured for this installation.";
+constexpr const char* kPackageManagerText = "Your system's package manager installs it.";
 
 void setVisible(std::initializer_list<ui::Widget*> controls, bool visible) {
     for (ui::Widget* control : controls) control->setVisible(visible);
@@ -89,7 +94,9 @@ void CPenwick_UpdateDlg::initialize(UpdateCheckResult earlierResult) {
     createControls();
     loading_->load(setup_.resourceFolder + "LOADING.gif");
 
-    setVisible({downloadStatus_, totalProgress_, progress_, speedLabel_, remainTime_, install_}, false);
+    setVisible({downloadStatus_, totalProgress_, progress_, speedLabel_, remainTime_, install_, notice_, noticeDetail_,
+                packageManager_},
+               false);
     if (setup_.arguments.manualCheck) {
         showChecking();
         const UpdriftArguments arguments = setup_.arguments;
@@ -122,6 +129,9 @@ void CPenwick_UpdateDlg::createControls() {
     speedLabel_ = panel.add<ui::Label>(layout::kSpeedLabel, "Current Speed:", kLabelStyle);
     remainTime_ = panel.add<ui::Label>(layout::kRemainTimeLabel, "Remain Time:", kLabelStyle);
     install_ = panel.add<PushButton>(layout::kInstallButton, "Install and Relaunch");
+    notice_ = panel.add<ui::Label>(layout::kNoticeLabel, kNotConfiguredText, kLabelStyle);
+    noticeDetail_ = panel.add<ui::Label>(layout::kNoticeDetailLabel, "", kLabelStyle);
+    packageManager_ = panel.add<ui::Label>(layout::kPackageManagerLabel, kPackageManagerText, kLabelStyle);
 
     update_->setOnClick([this] { startDownload(); });
     cancel_->setOnClick([this] { requestClose(); });
@@ -141,18 +151,33 @@ void CPenwick_UpdateDlg::showNoRelease() {
     client().invalidate();
 }
 
+void CPenwick_UpdateDlg::showNotConfigured() {
+    state_ = State::NotConfigured;
+    setVisible({checking_, loading_, update_}, false);
+    noticeDetail_->setText("The update address is set in " + platform::systemConfigFolder() +
+                           platform::kProductConfigFileName + ".");
+    setVisible({notice_, noticeDetail_}, true);
+    client().invalidate();
+}
+
 void CPenwick_UpdateDlg::showUpdateAvailable() {
     state_ = State::UpdateAvailable;
     const ManifestValues& manifest = engine_.manifest();
     version_->setText(manifest.releaseVersion);
     notes_->setText(notesForDisplay(manifest.releaseNotes));
     setVisible({checking_, loading_}, false);
-    setVisible({update_, newRelease_, version_, whatIsNew_, notes_}, true);
+    setVisible({newRelease_, version_, whatIsNew_, notes_}, true);
+    if (setup_.packageManaged) {
+        // The package manager owns the installed files: only it may replace them.
+        packageManager_->setVisible(true);
+    } else {
+        update_->setVisible(true);
+    }
     client().invalidate();
 }
 
 void CPenwick_UpdateDlg::startDownload() {
-    if (state_ != State::UpdateAvailable) return;
+    if (state_ != State::UpdateAvailable || setup_.packageManaged) return;
     state_ = State::Downloading;
     setVisible({update_, version_, newRelease_, whatIsNew_, notes_}, false);
     downloadStatus_->setText("Downloading...");
@@ -271,6 +296,7 @@ std::intptr_t CPenwick_UpdateDlg::handleMessage(const ui::Message& message) {
             if (checkThread_.joinable()) checkThread_.join();
             result_ = static_cast<UpdateCheckResult>(message.wParam);
             if (isUpdate(result_)) showUpdateAvailable();
+            else if (result_ == UpdateCheckResult::NotConfigured) showNotConfigured();
             else showNoRelease();
             return 1;
         case kProgressMessage:

@@ -31,7 +31,9 @@ public:
     enum class State {
         Checking,         // a manual check runs in the background
         NoRelease,        // final: no newer release, or the check failed
-        UpdateAvailable,  // the release and its notes with "Update"
+        NotConfigured,    // final: the installation names no update address, which the dialog says
+        UpdateAvailable,  // the release and its notes with "Update" (or, for a program of the
+                          // system's package manager, the note that the package manager installs it)
         Downloading,
         Downloaded,       // "Install and Relaunch" offered
         DownloadFailed,   // final
@@ -42,6 +44,7 @@ public:
         std::string resourceFolder;  // the folder of the dialog's pictures, ending in '/'
         std::string iconPath;        // the window icon ("" for none)
         std::string privateFolder;   // the program's private temporary folder, ending in '/'
+        bool packageManaged = false; // the program belongs to the package manager: nothing is installed here
     };
 
     // The texts drawn into the client area during the download.
@@ -72,6 +75,9 @@ public:
     ui::Label& versionLabel() { return *version_; }
     ui::Label& downloadStatusLabel() { return *downloadStatus_; }
     ui::Label& speedLabel() { return *speedLabel_; }
+    ui::Label& noticeLabel() { return *notice_; }
+    ui::Label& noticeDetailLabel() { return *noticeDetail_; }
+    ui::Label& packageManagerLabel() { return *packageManager_; }
     NotesBox& notesBox() { return *notes_; }
     ProgressBar& progressBar() { return *progress_; }
     AnimatedPicture& loadingAnimation() { return *loading_; }
@@ -90,6 +96,7 @@ private:
     void createControls();
     void showChecking();
     void showNoRelease();
+    void showNotConfigured();
     void showUpdateAvailable();
     void startDownload();
     void showDownloadOutcome(bool succeeded);
@@ -113,6 +120,7 @@ private:
     ui::Label *checking_ = nullptr, *newRelease_ = nullptr, *version_ = nullptr, *whatIsNew_ = nullptr;
     NotesBox* notes_ = nullptr;
     PushButton *update_ = nullptr, *cancel_ = nullptr, *install_ = nullptr;
+    ui::Label *notice_ = nullptr, *noticeDetail_ = nullptr, *packageManager_ = nullptr;
     ui::Label *downloadStatus_ = nullptr, *totalProgress_ = nullptr, *speedLabel_ = nullptr, *remainTime_ = nullptr;
     ProgressBar* progress_ = nullptr;
 

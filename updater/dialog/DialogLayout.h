@@ -29,6 +29,12 @@ constexpr ui::Rect kNotesBox{160, 80, 335, 150};        // 1007
 constexpr ui::Rect kUpdateButton{160, 260, 75, 22};     // 1000
 constexpr ui::Rect kCancelButton{420, 260, 75, 22};     // 2
 
+// Updates not configured: a line in the place of the release's heading and a hint below it. A
+// program of the package manager: the note that replaces the "Update" button, under the notes.
+constexpr ui::Rect kNoticeLabel{160, 10, 340, 16};
+constexpr ui::Rect kNoticeDetailLabel{160, 30, 340, 32};  // two lines: a long configuration path wraps
+constexpr ui::Rect kPackageManagerLabel{160, 238, 340, 16};
+
 // Controls of the download.
 constexpr ui::Rect kDownloadStatusLabel{160, 10, 200, 16};  // 1010
 constexpr ui::Rect kTotalProgressLabel{160, 40, 100, 16};   // 1011

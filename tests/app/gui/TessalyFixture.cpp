@@ -21,6 +21,17 @@ auto* const gDisplay = static_cast<DisplayEnvironment*>(::testing::AddGlobalTest
 
 const VirtualDisplay& sharedDisplay() { return gDisplay->display; }
 
+void chooseMenuItem(unsigned long mainWindow, int rowCentre) {
+    clickInWindow(mainWindow, kMenuX, kCaptionMiddle);
+    const auto geometry = windowGeometry(mainWindow);
+    ASSERT_TRUE(geometry);
+    // The menu opens at the menu button's left edge, 5 pixels above its bottom (46 high, 1 from the top).
+    const int menuLeft = geometry->x + kFullWidth - 1 - 3 * 44;
+    const int menuTop = geometry->y + 1 + 46 - 5;
+    runTool({"xdotool", "mousemove", std::to_string(menuLeft + 60), std::to_string(menuTop + rowCentre)});
+    runTool({"xdotool", "click", "1"});
+}
+
 void TessalyWindow::SetUp() {
     home_ = temp_.file("home");
     runtime_ = temp_.file("run");

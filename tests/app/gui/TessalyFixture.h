@@ -36,6 +36,15 @@ constexpr int kMenuX = kFullWidth - 1 - 3 * 44 + 44 / 2;
 constexpr int kCaptionMiddle = 24;
 constexpr int kOptionLeft = 537;  // the option panel's left edge
 
+// Rows of the caption bar's menu, as centres below its top: 26-pixel rows, 7-pixel separators.
+constexpr int kMenuPreferencesRow = 13;
+constexpr int kMenuUserManualRow = 39;
+constexpr int kMenuCheckForUpdateRow = 3 * 26 + 7 + 13;
+
+// Opens the caption bar's menu of the main window and clicks the row centred `rowCentre` pixels
+// below the menu's top.
+void chooseMenuItem(unsigned long mainWindow, int rowCentre);
+
 // The display every test of the program shares.
 const VirtualDisplay& sharedDisplay();
 

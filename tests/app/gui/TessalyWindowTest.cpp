@@ -14,16 +14,7 @@ namespace tessaly::testing {
 namespace {
 
 // Opens the caption menu and picks its first row ("Preferences...").
-void openPreferences(unsigned long mainWindow) {
-    clickInWindow(mainWindow, kMenuX, kCaptionMiddle);
-    const auto geometry = windowGeometry(mainWindow);
-    ASSERT_TRUE(geometry);
-    // The menu opens at the menu button's left edge, 5 pixels above its bottom (46 high, 1 from the top).
-    const int menuLeft = geometry->x + kFullWidth - 1 - 3 * 44;
-    const int menuTop = geometry->y + 1 + 46 - 5;
-    runTool({"xdotool", "mousemove", std::to_string(menuLeft + 60), std::to_string(menuTop + 13)});
-    runTool({"xdotool", "click", "1"});
-}
+void openPreferences(unsigned long mainWindow) { chooseMenuItem(mainWindow, kMenuPreferencesRow); }
 
 // A one-page PDF in the test's folder.
 std::string onePagePdf(const TempFolder& temp, const std::string& name) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <optional>
+
 #include "DisplayEnvironment.h"
 #include "platform/FileSystem.h"
 #include "tests/fixtures/TempFolder.h"
@@ -67,11 +69,13 @@ protected:
         server_.set("/App_Update.xml", {200, manifest(version, installer, executable)});
     }
 
-    std::unique_ptr<CPenwick_UpdateDlg> openDialog() {
-        UpdriftArguments arguments{"1.0.0.1", installed_, server_.address("/App_Update.xml"), "App_Update.xml", "Tessaly",
-                                   true};
+    // A manual check of the manifest at `address` (the test server's by default).
+    std::unique_ptr<CPenwick_UpdateDlg> openDialog(std::optional<std::string> address = std::nullopt,
+                                                   bool packageManaged = false) {
+        UpdriftArguments arguments{"1.0.0.1", installed_, address.value_or(server_.address("/App_Update.xml")),
+                                   "App_Update.xml", "Tessaly", true};
         auto dialog = std::make_unique<CPenwick_UpdateDlg>(
-            CPenwick_UpdateDlg::Setup{arguments, UPDRIFT_RES_DIR, "", privateFolder_}, engine_);
+            CPenwick_UpdateDlg::Setup{arguments, UPDRIFT_RES_DIR, "", privateFolder_, packageManaged}, engine_);
         dialog->initialize(UpdateCheckResult::NotNewer);
         gtk_widget_show(GTK_WIDGET(dialog->gtk()));
         return dialog;
@@ -204,6 +208,36 @@ TEST_F(UpdateDialog, NoNewerReleaseShowsTheNoReleasePicture) {
 
     dialog->cancelButton().click();
     EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(dialog->gtk())));
+}
+
+TEST_F(UpdateDialog, AnInstallationWithoutAnUpdateAddressSaysSoInsteadOfFailing) {
+    auto dialog = openDialog("https://update.kestrane.example/release/tessaly-windows/App_Update.xml");
+    ASSERT_TRUE(waitFor(*dialog, State::NotConfigured));
+    EXPECT_EQ(dialog->checkResult(), UpdateCheckResult::NotConfigured);
+    EXPECT_TRUE(dialog->noticeLabel().isVisible());
+    EXPECT_EQ(dialog->noticeLabel().text(), "Updates are not configured for this installation.");
+    EXPECT_TRUE(dialog->noticeDetailLabel().isVisible());
+    EXPECT_NE(dialog->noticeDetailLabel().text().find("tessaly.conf"), std::string::npos);
+    EXPECT_FALSE(dialog->checkingLabel().isVisible());
+    EXPECT_FALSE(dialog->updateButton().isVisible());
+    EXPECT_TRUE(server_.requests().empty());
+    screenshot(*dialog, "not-configured.png");
+}
+
+TEST_F(UpdateDialog, AProgramOfThePackageManagerIsOnlyToldAboutTheRelease) {
+    serveManifest("1.0.0.2", server_.address("/setup.run"), serve("/release/tessaly", "the new program"));
+    auto dialog = openDialog(std::nullopt, true);
+    ASSERT_TRUE(waitFor(*dialog, State::UpdateAvailable));
+    EXPECT_EQ(dialog->versionLabel().text(), "1.0.0.2");
+    EXPECT_TRUE(dialog->notesBox().isVisible());
+    EXPECT_FALSE(dialog->updateButton().isVisible());
+    EXPECT_TRUE(dialog->packageManagerLabel().isVisible());
+    EXPECT_NE(dialog->packageManagerLabel().text().find("package manager"), std::string::npos);
+    screenshot(*dialog, "package-manager.png");
+
+    dialog->updateButton().click();  // even a stray click downloads nothing
+    EXPECT_EQ(dialog->state(), State::UpdateAvailable);
+    EXPECT_EQ(server_.requests().size(), 1u);  // the manifest only
 }
 
 TEST_F(UpdateDialog, CancelDuringTheDownloadEndsItPromptly) {

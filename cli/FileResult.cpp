@@ -1,0 +1,76 @@
+#include "cli/FileResult.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+namespace tessaly::cli {
+
+namespace {
+
+// Fields keep the order they are written in, the input first, for a reader of the lines.
+using json = nlohmann::ordered_json;
+
+// Seconds are written to the millisecond: finer digits would only be noise of the clock.
+constexpr double kSecondsResolution = 1000;
+
+}  // namespace
+
+std::string toJson(const FileResult& result) {
+    json object;
+    object["input"] = result.input;
+    object["ok"] = result.ok;
+    if (!result.ok) {
+        object["error"] = result.error;
+    } else {
+        object["output"] = result.output;
+        object["pages"] = result.pages;
+        object["slides"] = result.slides;
+        object["seconds"] = std::round(result.seconds * kSecondsResolution) / kSecondsResolution;
+        json pages = json::array();
+        for (const SlideContent& page : result.perPage)
+            pages.push_back({{"page", page.pageNumber},
+                             {"slide", page.slideNumber},
+                             {"text_boxes", page.textBoxes},
+                             {"pictures", page.pictures},
+                             {"freeforms", page.freeforms},
+                             {"left_out", page.leftOut}});
+        object["per_page"] = std::move(pages);
+    }
+    return object.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::optional<FileResult> fileResultFromJson(const std::string& text) {
+    const json object = json::parse(text, nullptr, false);
+    if (!object.is_object()) return std::nullopt;
+    FileResult result;
+    try {
+        result.input = object.at("input").get<std::string>();
+        result.ok = object.at("ok").get<bool>();
+        if (!result.ok) {
+            result.error = object.at("error").get<std::string>();
+            return result;
+        }
+        result.output = object.at("output").get<std::string>();
+        result.pages = object.at("pages").get<int>();
+        result.slides = object.at("slides").get<int>();
+        result.seconds = object.at("seconds").get<double>();
+        for (const json& page : object.at("per_page")) {
+            SlideContent content;
+            content.pageNumber = page.at("page").get<int>();
+            content.slideNumber = page.at("slide").get<int>();
+            content.textBoxes = page.at("text_boxes").get<int>();
+            content.pictures = page.at("pictures").get<int>();
+            content.freeforms = page.at("freeforms").get<int>();
+            content.leftOut = page.at("left_out").get<std::vector<std::string>>();
+            result.objectsLeftOut += static_cast<int>(content.leftOut.size());
+            if (!content.leftOut.empty()) ++result.pagesWithObjectsLeftOut;
+            result.perPage.push_back(content);
+        }
+    } catch (const json::exception&) {
+        return std::nullopt;  // a field is missing or of the wrong type
+    }
+    return result;
+}
+
+}  // namespace tessaly::cli

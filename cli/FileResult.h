@@ -1,0 +1,40 @@
+#pragma once
+// What converting one file gave. The process that converts the file fills it in and hands it to
+// the parent as JSON; the parent prints the package's path or, for scripts, the JSON itself, one
+// object a line:
+//   {"input":"a.pdf","ok":true,"output":".../a_20240101120000.pptx","pages":2,"slides":2,
+//    "seconds":0.412,"per_page":[{"page":1,"slide":1,"text_boxes":3,"pictures":1,"freeforms":12,
+//    "left_out":[]},...]}
+//   {"input":"b.pdf","ok":false,"error":"cannot open b.pdf: damaged PDF"}
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "convert/ConversionJob.h"
+
+namespace tessaly::cli {
+
+struct FileResult {
+    std::string input;   // the PDF as named on the command line
+    bool ok = false;     // a package was made
+    std::string output;  // the package's path, when ok
+    std::string error;   // one line saying why not, when not ok
+    int pages = 0;       // pages converted
+    int slides = 0;      // slides in the package
+    double seconds = 0;  // wall-clock time of the conversion
+    std::vector<SlideContent> perPage;  // one entry per slide
+    // Objects the pages were converted without (an image beyond the bitmap limits, say), and on
+    // how many pages; the package is still made. Each slide's entry gives the reasons.
+    int objectsLeftOut = 0;
+    int pagesWithObjectsLeftOut = 0;
+};
+
+// One line of JSON without a line break (the fields of a failure: input, ok and error only).
+// Text that is not valid UTF-8 (a file name can hold any byte) has its bad bytes replaced by U+FFFD.
+std::string toJson(const FileResult& result);
+
+// The result back from toJson's text; nothing when the text is not such an object.
+std::optional<FileResult> fileResultFromJson(const std::string& text);
+
+}  // namespace tessaly::cli

@@ -1,0 +1,149 @@
+// tessaly-convert as a tool for scripts: the version, the help, quiet runs, and one JSON object a
+// line per file that a script can check without reading prose.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
+#include "tests/cli/ProgramRunner.h"
+#include "tests/fixtures/PdfBuilder.h"
+#include "tests/fixtures/TempFolder.h"
+
+namespace tessaly {
+namespace {
+
+using nlohmann::json;
+using testing::PdfBuilder;
+using testing::ProgramResult;
+using testing::runProgram;
+
+constexpr const char* kProgram = TESSALY_CONVERT_BINARY;
+
+std::vector<json> jsonLines(const std::string& text) {
+    std::vector<json> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(json::parse(text.substr(start, end - start), nullptr, false));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+class Scripting : public ::testing::Test {
+protected:
+    // Page 1: one line of text. Page 2: a line of text, a filled rectangle and a picture.
+    std::string mixedPdf(const std::string& name) {
+        PdfBuilder builder;
+        builder.addFont("F1", "Helvetica");
+        builder.addXObject("Im1", builder.addImage("Im1", 2, 2, 8, "/DeviceRGB", std::string(12, '\x80')));
+        builder.addPage("BT /F1 24 Tf 72 700 Td (Only text) Tj ET");
+        builder.addPage("BT /F1 24 Tf 72 700 Td (Text and art) Tj ET 0 0 1 rg 100 100 200 50 re f "
+                        "q 100 0 0 100 300 300 cm /Im1 Do Q");
+        const std::string path = temp.file(name + ".pdf");
+        EXPECT_TRUE(builder.writeTo(path));
+        return path;
+    }
+    std::string out() const { return temp.file("out"); }
+
+    testing::TempFolder temp;
+};
+
+TEST_F(Scripting, VersionIsTheBuildsVersion) {
+    const ProgramResult result = runProgram(kProgram, {"--version"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, std::string("tessaly-convert ") + TESSALY_VERSION + "\n");
+}
+
+TEST_F(Scripting, HelpNamesEveryOptionAndAnExample) {
+    const ProgramResult result = runProgram(kProgram, {"--help"});
+    EXPECT_EQ(result.exitCode, 0);
+    for (const char* option : {"-o DIR", "-p RANGE", "--password-file F", "-j N", "--json", "--quiet", "--trace",
+                               "--help", "--version", "Examples:", "Exit status:"})
+        EXPECT_NE(result.out.find(option), std::string::npos) << option;
+}
+
+TEST_F(Scripting, JsonGivesOneObjectALinePerFileWithWhatEachSlideHolds) {
+    const std::string mixed = mixedPdf("mixed");
+    const std::string notPdf = temp.file("notes.pdf");
+    ASSERT_TRUE(platform::writeFile(notPdf, "not a PDF at all"));
+
+    const ProgramResult result = runProgram(kProgram, {"--json", "-j", "2", "-o", out(), mixed, notPdf});
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "cannot open " + notPdf + ": not a PDF file\n");  // failures still on stderr
+    const std::vector<json> lines = jsonLines(result.out);
+    ASSERT_EQ(lines.size(), 2u) << result.out;
+    for (const json& line : lines) ASSERT_TRUE(line.is_object()) << result.out;
+    const json& failed = lines[0];  // found before any conversion starts
+    const json& converted = lines[1];
+
+    EXPECT_EQ(failed, json({{"input", notPdf}, {"ok", false}, {"error", "cannot open " + notPdf + ": not a PDF file"}}));
+
+    EXPECT_EQ(converted["input"], mixed);
+    EXPECT_EQ(converted["ok"], true);
+    const std::string package = converted["output"];
+    EXPECT_TRUE(package.starts_with(out() + "/mixed/mixed_")) << package;
+    EXPECT_EQ(testing::validatePptx(package), "");
+    EXPECT_EQ(converted["pages"], 2);
+    EXPECT_EQ(converted["slides"], 2);
+    EXPECT_TRUE(converted["seconds"].is_number());
+    EXPECT_GE(converted["seconds"].get<double>(), 0.0);
+    EXPECT_EQ(converted["per_page"],
+              json::parse(R"([{"page":1,"slide":1,"text_boxes":1,"pictures":0,"freeforms":0,"left_out":[]},
+                              {"page":2,"slide":2,"text_boxes":1,"pictures":1,"freeforms":1,"left_out":[]}])"));
+}
+
+TEST_F(Scripting, APageRangeNamesThePagesTheSlidesCameFrom) {
+    const ProgramResult result = runProgram(kProgram, {"--json", "-p", "2", "-o", out(), mixedPdf("second")});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::vector<json> lines = jsonLines(result.out);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["pages"], 1);
+    ASSERT_EQ(lines[0]["per_page"].size(), 1u);
+    EXPECT_EQ(lines[0]["per_page"][0]["page"], 2);
+    EXPECT_EQ(lines[0]["per_page"][0]["slide"], 1);
+}
+
+TEST_F(Scripting, JsonGivesTheReasonsOfContentLeftOut) {
+    PdfBuilder builder;
+    builder.addFont("F1", "Helvetica");
+    builder.addXObject("Big", builder.addStream("<< /Type /XObject /Subtype /Image /Width 100000 /Height 100000 "
+                                                "/ImageMask true >>",
+                                                "\xff"));
+    builder.addPage("BT /F1 24 Tf 72 700 Td (Plain) Tj ET");
+    builder.addPage("BT /F1 24 Tf 72 700 Td (Huge) Tj ET q 50 0 0 50 10 10 cm /Big Do Q");
+    const std::string huge = temp.file("huge.pdf");
+    ASSERT_TRUE(builder.writeTo(huge));
+
+    const ProgramResult json = runProgram(kProgram, {"--json", "-o", out(), huge});
+    EXPECT_EQ(json.exitCode, 0) << json.err;  // the package is still made
+    const std::vector<nlohmann::json> lines = jsonLines(json.out);
+    ASSERT_EQ(lines.size(), 1u) << json.out;
+    EXPECT_EQ(lines[0]["per_page"][0]["left_out"], nlohmann::json::array());
+    const nlohmann::json& reasons = lines[0]["per_page"][1]["left_out"];
+    ASSERT_EQ(reasons.size(), 1u) << json.out;
+    EXPECT_TRUE(reasons[0].get<std::string>().starts_with("image mask: 100000 x 100000 pixels")) << reasons[0];
+}
+
+TEST_F(Scripting, QuietPrintsNothingButFailures) {
+    const std::string mixed = mixedPdf("quiet");
+    const std::string missing = temp.file("missing.pdf");
+    for (const char* option : {"-q", "--quiet"}) {
+        const ProgramResult result = runProgram(kProgram, {option, "-o", out(), mixed, missing});
+        EXPECT_EQ(result.exitCode, 1) << option;
+        EXPECT_EQ(result.out, "") << option;
+        EXPECT_EQ(result.err, "cannot open " + missing + ": No such file or directory\n") << option;
+    }
+    std::vector<std::string> packages;
+    for (const std::string& name : platform::listPlainFiles(out() + "/quiet/"))
+        if (name.ends_with(".pptx") && name.find('/') == std::string::npos) packages.push_back(name);
+    EXPECT_EQ(packages.size(), 2u);
+}
+
+}  // namespace
+}  // namespace tessaly
