@@ -1,25 +1,15 @@
-// Drawing ids of the image collector's records. A figure is often drawn as a form XObject, a
-// transparency group, or a run of paths under a clip set inside q ... Q; its records share one id
-// so that the slide writer puts them into one group (and merges its paths only with each other).
+// Drawing ids of the image collector's records. A figure is often drawn as a form XObject or a
+// transparency group; its records share one id so that the slide writer puts them into one group
+// (and merges its paths only with each other). Runs of paths under a clip get no id of their own:
+// measured on slide decks, where nearly every path sits in its own q ... Q with a clip, such ids
+// kept the writer from joining same-look paths and nearly doubled the shapes of a slide.
 
 #include "GfxState.h"
 #include "extract/ImageOutputDev.h"
 
 namespace tessaly {
 
-int ImageOutputDev::currentDrawing() const {
-    if (!openDrawings_.empty()) return openDrawings_.front();
-    return extras_.clipDrawing;
-}
-
-void ImageOutputDev::noteClipDrawing() {
-    // Only a clip inside a saved state starts a run: a clip at the page's top level lasts to the
-    // page's end and groups nothing. A second clip at the same level continues the same run.
-    if (savedExtras_.empty() || !openDrawings_.empty()) return;
-    if (extras_.clipDrawing != 0 && extras_.clipDrawingLevel == savedExtras_.size()) return;
-    extras_.clipDrawing = ++drawingCounter_;
-    extras_.clipDrawingLevel = savedExtras_.size();
-}
+int ImageOutputDev::currentDrawing() const { return openDrawings_.empty() ? 0 : openDrawings_.front(); }
 
 void ImageOutputDev::beginForm(Ref) {
     guarded("form", [&] {

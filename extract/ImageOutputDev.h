@@ -17,9 +17,8 @@
 //    shadings as gradients, the others as mesh pictures (ShadingHooks.cpp);
 //  - tiling patterns: the pattern cell is rendered by the core's Splash device and tiled over the
 //    fill's area into one picture (TilingPattern.cpp);
-//  - drawings: the records of one form XObject or transparency group, and of one run of paths
-//    under a clip set inside a saved graphics state, share a drawing id, so that the slide writer
-//    groups them (DrawingIds.cpp).
+//  - drawings: the records of one form XObject or transparency group share a drawing id, so
+//    that the slide writer groups them (DrawingIds.cpp).
 
 #include <exception>
 #include <memory>
@@ -177,8 +176,6 @@ private:
         std::vector<PathElement> pending;      // clip paths since the last painted path
         std::optional<StrokeClip> strokeClip;  // set between a pattern stroke's clip and its restore
         size_t lastClipSize = 0;               // elements of the last clip path, at the end of `pending`
-        int clipDrawing = 0;                   // drawing of the paths under a clip set at this level
-        size_t clipDrawingLevel = 0;           // save depth at which that clip was set
     };
 
     // A fill waiting to see whether the same path is stroked next (B, b).
@@ -214,10 +211,8 @@ private:
     void drawTilingPattern(GfxState* state, Gfx* gfx, GfxTilingPattern* pattern, const double* matrix);
 
     // DrawingIds.cpp
-    // The drawing of records made now: the outermost open form or group, else the clip run of the
-    // current graphics state; 0 for none.
+    // The drawing of records made now: the outermost open form or group; 0 for none.
     int currentDrawing() const;
-    void noteClipDrawing();
 
     // ImageExport.cpp
     // False, with the object noted as left out, when an image (or its mask) of this size is

@@ -165,7 +165,6 @@ void ImageOutputDev::recordClip(GfxState* state) {
         if (!isPageSizedClip(subpath, state->getPageWidth(), state->getPageHeight()))
             extras_.clipPaths.addSubpath(subpath);
     path.back().clipMark = 1;
-    noteClipDrawing();
     extras_.lastClipSize = path.size();
     extras_.pending.insert(extras_.pending.end(), path.begin(), path.end());
 }

@@ -153,14 +153,18 @@ void ImageOutputDev::drawGradient(GfxState* state, GfxUnivariateShading* shading
 
 void ImageOutputDev::drawMeshShading(GfxState* state, GfxShading* shading) {
     if (!beginShadeFill(state, shading)) return;
-    const ShadeBox box = clipBoxOf(state);
+    cairo_pattern_t* mesh = meshPatternOf(shading);
+    if (!mesh) return;
+    const ShadeBox box = meshBoxWithin(mesh, ctmOf(state), clipBoxOf(state));
     if (shadeBoxTooLarge(box)) {
+        cairo_pattern_destroy(mesh);
         leaveOut("shading", "its area is beyond the picture size limits");
         return;
     }
-    if (!isDrawableShadeBox(box)) return;
-    cairo_pattern_t* mesh = meshPatternOf(shading);
-    if (!mesh) return;
+    if (!isDrawableShadeBox(box)) {
+        cairo_pattern_destroy(mesh);
+        return;
+    }
     const std::string path = nextShadeFillPath();
     const bool written = writePatternPicture(box, ctmOf(state), mesh, path);
     cairo_pattern_destroy(mesh);

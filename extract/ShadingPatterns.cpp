@@ -164,6 +164,34 @@ cairo_pattern_t* meshPatternOf(GfxShading* shading) {
     return mesh;
 }
 
+ShadeBox meshBoxWithin(cairo_pattern_t* mesh, const std::array<double, 6>& ctm, const ShadeBox& box) {
+    unsigned int patches = 0;
+    if (cairo_mesh_pattern_get_patch_count(mesh, &patches) != CAIRO_STATUS_SUCCESS || patches == 0) return box;
+    double xMin = HUGE_VAL, yMin = HUGE_VAL, xMax = -HUGE_VAL, yMax = -HUGE_VAL;
+    for (unsigned int p = 0; p < patches; ++p) {
+        cairo_path_t* path = cairo_mesh_pattern_get_path(mesh, p);
+        if (path->status == CAIRO_STATUS_SUCCESS) {
+            for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+                for (int k = 1; k < path->data[i].header.length; ++k) {
+                    const auto [x, y] = apply(ctm.data(), path->data[i + k].point.x, path->data[i + k].point.y);
+                    xMin = std::min(xMin, x);
+                    xMax = std::max(xMax, x);
+                    yMin = std::min(yMin, y);
+                    yMax = std::max(yMax, y);
+                }
+            }
+        }
+        cairo_path_destroy(path);
+    }
+    // Whole points outward, as the clip box is.
+    xMin = std::max(box.x, std::floor(xMin));
+    yMin = std::max(box.y, std::floor(yMin));
+    xMax = std::min(box.x + box.width, std::ceil(xMax));
+    yMax = std::min(box.y + box.height, std::ceil(yMax));
+    if (!(xMax > xMin) || !(yMax > yMin)) return ShadeBox{box.x, box.y, 0, 0};
+    return ShadeBox{xMin, yMin, xMax - xMin, yMax - yMin};
+}
+
 std::array<std::uint8_t, 3> middleColorOf(GfxShading* shading) {
     switch (shading->getType()) {
     case 1: {

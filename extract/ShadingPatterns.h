@@ -25,6 +25,10 @@ std::vector<GradientStop> gradientStops(GfxUnivariateShading* shading);
 // types or a shading without triangles or patches. The caller destroys it.
 cairo_pattern_t* meshPatternOf(GfxShading* shading);
 
+// The device-space box of a mesh pattern's patches (their outlines and control points, taken
+// through `ctm`), intersected with `box`: a mesh drawn without a clip paints only where it lies.
+ShadeBox meshBoxWithin(cairo_pattern_t* mesh, const std::array<double, 6>& ctm, const ShadeBox& box);
+
 // The colour in the middle of a shading: the middle of an axial or radial shading's span, the
 // middle of a function-based shading's domain, the average of a mesh's vertex colours.
 std::array<std::uint8_t, 3> middleColorOf(GfxShading* shading);

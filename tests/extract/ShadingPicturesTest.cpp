@@ -311,25 +311,27 @@ TEST_F(ShadingPicturesTest, SameImageUnderTwoClipBoxesGivesTwoCuts) {
     }
 }
 
-TEST_F(ShadingPicturesTest, FormsAndClippedRunsGetTheirOwnDrawings) {
+TEST_F(ShadingPicturesTest, EachFormIsADrawingOfItsOwn) {
     PdfBuilder pdf;
     const int form = pdf.addStream("<< /Type /XObject /Subtype /Form /BBox [0 0 612 792] >>",
                                    "10 10 5 5 re f 20 10 5 5 re f 30 10 5 5 re S");
     pdf.addXObject("Fm0", form);
-    pdf.addPage("/Fm0 Do 1 0 0 rg 100 100 5 5 re f q 50 50 400 400 re W n 0 0 1 rg 60 60 5 5 re f 70 60 5 5 re S Q "
+    pdf.addXObject("Fm1", form);
+    pdf.addPage("/Fm0 Do /Fm1 Do 1 0 0 rg 100 100 5 5 re f q 50 50 400 400 re W n 0 0 1 rg 60 60 5 5 re f 70 60 5 5 re S Q "
                 "200 200 5 5 re f");
     render(pdf);
-    ASSERT_EQ(collector.records().size(), 7u);
+    ASSERT_EQ(collector.records().size(), 10u);
     std::vector<int> drawings;
     for (const CKS_ImageInfo* record : collector.records()) drawings.push_back(record->drawing);
     EXPECT_NE(drawings[0], 0);
     EXPECT_EQ(drawings[1], drawings[0]);
     EXPECT_EQ(drawings[2], drawings[0]);
-    EXPECT_EQ(drawings[3], 0);  // top level, no clip
-    EXPECT_NE(drawings[4], 0);
-    EXPECT_NE(drawings[4], drawings[0]);
-    EXPECT_EQ(drawings[5], drawings[4]);
-    EXPECT_EQ(drawings[6], 0);
+    EXPECT_NE(drawings[3], 0);
+    EXPECT_NE(drawings[3], drawings[0]) << "a second form is a second drawing";
+    EXPECT_EQ(drawings[5], drawings[3]);
+    drawings.erase(drawings.begin(), drawings.begin() + 3);
+    // Outside the form, clipped or not: no drawing, so same-look paths still join.
+    for (size_t i = 3; i < drawings.size(); ++i) EXPECT_EQ(drawings[i], 0) << i;
 }
 
 }  // namespace
