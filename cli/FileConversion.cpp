@@ -36,6 +36,7 @@ FileResult convertFile(const FileTask& task, const std::string& outputRoot, cons
         }
         return result;
     }
+    job.setOcr(task.ocr);
     int slide = 0;
     for (int page : task.pages) {
         job.setPageNumber(page);

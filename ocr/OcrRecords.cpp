@@ -1,0 +1,76 @@
+#include "ocr/OcrRecords.h"
+
+#include <algorithm>
+
+#include "extract/FontFamilies.h"
+#include "platform/TextConvert.h"
+
+namespace tessaly::ocr {
+
+namespace {
+
+// A line smaller than this (points) is no text a slide can show; the recogniser's row model can
+// collapse on a line of punctuation.
+constexpr double kSmallestFontSize = 1.0;
+
+}  // namespace
+
+RecognitionSummary keepConfidentWords(std::vector<RecognizedLine>& lines) {
+    RecognitionSummary summary;
+    double total = 0;
+    for (RecognizedLine& line : lines) {
+        std::erase_if(line.words, [](const RecognizedWord& word) { return !(word.confidence >= kMinWordConfidence); });
+        for (const RecognizedWord& word : line.words) total += word.confidence;
+        summary.words += static_cast<int>(line.words.size());
+    }
+    std::erase_if(lines, [](const RecognizedLine& line) { return line.words.empty(); });
+    if (summary.words > 0) summary.meanConfidence = total / summary.words;
+    return summary;
+}
+
+double lineFontSize(const RecognizedLine& line, double pointsPerPixel) {
+    double ascender = line.ascenderHeight;
+    if (!(ascender > 0)) ascender = line.baseline - line.box.top;
+    return std::max(kSmallestFontSize, ascender * pointsPerPixel / kAscenderInEm);
+}
+
+void appendWordRecords(const std::vector<RecognizedLine>& lines, double pointsPerPixel, double pageWidth,
+                       double pageHeight, TextRecordList& records) {
+    for (const RecognizedLine& line : lines) {
+        const double size = lineFontSize(line, pointsPerPixel);
+        // Every word of the line on one baseline and one size, so the layout keeps them in one line.
+        const double baseline = static_cast<float>(line.baseline * pointsPerPixel);
+        for (const RecognizedWord& word : line.words) {
+            auto* record = new CKS_TextFontInfo();
+            record->text = platform::utf8ToUtf16(word.text);
+            FontTraits traits;
+            traits.serif = word.serif;
+            traits.fixedPitch = word.monospace;
+            record->fontName = resolveViewerFamily(u"", traits, record->text);
+            record->colorRed = word.inkRed;
+            record->colorGreen = word.inkGreen;
+            record->colorBlue = word.inkBlue;
+            record->bold = word.bold ? 1 : 0;
+            record->italic = word.italic ? 1 : 0;
+            record->fontSize = size;
+            record->x = static_cast<float>(word.box.left * pointsPerPixel);
+            record->width = static_cast<float>(word.box.width() * pointsPerPixel);
+            record->baseline = baseline;
+            record->emTop = static_cast<float>(baseline - size);
+            record->top = static_cast<float>(baseline - kRecordAscentInEm * size);
+            record->bottom = record->emBottom = static_cast<float>(baseline + kRecordDescentInEm * size);
+            record->height = size * (kRecordAscentInEm + kRecordDescentInEm);
+            record->pageWidth = pageWidth;
+            record->pageHeight = pageHeight;
+            // The geometry is already in device space: an identity transformation, upright text.
+            record->ctm = {1, 0, 0, 1, 0, 0};
+            record->textMatrix = {size, 0, 0, size, record->x, baseline};
+            record->startX = record->x;
+            record->startY = record->baseline;
+            record->advance = record->width;
+            records.push_back(record);
+        }
+    }
+}
+
+}  // namespace tessaly::ocr
