@@ -62,6 +62,9 @@ RecognizedLine startLine(const tesseract::ResultIterator& it, int block) {
         line.ascenderHeight = rowHeight + std::min(descenders, 0.0f);
         line.descenderDepth = -std::min(descenders, 0.0f);
     }
+    // A baseline fitted to a few letters can run far off; it lies within the line's box.
+    if (!(line.baseline >= line.box.top && line.baseline <= line.box.bottom))
+        line.baseline = line.box.bottom - line.descenderDepth;
     return line;
 }
 

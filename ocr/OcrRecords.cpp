@@ -15,11 +15,24 @@ constexpr double kSmallestFontSize = 1.0;
 
 }  // namespace
 
+bool isRuleReading(const std::string& text) {
+    return text.find_first_not_of(" \t\r\n|_") == std::string::npos;
+}
+
+bool isVerticalLine(const RecognizedLine& line) {
+    const double height = line.box.height();
+    const double ascender = line.ascenderHeight > 0 ? line.ascenderHeight : line.box.width();
+    return height > kVerticalLineAspect * line.box.width() && height > kVerticalLineInAscenders * ascender;
+}
+
 RecognitionSummary keepConfidentWords(std::vector<RecognizedLine>& lines) {
+    std::erase_if(lines, isVerticalLine);
     RecognitionSummary summary;
     double total = 0;
     for (RecognizedLine& line : lines) {
-        std::erase_if(line.words, [](const RecognizedWord& word) { return !(word.confidence >= kMinWordConfidence); });
+        std::erase_if(line.words, [](const RecognizedWord& word) {
+            return !(word.confidence >= kMinWordConfidence) || isRuleReading(word.text);
+        });
         for (const RecognizedWord& word : line.words) total += word.confidence;
         summary.words += static_cast<int>(line.words.size());
     }

@@ -25,7 +25,22 @@ struct RecognitionSummary {
     double meanConfidence = 0;   // their mean confidence, 0 when none
 };
 
-// Removes the words below kMinWordConfidence and the lines left without words; says what is left.
+// Whether a recognised word is a reading of a rule rather than text: nothing but white space (the
+// recogniser reads horizontal rules of tables as blank words) or nothing but vertical bars and
+// underscores (vertical rules, underlines).
+bool isRuleReading(const std::string& text);
+
+// A line whose box is more than this many times as tall as it is wide, and more than
+// kVerticalLineInAscenders ascender heights tall, runs down the page (text turned a quarter): its
+// words cannot be laid out as upright text and stay in the page picture instead.
+inline constexpr double kVerticalLineAspect = 2.0;
+inline constexpr double kVerticalLineInAscenders = 3.0;
+
+// Whether the line runs down the page (see kVerticalLineAspect).
+bool isVerticalLine(const RecognizedLine& line);
+
+// Removes the words below kMinWordConfidence, the readings of rules, vertical lines and the lines
+// left without words; says what is left.
 RecognitionSummary keepConfidentWords(std::vector<RecognizedLine>& lines);
 
 // The font size of a line in points: its ascender height (or, when the recogniser gave none, the
