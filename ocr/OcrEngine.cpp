@@ -3,6 +3,7 @@
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -16,8 +17,18 @@ constexpr int kGreenWeight = 601;
 constexpr int kBlueWeight = 117;
 constexpr int kWeightShift = 10;
 
+// The grey levels are darkened by this power (levels as fractions of white) before recognition:
+// the recogniser's global threshold otherwise puts light grey text (a slide's muted notes, #999)
+// on the paper's side and never sees it, while white paper stays white and the noise of a scan's
+// paper (above 90% white) stays above the threshold.
+constexpr double kDarkeningPower = 2.5;
+
 // One byte a pixel, rows without padding: what the recogniser reads.
 std::vector<unsigned char> greyPixels(const platform::ImageSurface& page) {
+    std::array<unsigned char, 256> darkened{};
+    for (int level = 0; level < 256; ++level)
+        darkened[static_cast<std::size_t>(level)] =
+            static_cast<unsigned char>(std::lround(255.0 * std::pow(level / 255.0, kDarkeningPower)));
     const int width = page.width(), height = page.height();
     std::vector<unsigned char> grey(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
@@ -25,7 +36,8 @@ std::vector<unsigned char> greyPixels(const platform::ImageSurface& page) {
         unsigned char* out = grey.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
         for (int x = 0; x < width; ++x) {
             const platform::Rgba c = platform::unpackPixel(page.format(), row[x]);
-            out[x] = static_cast<unsigned char>((kRedWeight * c.r + kGreenWeight * c.g + kBlueWeight * c.b) >> kWeightShift);
+            out[x] = darkened[static_cast<std::size_t>((kRedWeight * c.r + kGreenWeight * c.g + kBlueWeight * c.b) >>
+                                                       kWeightShift)];
         }
     }
     return grey;

@@ -53,9 +53,22 @@ void appendWordRecords(const std::vector<RecognizedLine>& lines, double pointsPe
         const double size = lineFontSize(line, pointsPerPixel);
         // Every word of the line on one baseline and one size, so the layout keeps them in one line.
         const double baseline = static_cast<float>(line.baseline * pointsPerPixel);
-        for (const RecognizedWord& word : line.words) {
+        for (std::size_t i = 0; i < line.words.size(); ++i) {
+            const RecognizedWord& word = line.words[i];
             auto* record = new CKS_TextFontInfo();
             record->text = platform::utf8ToUtf16(word.text);
+            // The recogniser has already told the words apart: a word followed by another within a
+            // space's reach takes the space, and its width runs to the next word, so that the
+            // slide keeps both the space and the word's place, however narrow the gap between the
+            // letters' ink.
+            double width = word.box.width() * pointsPerPixel;
+            if (i + 1 < line.words.size()) {
+                const double gap = (line.words[i + 1].box.left - word.box.right) * pointsPerPixel;
+                if (gap >= 0 && gap <= kMinFillerSpaces * kFillerSpaceWidth) {
+                    record->text += u' ';
+                    width += gap;
+                }
+            }
             FontTraits traits;
             traits.serif = word.serif;
             traits.fixedPitch = word.monospace;
@@ -67,7 +80,7 @@ void appendWordRecords(const std::vector<RecognizedLine>& lines, double pointsPe
             record->italic = word.italic ? 1 : 0;
             record->fontSize = size;
             record->x = static_cast<float>(word.box.left * pointsPerPixel);
-            record->width = static_cast<float>(word.box.width() * pointsPerPixel);
+            record->width = static_cast<float>(width);
             record->baseline = baseline;
             record->emTop = static_cast<float>(baseline - size);
             record->top = static_cast<float>(baseline - kRecordAscentInEm * size);
