@@ -14,8 +14,7 @@ inline constexpr std::size_t kPdfHeaderSearchLength = 1024;
 // Where the signature starts in `start` (a file's first bytes), or npos when it is not within
 // the first kPdfHeaderSearchLength bytes.
 inline std::size_t pdfHeaderOffset(std::string_view start) {
-    const std::size_t offset = start.substr(0, kPdfHeaderSearchLength).find(kPdfSignature);
-    return offset;
+    return start.substr(0, kPdfHeaderSearchLength).find(kPdfSignature);
 }
 
 }  // namespace tessaly::platform
