@@ -5,6 +5,7 @@
 
 #include "GlobalParams.h"
 #include "PDFDoc.h"
+#include "convert/CoreData.h"
 #include "convert/DocumentProbe.h"
 #include "convert/PdfCoreLock.h"
 #include "extract/ImageOutputDev.h"
@@ -39,21 +40,6 @@ constexpr const char* kImageFileRoot = "Image";
 constexpr const char* kZipName = "ziptest.zip";
 constexpr const char* kTimestampFormat = "_%Y%m%d%H%M%S";
 constexpr int kMaxNameSuffix = 1000;  // "-2" ... "-999": converting one file this often in a second is not expected
-
-// Replaces the core's process-wide parameters. The configuration file's folder holds the CMap
-// and Unicode resources when the program ships its own; otherwise the core's default data
-// directory (poppler-data) is used.
-void replaceGlobalParams(const std::string& configFile) {
-    globalParams.reset();
-    const std::string folder = platform::parentFolder(configFile);
-    if (!folder.empty() && platform::isDirectory(folder)) {
-        std::string dataDir = folder;
-        if (dataDir.size() > 1) dataDir.pop_back();
-        globalParams = std::make_unique<GlobalParams>(dataDir.c_str());
-    } else {
-        globalParams = std::make_unique<GlobalParams>();
-    }
-}
 
 void countShapes(const std::vector<std::unique_ptr<pptx::KSPPTXShape>>& shapes, SlideContent& content) {
     for (const auto& shape : shapes) {
@@ -106,7 +92,7 @@ int ConversionJob::open(const KSString& sourcePath, int pagesToConvert, const KS
     openFailure_ = JobOpenFailure::None;
     linkedFolder_.clear();
     const PdfCoreLock lock;
-    replaceGlobalParams(configFile.c_str());
+    setUpCoreData(configFile.c_str());
     sourcePath_ = sourcePath;
 
     // The core opens the document by its path and would wait forever on a pipe (or read a device

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "extract/CKS_ImageInfo.h"
+#include "records/CKS_ImageInfo.h"
 #include "extract/TextLayout.h"
 
 namespace tessaly {

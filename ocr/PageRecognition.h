@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "extract/CKS_ImageInfo.h"
+#include "records/CKS_ImageInfo.h"
 #include "extract/TextLayout.h"
 #include "ocr/OcrEngine.h"
 

@@ -114,9 +114,7 @@ TEST_F(Scripting, APageRangeNamesThePagesTheSlidesCameFrom) {
 TEST_F(Scripting, JsonGivesTheReasonsOfContentLeftOut) {
     PdfBuilder builder;
     builder.addFont("F1", "Helvetica");
-    builder.addXObject("Big", builder.addStream("<< /Type /XObject /Subtype /Image /Width 100000 /Height 100000 "
-                                                "/ImageMask true >>",
-                                                "\xff"));
+    builder.addOversizedImageMask("Big");
     builder.addPage("BT /F1 24 Tf 72 700 Td (Plain) Tj ET");
     builder.addPage("BT /F1 24 Tf 72 700 Td (Huge) Tj ET q 50 0 0 50 10 10 cm /Big Do Q");
     const std::string huge = temp.file("huge.pdf");
