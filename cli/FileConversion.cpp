@@ -25,7 +25,13 @@ std::string failureText(const std::string& path, const ConversionResult& convert
 }  // namespace
 
 FileResult convertFile(const FileTask& task, const std::string& outputRoot, const PageDone& pageDone) {
-    ConversionRequest request{task.path, task.pages, outputRoot, coreConfigurationFile(), task.password};
+    ConversionRequest request;
+    request.sourcePath = task.path;
+    request.pages = task.pages;
+    request.outputRoot = outputRoot;
+    request.configFile = coreConfigurationFile();
+    request.password = task.password;
+    request.ocr = task.ocr;
     ConversionHooks hooks;
     hooks.pageDone = pageDone;
     const ConversionResult converted = convertDocument(request, hooks);

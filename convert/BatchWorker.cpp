@@ -80,8 +80,13 @@ BatchWorker::RowEnd BatchWorker::convertRow(const BatchRowInput& input, const st
         host_.setIndicator(input.taskId, indicatorText(page, input.pageCount));
         return PageTurn::Convert;
     };
-    const ConversionResult result = convertDocument(
-        {input.sourcePath, pages, settings_.outputFolder, settings_.configFile, host_.password(input.taskId)}, hooks);
+    ConversionRequest request;
+    request.sourcePath = input.sourcePath;
+    request.pages = pages;
+    request.outputRoot = settings_.outputFolder;
+    request.configFile = settings_.configFile;
+    request.password = host_.password(input.taskId);
+    const ConversionResult result = convertDocument(request, hooks);
 
     if (result.failure == ConversionFailure::Open) {
         // Nothing can be converted; the row must not claim success.

@@ -9,13 +9,17 @@
 #include "convert/DocumentProbe.h"
 #include "convert/PdfCoreLock.h"
 #include "extract/ImageOutputDev.h"
+#include "extract/PictureFiles.h"
 #include "extract/PicturePlacement.h"
+#include "extract/ScannedPage.h"
 #include "extract/TextCollector.h"
 #include "extract/TextLayout.h"
 #include "extract/TurnedText.h"
 #include "foundation/KSGarbager.h"
 #include "foundation/KSTrace.h"
 #include "goo/GooString.h"
+#include "ocr/OcrEngine.h"
+#include "ocr/PageRecognition.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "pptx/KSPPTXGroup.h"
@@ -78,6 +82,7 @@ ConversionJob::~ConversionJob() {
     globalParams.reset();
     imageCollector_.reset();
     textCollector_.reset();
+    ocrEngine_.reset();
     KSGarbager::ShareGarbager()->clean();
 }
 
@@ -135,7 +140,40 @@ bool ConversionJob::renderPage() {
     const std::vector<std::string>& objects = imageCollector_->leftOutObjects();
     reasons.insert(reasons.begin(), objects.begin(), objects.end());
     noteLeftOut(std::move(reasons));
+    pageOcrConfidence_.reset();
+    pageOcrWords_ = 0;
+    if (ocr_.enabled) recogniseIfScanned();
     return true;
+}
+
+void ConversionJob::recogniseIfScanned() {
+    const ScanCheck check = checkScannedPage(textCollector_->records(), imageCollector_->records());
+    if (!check.scanned) return;
+    if (!ocrEngine_ || ocrEngine_->languages() != ocr_.languages)
+        ocrEngine_ = std::make_unique<ocr::OcrEngine>(ocr_.languages);
+    const std::string picturePath =
+        pictureFolder(imageFolder_.c_str(), pageNumber_) + "page" + std::to_string(pageNumber_) + "-recognised.jpg";
+    ocr::PageRecognition recognition;
+    try {
+        recognition = ocr::recognisePage(*document_, pageNumber_, check.pageWidth, check.pageHeight, *ocrEngine_,
+                                         picturePath, textCollector_->records());
+    } catch (const std::exception& e) {
+        recognition.failure = e.what();
+    } catch (...) {
+        recognition.failure = "unknown error";
+    }
+    if (!recognition.recognised) {
+        KSTraceFormat("[Tessaly] ConversionJob page %d: scanned page kept as it is, not recognised: %s\n",
+                      pageNumber_, recognition.failure.c_str());
+        return;
+    }
+    // The background shows the whole page, pictures and drawings alike: it replaces them.
+    imageCollector_->clearRecords();
+    imageCollector_->appendRecord(recognition.background);
+    pageOcrConfidence_ = recognition.meanConfidence;
+    pageOcrWords_ = recognition.words;
+    KSTraceFormat("[Tessaly] ConversionJob page %d: scanned page recognised (%s): %d words, mean confidence %.1f\n",
+                  pageNumber_, ocr_.languages.c_str(), recognition.words, recognition.meanConfidence);
 }
 
 void ConversionJob::displayInto(OutputDev* device, const char* pass, std::vector<std::string>& reasons) {
@@ -187,6 +225,8 @@ bool ConversionJob::processPage() {
     SlideContent content;
     content.pageNumber = pageNumber_;
     content.slideNumber = slideNumber_;
+    content.ocrConfidence = pageOcrConfidence_;
+    content.ocrWords = pageOcrWords_;
     const char* why = nullptr;
     try {
         const std::vector<CKS_ImageInfo*>& records = imageCollector_->records();
@@ -210,6 +250,8 @@ bool ConversionJob::processPage() {
         content = SlideContent();
         content.pageNumber = pageNumber_;
         content.slideNumber = slideNumber_;
+        content.ocrConfidence = pageOcrConfidence_;
+        content.ocrWords = pageOcrWords_;
         noteLeftOut({std::string("the page's content: ") + why});
         // The slide part may be half written: an empty slide replaces it.
         try {

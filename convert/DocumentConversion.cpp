@@ -35,6 +35,7 @@ ConversionResult convertDocument(const ConversionRequest& request, const Convers
         return result;
     }
     result.basePath = job.basePath().c_str();
+    job.setOcr(request.ocr);
 
     const std::vector<int> pages = request.everyPage ? everyPage(job.document()->getNumPages()) : request.pages;
     int slide = 0;

@@ -18,6 +18,7 @@ struct ConversionRequest {
     std::string configFile;   // the PDF core's resource configuration (coreConfigurationFile())
     std::string password;     // empty: none. Handed to the job marked secret, never traced.
     bool everyPage = false;   // convert every page of the document instead of `pages`
+    OcrSettings ocr;          // text recognition of scanned pages
 };
 
 // What the loop does before a page.

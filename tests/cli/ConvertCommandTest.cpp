@@ -183,6 +183,9 @@ TEST_F(ConvertCommandTest, UsageErrorsExitWithTwoBeforeAnyWork) {
         {"-j", "many", pdf},
         {"-p", "3-1x", pdf},
         {pdf, "-o"},
+        {"--ocr-lang", pdf},
+        {"--ocr-lang", "eng+", pdf},
+        {"--ocr-lang", "../eng", pdf},
     };
     for (const auto& arguments : usages) {
         const ProgramResult result = runProgram(kProgram, arguments);
