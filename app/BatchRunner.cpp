@@ -4,23 +4,22 @@
 #include <cctype>
 #include <chrono>
 
-#include "app/AppLog.h"
+#include "app/model/AppLog.h"
 #include "app/CDlg_Main.h"
 #include "app/CDlg_Option.h"
 #include "app/CDlg_StatusBar.h"
 #include "app/CSkinListCtrl.h"
 #include "app/FileListAccess.h"
 #include "app/Messages.h"
-#include "app/OptionRules.h"
+#include "app/model/OptionRules.h"
 #include "convert/BatchWorker.h"
+#include "convert/CoreData.h"
 
 using namespace tessaly::ui;
 
 namespace {
 
 constexpr int kAnimationTickMilliseconds = 50;  // one status-icon frame per tick
-// The PDF core's resource configuration beside the program.
-constexpr const char* kCoreConfiguration = "CMAP/cmapfile";
 
 std::string lowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -125,7 +124,7 @@ void BatchRunner::startBatch(const std::string& outputFolder) {
 
 void BatchRunner::runWorker(std::string outputFolder) {
     ListBatchHost host(main_, *this, main_.statusBar().targetId());
-    tessaly::BatchWorker worker(host, {main_.ResourceFolder + kCoreConfiguration, std::move(outputFolder)});
+    tessaly::BatchWorker worker(host, {tessaly::coreConfigurationFile(), std::move(outputFolder)});
     const tessaly::BatchEnd end = worker.run();
     logConversion(end == tessaly::BatchEnd::Completed ? "Batch finished"
                   : end == tessaly::BatchEnd::Cancelled ? "Batch cancelled"

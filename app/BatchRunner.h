@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "app/ui/MessageQueue.h"
+#include "ui/MessageQueue.h"
 
 class CDlg_Main;
 

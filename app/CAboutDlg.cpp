@@ -2,7 +2,7 @@
 
 #include "app/CDlg_Main.h"
 #include "app/Skin.h"
-#include "app/ui/DialogUnits.h"
+#include "ui/DialogUnits.h"
 
 using namespace tessaly::ui;
 

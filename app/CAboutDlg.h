@@ -2,9 +2,9 @@
 // The about box: the program's picture, its name and its version, and OK. Modal over the main window;
 // OK and the window's close request both close it.
 
-#include "app/ui/ImageButton.h"
-#include "app/ui/Label.h"
-#include "app/ui/TopWindow.h"
+#include "ui/ImageButton.h"
+#include "ui/Label.h"
+#include "ui/TopWindow.h"
 
 class CDlg_Main;
 

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "app/AppLog.h"
+#include "app/model/AppLog.h"
 #include "app/CAboutDlg.h"
 #include "app/CDlg_Main.h"
 #include "app/MainLayout.h"
 #include "app/Skin.h"
-#include "app/UpdaterLaunch.h"
-#include "app/ui/MessageBox.h"
-#include "app/ui/PopupMenu.h"
+#include "app/model/UpdaterLaunch.h"
+#include "ui/MessageBox.h"
+#include "ui/PopupMenu.h"
 #include "platform/FileSystem.h"
 #include "platform/Shell.h"
 

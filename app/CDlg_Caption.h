@@ -1,9 +1,9 @@
 #pragma once
 // The caption bar: application icon, title, the menu button, minimize and close.
 
-#include "app/ui/ImageButton.h"
-#include "app/ui/Label.h"
-#include "app/ui/Panel.h"
+#include "ui/ImageButton.h"
+#include "ui/Label.h"
+#include "ui/Panel.h"
 
 class CDlg_Main;
 

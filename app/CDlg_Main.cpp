@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "app/AppLog.h"
+#include "app/model/AppLog.h"
 #include "app/BatchRunner.h"
 #include "app/CDlg_Caption.h"
 #include "app/CDlg_NoItemUI.h"
@@ -14,14 +14,14 @@
 #include "app/CDlg_decrypt.h"
 #include "app/CSkinListCtrl.h"
 #include "app/Dlg_MoreSetting.h"
-#include "app/FileAdder.h"
-#include "app/ListRemoval.h"
-#include "app/ListRowText.h"
+#include "app/model/FileAdder.h"
+#include "app/model/ListRemoval.h"
+#include "app/model/ListRowText.h"
 #include "app/MainShadows.h"
 #include "app/Messages.h"
 #include "app/Skin.h"
-#include "app/ui/DialogUnits.h"
-#include "app/ui/MessageBox.h"
+#include "ui/DialogUnits.h"
+#include "ui/MessageBox.h"
 #include "foundation/KSGarbager.h"
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"

@@ -9,14 +9,14 @@
 #include <thread>
 #include <vector>
 
-#include "app/BatchState.h"
+#include "app/model/BatchState.h"
 #include "app/MainLayout.h"
-#include "app/Settings.h"
-#include "app/ui/MessageQueue.h"
-#include "app/ui/SingleInstance.h"
+#include "app/model/Settings.h"
+#include "ui/MessageQueue.h"
+#include "ui/SingleInstance.h"
 #include "platform/ProductConfig.h"
-#include "app/ui/Text.h"
-#include "app/ui/TopWindow.h"
+#include "ui/Text.h"
+#include "ui/TopWindow.h"
 
 class BatchRunner;
 class CDlg_Caption;

@@ -2,9 +2,9 @@
 // Shown in the list's place while the list is empty: a document picture, "Drag files here to get
 // started" and "Or click here to" followed by the "Add files..." button.
 
-#include "app/ui/ImageButton.h"
-#include "app/ui/Panel.h"
-#include "app/ui/Text.h"
+#include "ui/ImageButton.h"
+#include "ui/Panel.h"
+#include "ui/Text.h"
 
 class CDlg_Main;
 

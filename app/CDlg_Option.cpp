@@ -2,10 +2,10 @@
 
 #include "app/CDlg_Main.h"
 #include "app/CSkinListCtrl.h"
-#include "app/OptionRules.h"
+#include "app/model/OptionRules.h"
 #include "app/PagePreview.h"
 #include "app/Skin.h"
-#include "app/ui/TopWindow.h"
+#include "ui/TopWindow.h"
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
 #include "platform/Shell.h"

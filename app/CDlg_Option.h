@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "app/ui/ComboBox.h"
-#include "app/ui/EditBox.h"
-#include "app/ui/Image.h"
-#include "app/ui/ImageButton.h"
-#include "app/ui/Label.h"
-#include "app/ui/Panel.h"
+#include "ui/ComboBox.h"
+#include "ui/EditBox.h"
+#include "ui/Image.h"
+#include "ui/ImageButton.h"
+#include "ui/Label.h"
+#include "ui/Panel.h"
 
 class CDlg_Main;
 

@@ -1,12 +1,12 @@
 #include "app/CDlg_StatusBar.h"
 
-#include "app/AppLog.h"
+#include "app/model/AppLog.h"
 #include "app/BatchRunner.h"
 #include "app/CDlg_Caption.h"
 #include "app/CDlg_Main.h"
 #include "app/MainLayout.h"
 #include "app/Messages.h"
-#include "app/ui/MessageBox.h"
+#include "ui/MessageBox.h"
 #include "platform/Shell.h"
 
 using namespace tessaly::ui;

@@ -3,9 +3,9 @@
 // and the option-panel toggle. It also receives WM_OPEN_CONVERTED and decides whether the program
 // may close while a batch runs.
 
-#include "app/ui/ImageButton.h"
-#include "app/ui/MessageQueue.h"
-#include "app/ui/Panel.h"
+#include "ui/ImageButton.h"
+#include "ui/MessageQueue.h"
+#include "ui/Panel.h"
 
 class CDlg_Main;
 

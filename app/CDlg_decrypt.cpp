@@ -5,8 +5,8 @@
 #include "app/CDlg_Caption.h"
 #include "app/CDlg_Main.h"
 #include "app/Skin.h"
-#include "app/ui/DialogUnits.h"
-#include "app/ui/MessageBox.h"
+#include "ui/DialogUnits.h"
+#include "ui/MessageBox.h"
 
 using namespace tessaly::ui;
 

@@ -8,13 +8,13 @@
 #include <optional>
 #include <string>
 
-#include "app/DecryptLogic.h"
-#include "app/FileAdder.h"
-#include "app/ui/EditBox.h"
-#include "app/ui/Image.h"
-#include "app/ui/ImageButton.h"
-#include "app/ui/Timer.h"
-#include "app/ui/TopWindow.h"
+#include "app/model/DecryptLogic.h"
+#include "app/model/FileAdder.h"
+#include "ui/EditBox.h"
+#include "ui/Image.h"
+#include "ui/ImageButton.h"
+#include "ui/Timer.h"
+#include "ui/TopWindow.h"
 
 class CDlg_Main;
 

@@ -8,9 +8,9 @@
 #include "app/CDlg_Main.h"
 #include "app/Messages.h"
 #include "app/Skin.h"
-#include "app/ListRowText.h"
-#include "app/ui/PopupMenu.h"
-#include "app/ui/TopWindow.h"
+#include "app/model/ListRowText.h"
+#include "ui/PopupMenu.h"
+#include "ui/TopWindow.h"
 
 using namespace tessaly::ui;
 

@@ -11,11 +11,11 @@
 #include <array>
 
 #include "app/FileListAccess.h"
-#include "app/FileListModel.h"
+#include "app/model/FileListModel.h"
 #include "app/ListRowLayout.h"
-#include "app/ui/Image.h"
-#include "app/ui/Text.h"
-#include "app/ui/Widget.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
+#include "ui/Widget.h"
 
 class CDlg_Main;
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "app/CDlg_Main.h"
-#include "app/ui/MessageQueue.h"
+#include "ui/MessageQueue.h"
 #include "foundation/KSTrace.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "app/Dlg_MoreSetting.h"
 
-#include "app/AppLog.h"
+#include "app/model/AppLog.h"
 #include "app/CDlg_Main.h"
 #include "app/Skin.h"
-#include "app/ui/DialogUnits.h"
+#include "ui/DialogUnits.h"
 
 using namespace tessaly::ui;
 

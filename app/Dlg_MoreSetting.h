@@ -3,10 +3,10 @@
 // effect at once for this run; OK also saves it to Settings.xml. The two values the file keeps for
 // compatibility (FormatStyle, ThousandSeparator) are carried through unchanged.
 
-#include "app/Settings.h"
-#include "app/ui/ImageButton.h"
-#include "app/ui/Label.h"
-#include "app/ui/TopWindow.h"
+#include "app/model/Settings.h"
+#include "ui/ImageButton.h"
+#include "ui/Label.h"
+#include "ui/TopWindow.h"
 
 class CDlg_Main;
 

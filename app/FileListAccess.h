@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/FileListModel.h"
-#include "app/ui/MessageQueue.h"
+#include "app/model/FileListModel.h"
+#include "ui/MessageQueue.h"
 
 // The request behind LVM_GETITEMTEXT: the sender names the column and waits while the list fills in the
 // text (the sender's stack outlives the handling, since a send waits for it).

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <string>
 
-#include "app/FileListModel.h"
-#include "app/OptionRules.h"
+#include "app/model/FileListModel.h"
+#include "app/model/OptionRules.h"
 
 using tessaly::ui::Rect;
 using tessaly::ui::Size;

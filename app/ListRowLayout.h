@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/ui/Geometry.h"
+#include "ui/Geometry.h"
 
 // Rows are this many pixels high.
 constexpr int kListRowHeight = 53;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/ui/Geometry.h"
+#include "ui/Geometry.h"
 
 using tessaly::ui::Point;
 using tessaly::ui::Rect;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/MainLayout.h"
-#include "app/ui/ShadowWindow.h"
+#include "ui/ShadowWindow.h"
 
 class MainShadows {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // The custom window messages exchanged between the panels, the main window and the batch worker.
 
-#include "app/ui/MessageQueue.h"
+#include "ui/MessageQueue.h"
 
 // The list has perhaps lost its last row: bring back the empty-list panel when it is empty.
 constexpr unsigned WM_LIST_EMPTY_CHECK = tessaly::ui::kUserMessageBase + 100;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/ui/Geometry.h"
-#include "app/ui/Image.h"
+#include "ui/Geometry.h"
+#include "ui/Image.h"
 
 // Renders page 1 of the document at `path` (opening it with `password` when it needs one) on white.
 // Returns an empty image when the path is not a plain file (a pipe is never opened), the document

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/ui/Geometry.h"
+#include "ui/Geometry.h"
 
 namespace skin_colors {
 // Caption bar and status bar background.

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "Error.h"
-#include "GlobalParams.h"
 #include "PDFDoc.h"
-#include "convert/ConversionJob.h"
+#include "convert/CoreData.h"
+#include "convert/DocumentConversion.h"
 #include "extract/ImageOutputDev.h"
 #include "extract/PicturePlacement.h"
 #include "extract/TextCollector.h"
@@ -43,7 +43,7 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 void quietErrors(ErrorCategory, Goffset, const char*) {}
 
 int benchPages(int argc, char** argv) {
-    globalParams = std::make_unique<GlobalParams>();
+    setUpCoreData("");
     setErrorCallback(quietErrors);
     const std::string work = platform::makePrivateTempFolder("tessaly-bench-");
     int totalPages = 0;
@@ -122,7 +122,7 @@ std::string pathPage(int operators) {
 }
 
 int benchPaths(int operators) {
-    globalParams = std::make_unique<GlobalParams>();
+    setUpCoreData("");
     const std::string work = platform::makePrivateTempFolder("tessaly-bench-");
     const std::string path = work + "paths.pdf";
     platform::writeFile(path, pathPage(operators));
@@ -152,25 +152,20 @@ int convert(int argc, char** argv) {
     }
     if (source.empty() || outputRoot.empty()) return 2;
     setErrorCallback(quietErrors);
-    ConversionJob job;
-    const int pages = job.open(KSString(source.c_str()), 0, KSString(""), KSString(outputRoot.c_str()), KSString(""));
-    if (pages < 0) return 1;
-    const int pageCount = job.document()->getNumPages();
-    for (int page = 1; page <= pageCount; ++page) {
-        job.setPageNumber(page);
-        job.setSlideNumber(page);
-        job.renderPage();
-        // Leave the unwanted content out before the job writes the slide.
+    // Leave the unwanted content out before the job writes the slide.
+    ConversionHooks hooks;
+    hooks.afterRender = [&](ConversionJob& job) {
         if (!images) job.imageCollector()->removeRecordsOfKind(CKS_ImageInfo::kPicture);
         if (!vectors) job.imageCollector()->removeRecordsOfKind(CKS_ImageInfo::kFreeform);
         if (!text) job.textCollector()->Clear();
-        job.processPage();
-        job.imageCollector()->clearRecords();
-        job.textCollector()->Clear();
-    }
-    const KSString result = job.finish();
-    if (result.isEmpty()) return 1;
-    std::printf("%s\n", result.c_str());
+    };
+    ConversionRequest request;
+    request.sourcePath = source;
+    request.everyPage = true;
+    request.outputRoot = outputRoot;
+    const ConversionResult result = convertDocument(request, hooks);
+    if (result.failure != ConversionFailure::None) return 1;
+    std::printf("%s\n", result.packagePath.c_str());
     return 0;
 }
 

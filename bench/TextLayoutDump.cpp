@@ -30,7 +30,7 @@
 #include <string>
 
 #include "Error.h"
-#include "GlobalParams.h"
+#include "convert/CoreData.h"
 #include "PDFDoc.h"
 #include "extract/TextCollector.h"
 #include "extract/TextLayout.h"
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     }
     const char* path = (turnedMode || baselineMode) ? argv[2] : argv[1];
     KSSetTraceEnabled(false);
-    globalParams = std::make_unique<GlobalParams>();
+    tessaly::setUpCoreData("");
     setErrorCallback(quietErrors);
     PDFDoc document(std::make_unique<GooString>(path));
     if (!document.isOk()) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "convert/PageRange.h"
+#include "ocr/OcrEngine.h"
 
 namespace tessaly::cli {
 
@@ -58,11 +59,15 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& commandLin
             commandLine.json = true;
             continue;
         }
+        if (arg == "--no-ocr") {
+            commandLine.ocr = false;
+            continue;
+        }
         if (arg == "-q" || arg == "--quiet") {
             commandLine.quiet = true;
             continue;
         }
-        if (arg == "-o" || arg == "-p" || arg == "-j" || arg == "--password-file") {
+        if (arg == "-o" || arg == "-p" || arg == "-j" || arg == "--password-file" || arg == "--ocr-lang") {
             if (i + 1 >= argc) {
                 error = std::string(arg) + " needs a value";
                 return false;
@@ -81,6 +86,12 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& commandLin
                     error = "-j needs a number from 1 to " + std::to_string(kMaxJobs);
                     return false;
                 }
+            } else if (arg == "--ocr-lang") {
+                if (!ocr::wellFormedLanguages(value)) {
+                    error = "bad --ocr-lang \"" + value + "\" (use language codes joined by +, for example eng+deu)";
+                    return false;
+                }
+                commandLine.ocrLanguages = value;
             } else {
                 commandLine.passwordFile = value;
             }
@@ -101,7 +112,8 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& commandLin
 }
 
 void printSynopsis(std::FILE* out) {
-    std::fputs("usage: tessaly-convert [-o DIR] [-p RANGE] [--password-file F] [-j N] [--json | -q] [--trace] FILE.pdf...\n"
+    std::fputs("usage: tessaly-convert [-o DIR] [-p RANGE] [--password-file F] [-j N] [--no-ocr | --ocr-lang L]\n"
+               "                       [--json | -q] [--trace] FILE.pdf...\n"
                "       tessaly-convert --help | --version\n",
                out);
 }
@@ -114,9 +126,13 @@ void printUsage(std::FILE* out) {
                "  --password-file F   password for encrypted PDFs: the first line of F\n"
                "                      (else $TESSALY_PASSWORD, else asked for on the terminal)\n"
                "  -j N                convert N files at the same time\n"
+               "  --ocr-lang L        languages of scanned pages, whose text is recognised: Tesseract\n"
+               "                      codes joined by +, for example eng+deu (default: eng)\n"
+               "  --no-ocr            keep scanned pages as pictures, without recognising their text\n"
                "  --json              print one JSON object a line per file instead of the path:\n"
                "                      input, ok, output, pages, slides, seconds and per_page\n"
-               "                      (page, slide, text_boxes, pictures, freeforms); or input,\n"
+               "                      (page, slide, text_boxes, pictures, freeforms, left_out and\n"
+               "                      ocr for a recognised scanned page); or input,\n"
                "                      ok and error for a file that failed\n"
                "  -q, --quiet         print no paths and no progress bar (failures still go to\n"
                "                      standard error)\n"

@@ -4,21 +4,19 @@
 
 #include "convert/DocumentProbe.h"
 #include "platform/InputFile.h"
+#include "platform/PdfHeader.h"
 
 namespace tessaly::cli {
 
 namespace {
 
-// A PDF header may follow some leading bytes; readers look for it in the first kilobyte.
-constexpr std::size_t kHeaderSearchLength = 1024;
-constexpr const char* kPdfHeader = "%PDF-";
 constexpr const char* kNotPlainFile = "not a regular file";
 
 // Reads the start of the file; false with the reason when it cannot be read. A pipe, a device or a
 // socket is refused before it is read (reading one could wait forever or never end).
 bool readStart(const std::string& path, std::string& start, std::string& reason) {
     platform::InputFile file;
-    start.resize(kHeaderSearchLength);
+    start.resize(platform::kPdfHeaderSearchLength);
     const long got = file.open(path) ? file.read(start.data(), start.size()) : -1;
     if (got < 0) {
         reason = file.failure() == platform::InputFailure::NotPlainFile ? kNotPlainFile
@@ -38,7 +36,7 @@ DocumentCheck checkDocument(const std::string& path, const std::string& password
         check.result = OpenResult::unreadable;
         return check;
     }
-    if (start.find(kPdfHeader) == std::string::npos) {
+    if (platform::pdfHeaderOffset(start) == std::string::npos) {
         check.result = OpenResult::notPdf;
         return check;
     }

@@ -1,66 +1,55 @@
 #include "cli/FileConversion.h"
 
-#include <chrono>
-
-#include "convert/ConversionJob.h"
-#include "foundation/KSString.h"
-#include "foundation/KSTrace.h"
-#include "platform/Folders.h"
+#include "convert/CoreData.h"
+#include "convert/DocumentConversion.h"
 
 namespace tessaly::cli {
 
 namespace {
-// The PDF core's resource configuration in the data folder, as the window program uses it.
-constexpr const char* kCoreConfiguration = "CMAP/cmapfile";
+
+// The one-line reason of a conversion that gave no package.
+std::string failureText(const std::string& path, const ConversionResult& converted) {
+    if (converted.failure == ConversionFailure::Package)
+        return "cannot convert " + path + ": the package could not be written in " + converted.basePath;
+    switch (converted.openFailure) {
+        case JobOpenFailure::NotPlainFile: return "cannot open " + path + ": not a regular file";
+        case JobOpenFailure::LinkedFolder:
+            return "cannot convert " + path + ": the working folder " + converted.linkedFolder + " is a symbolic link";
+        case JobOpenFailure::None:
+        case JobOpenFailure::Document:
+        case JobOpenFailure::Collector: break;
+    }
+    return "cannot open " + path + ": damaged PDF";
+}
+
 }  // namespace
 
 FileResult convertFile(const FileTask& task, const std::string& outputRoot, const PageDone& pageDone) {
-    const auto started = std::chrono::steady_clock::now();
+    ConversionRequest request;
+    request.sourcePath = task.path;
+    request.pages = task.pages;
+    request.outputRoot = outputRoot;
+    request.configFile = coreConfigurationFile();
+    request.password = task.password;
+    request.ocr = task.ocr;
+    ConversionHooks hooks;
+    hooks.pageDone = pageDone;
+    const ConversionResult converted = convertDocument(request, hooks);
+
     FileResult result;
     result.input = task.path;
-    ConversionJob job;
-    const std::string configFile = platform::resourceFolder() + kCoreConfiguration;
-    KSString password(task.password.c_str(), static_cast<int>(task.password.size()));
-    password.markSecret();  // never shown by the trace
-    if (job.open(KSString(task.path.c_str()), static_cast<int>(task.pages.size()), KSString(configFile.c_str()),
-                 KSString(outputRoot.c_str()), password) < 0) {
-        switch (job.openFailure()) {
-            case JobOpenFailure::NotPlainFile: result.error = "cannot open " + task.path + ": not a regular file"; break;
-            case JobOpenFailure::LinkedFolder:
-                result.error = "cannot convert " + task.path + ": the working folder " + job.linkedFolder() +
-                        " is a symbolic link";
-                break;
-            case JobOpenFailure::None:
-            case JobOpenFailure::Document:
-            case JobOpenFailure::Collector: result.error = "cannot open " + task.path + ": damaged PDF"; break;
-        }
-        return result;
-    }
-    int slide = 0;
-    for (int page : task.pages) {
-        job.setPageNumber(page);
-        job.setSlideNumber(++slide);
-        job.renderPage();
-        job.processPage();
-        job.clearPage();  // the page's records are destroyed as soon as its slide is written
-        if (pageDone) pageDone(slide);
-    }
-    result.objectsLeftOut = job.objectsLeftOut();
-    result.pagesWithObjectsLeftOut = static_cast<int>(job.leftOut().size());
-    if (result.objectsLeftOut > 0)
-        KSTraceFormat("[Tessaly] tessaly-convert %s: %d object(s) left out on %d page(s)\n", task.path.c_str(),
-                      result.objectsLeftOut, result.pagesWithObjectsLeftOut);
-    const KSString path = job.finish();
-    if (path.isEmpty()) {
-        result.error = "cannot convert " + task.path + ": the package could not be written in " + job.basePath().c_str();
+    if (converted.failure != ConversionFailure::None) {
+        result.error = failureText(task.path, converted);
         return result;
     }
     result.ok = true;
-    result.output = path.c_str();
-    result.pages = slide;
-    result.slides = job.slidesWritten();
-    result.perPage = job.slideContents();
-    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    result.output = converted.packagePath;
+    result.pages = converted.pages;
+    result.slides = converted.slides;
+    result.seconds = converted.seconds;
+    result.perPage = converted.perPage;
+    result.objectsLeftOut = converted.objectsLeftOut;
+    result.pagesWithObjectsLeftOut = converted.pagesWithObjectsLeftOut;
     return result;
 }
 

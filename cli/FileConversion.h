@@ -14,6 +14,7 @@ struct FileTask {
     std::string path;
     std::string password;    // empty: none
     std::vector<int> pages;  // 1-based, ascending
+    OcrSettings ocr;         // text recognition of scanned pages
 };
 
 // Called after each converted page with the number of pages done so far.

@@ -13,6 +13,8 @@ using json = nlohmann::ordered_json;
 
 // Seconds are written to the millisecond: finer digits would only be noise of the clock.
 constexpr double kSecondsResolution = 1000;
+// Confidences (0-100) are written to a tenth, the recogniser's own resolution being no finer.
+constexpr double kConfidenceResolution = 10;
 
 }  // namespace
 
@@ -28,13 +30,21 @@ std::string toJson(const FileResult& result) {
         object["slides"] = result.slides;
         object["seconds"] = std::round(result.seconds * kSecondsResolution) / kSecondsResolution;
         json pages = json::array();
-        for (const SlideContent& page : result.perPage)
-            pages.push_back({{"page", page.pageNumber},
-                             {"slide", page.slideNumber},
-                             {"text_boxes", page.textBoxes},
-                             {"pictures", page.pictures},
-                             {"freeforms", page.freeforms},
-                             {"left_out", page.leftOut}});
+        for (const SlideContent& page : result.perPage) {
+            json entry = {{"page", page.pageNumber},
+                          {"slide", page.slideNumber},
+                          {"text_boxes", page.textBoxes},
+                          {"pictures", page.pictures},
+                          {"freeforms", page.freeforms},
+                          {"left_out", page.leftOut}};
+            // Only pages whose text was recognised have the field: null would say as much for
+            // every page with a text layer.
+            if (page.ocrConfidence)
+                entry["ocr"] = {{"confidence", std::round(*page.ocrConfidence * kConfidenceResolution) /
+                                                   kConfidenceResolution},
+                                {"words", page.ocrWords}};
+            pages.push_back(std::move(entry));
+        }
         object["per_page"] = std::move(pages);
     }
     return object.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -63,6 +73,10 @@ std::optional<FileResult> fileResultFromJson(const std::string& text) {
             content.pictures = page.at("pictures").get<int>();
             content.freeforms = page.at("freeforms").get<int>();
             content.leftOut = page.at("left_out").get<std::vector<std::string>>();
+            if (const auto ocr = page.find("ocr"); ocr != page.end() && !ocr->is_null()) {
+                content.ocrConfidence = ocr->at("confidence").get<double>();
+                content.ocrWords = ocr->at("words").get<int>();
+            }
             result.objectsLeftOut += static_cast<int>(content.leftOut.size());
             if (!content.leftOut.empty()) ++result.pagesWithObjectsLeftOut;
             result.perPage.push_back(content);

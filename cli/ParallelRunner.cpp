@@ -27,25 +27,14 @@ constexpr char kFailed = 'E';
 constexpr std::size_t kFrameHeader = 1 + sizeof(std::uint32_t);
 constexpr std::size_t kReadBlock = 4096;
 
-void writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return;  // the parent is gone; nobody is left to tell
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-}
-
 void sendFrame(int fd, char kind, const std::string& text) {
     std::string frame(kFrameHeader, '\0');
     frame[0] = kind;
     const auto length = static_cast<std::uint32_t>(text.size());
     std::memcpy(frame.data() + 1, &length, sizeof length);
     frame += text;
-    writeAll(fd, frame.data(), frame.size());
+    // A failed write means the parent is gone: nobody is left to tell.
+    platform::writeAll(fd, frame.data(), frame.size());
 }
 
 // The child's side: convert, report, leave.

@@ -98,6 +98,8 @@ int main(int argc, char** argv) {
     for (const std::string& path : commandLine.files) {
         FileTask task;
         task.path = path;
+        task.ocr.enabled = commandLine.ocr;
+        task.ocr.languages = commandLine.ocrLanguages;
         DocumentCheck check = openWithPassword(path, given, typed, task.password);
         if (check.result == OpenResult::opened && check.pageCount == 0) check.result = OpenResult::damaged;
         if (check.result != OpenResult::opened) {

@@ -3,9 +3,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "convert/ConversionJob.h"
+#include "convert/DocumentConversion.h"
 #include "convert/PageRange.h"
-#include "foundation/KSString.h"
 
 namespace tessaly {
 
@@ -17,14 +16,12 @@ std::string indicatorText(int page, int pageCount) {
     return text;
 }
 
-KSString ks(const std::string& text) { return KSString(text.c_str()); }
-
 // The log's reason for a job that did not open.
-std::string openFailureReason(const ConversionJob& job) {
-    switch (job.openFailure()) {
+std::string openFailureReason(const ConversionResult& result) {
+    switch (result.openFailure) {
         case JobOpenFailure::NotPlainFile: return "it is not a regular file";
         case JobOpenFailure::LinkedFolder:
-            return "the working folder " + job.linkedFolder() + " is a symbolic link; it was left untouched";
+            return "the working folder " + result.linkedFolder + " is a symbolic link; it was left untouched";
         case JobOpenFailure::None:
         case JobOpenFailure::Document:
         case JobOpenFailure::Collector: break;
@@ -62,72 +59,82 @@ BatchEnd BatchWorker::run() {
 BatchWorker::RowEnd BatchWorker::convertRow(const BatchRowInput& input, const std::vector<int>& pages) {
     host_.setStatus(input.taskId, BatchRowStatus::Converting);
     host_.rowStarted(input.taskId);
-    KSString password = ks(host_.password(input.taskId));
-    password.markSecret();  // never shown by the trace
 
-    ConversionJob job;
-    if (job.open(ks(input.sourcePath), static_cast<int>(pages.size()), ks(settings_.configFile),
-                 ks(settings_.outputFolder), password) < 0) {
+    // Before each page the host may ask to exit (the package is written with the slides so far),
+    // to cancel (no package) or may have removed the row (the package is still written).
+    RowEnd stop = RowEnd::Finished;
+    ConversionHooks hooks;
+    hooks.beforePage = [&](int page, int) {
+        if (host_.exitRequested()) {
+            stop = RowEnd::Exited;
+            return PageTurn::FinishNow;
+        }
+        if (host_.cancelRequested()) {
+            stop = RowEnd::Cancelled;
+            return PageTurn::Abandon;
+        }
+        if (host_.takeRemovedTask(input.taskId)) {
+            stop = RowEnd::Removed;
+            return PageTurn::FinishNow;
+        }
+        host_.setIndicator(input.taskId, indicatorText(page, input.pageCount));
+        return PageTurn::Convert;
+    };
+    ConversionRequest request;
+    request.sourcePath = input.sourcePath;
+    request.pages = pages;
+    request.outputRoot = settings_.outputFolder;
+    request.configFile = settings_.configFile;
+    request.password = host_.password(input.taskId);
+    const ConversionResult result = convertDocument(request, hooks);
+
+    if (result.failure == ConversionFailure::Open) {
         // Nothing can be converted; the row must not claim success.
         host_.setStatus(input.taskId, BatchRowStatus::Failed);
-        host_.log("Failed to convert " + input.sourcePath + ": " + openFailureReason(job));
+        host_.log("Failed to convert " + input.sourcePath + ": " + openFailureReason(result));
         if (host_.takeRemovedTask(input.taskId)) return RowEnd::Removed;
         return RowEnd::Finished;
     }
-
-    int slide = 0;
-    for (const int page : pages) {
-        if (host_.exitRequested()) {
-            const KSString path = job.finish();
+    switch (stop) {
+        case RowEnd::Exited:
             host_.log("Exit during the conversion of " + input.sourcePath + "; package with " +
-                      std::to_string(slide) + " slide(s): " + (path.isEmpty() ? "not written" : path.c_str()));
+                      std::to_string(result.pages) + " slide(s): " +
+                      (result.packagePath.empty() ? "not written" : result.packagePath));
             return RowEnd::Exited;
-        }
-        if (host_.cancelRequested()) {
+        case RowEnd::Cancelled:
             host_.setStatus(input.taskId, BatchRowStatus::Ready);
-            host_.log("Conversion of " + input.sourcePath + " cancelled after " + std::to_string(slide) + " page(s)");
+            host_.log("Conversion of " + input.sourcePath + " cancelled after " + std::to_string(result.pages) +
+                      " page(s)");
             return RowEnd::Cancelled;
-        }
-        if (host_.takeRemovedTask(input.taskId)) {
-            finishRemoved(job, input);
-            return RowEnd::Removed;
-        }
-        host_.setIndicator(input.taskId, indicatorText(page, input.pageCount));
-        job.setPageNumber(page);
-        job.setSlideNumber(++slide);
-        job.renderPage();
-        job.processPage();
-        job.clearPage();
+        case RowEnd::Removed:
+        case RowEnd::Finished: break;
     }
-
-    // Removed during its last page: the package is still written, but the row is gone.
-    if (host_.takeRemovedTask(input.taskId)) {
-        finishRemoved(job, input);
+    // Removed before a page or during the last one: the package is still written, but the row is gone.
+    if (stop == RowEnd::Removed || host_.takeRemovedTask(input.taskId)) {
+        announceRemoved(result, input);
         return RowEnd::Removed;
     }
-    const KSString path = job.finish();
-    const std::string packagePath = path.c_str();
-    if (packagePath.empty()) {
+    if (result.packagePath.empty()) {
         host_.setStatus(input.taskId, BatchRowStatus::Failed);
         host_.log("Failed to convert " + input.sourcePath + ": the package could not be written in " +
-                  job.basePath().c_str());
+                  result.basePath);
         return RowEnd::Finished;
     }
-    host_.announceConverted(packagePath);
+    host_.announceConverted(result.packagePath);
     host_.setStatus(input.taskId, BatchRowStatus::Success);
-    host_.setConvertedPath(input.taskId, packagePath);
-    host_.log("Converted " + input.sourcePath + " to " + packagePath);
+    host_.setConvertedPath(input.taskId, result.packagePath);
+    host_.log("Converted " + input.sourcePath + " to " + result.packagePath);
     return RowEnd::Finished;
 }
 
-void BatchWorker::finishRemoved(ConversionJob& job, const BatchRowInput& input) {
-    const KSString path = job.finish();
-    if (path.isEmpty()) {
+void BatchWorker::announceRemoved(const ConversionResult& result, const BatchRowInput& input) {
+    if (result.packagePath.empty()) {
         host_.log("Removed while converting: " + input.sourcePath + "; the package could not be written");
         return;
     }
-    host_.announceConverted(path.c_str());
-    host_.log("Removed while converting: " + input.sourcePath + "; pages done so far written to " + path.c_str());
+    host_.announceConverted(result.packagePath);
+    host_.log("Removed while converting: " + input.sourcePath + "; pages done so far written to " +
+              result.packagePath);
 }
 
 }  // namespace tessaly

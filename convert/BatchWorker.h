@@ -10,7 +10,7 @@
 
 namespace tessaly {
 
-class ConversionJob;
+struct ConversionResult;
 
 // What a row shows about its conversion.
 enum class BatchRowStatus {
@@ -84,8 +84,8 @@ private:
     enum class RowEnd { Finished, Removed, Cancelled, Exited };
 
     RowEnd convertRow(const BatchRowInput& input, const std::vector<int>& pages);
-    // Finishes the job of a removed row: its package is still written, announced and logged.
-    void finishRemoved(ConversionJob& job, const BatchRowInput& input);
+    // Announces and logs the package of a removed row (written with the pages done so far).
+    void announceRemoved(const ConversionResult& result, const BatchRowInput& input);
 
     BatchHost& host_;
     BatchSettings settings_;

@@ -5,16 +5,21 @@
 
 #include "GlobalParams.h"
 #include "PDFDoc.h"
+#include "convert/CoreData.h"
 #include "convert/DocumentProbe.h"
 #include "convert/PdfCoreLock.h"
 #include "extract/ImageOutputDev.h"
+#include "extract/PictureFiles.h"
 #include "extract/PicturePlacement.h"
+#include "extract/ScannedPage.h"
 #include "extract/TextCollector.h"
 #include "extract/TextLayout.h"
 #include "extract/TurnedText.h"
 #include "foundation/KSGarbager.h"
 #include "foundation/KSTrace.h"
 #include "goo/GooString.h"
+#include "ocr/OcrEngine.h"
+#include "ocr/PageRecognition.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "pptx/KSPPTXGroup.h"
@@ -35,21 +40,6 @@ constexpr const char* kImageFileRoot = "Image";
 constexpr const char* kZipName = "ziptest.zip";
 constexpr const char* kTimestampFormat = "_%Y%m%d%H%M%S";
 constexpr int kMaxNameSuffix = 1000;  // "-2" ... "-999": converting one file this often in a second is not expected
-
-// Replaces the core's process-wide parameters. The configuration file's folder holds the CMap
-// and Unicode resources when the program ships its own; otherwise the core's default data
-// directory (poppler-data) is used.
-void replaceGlobalParams(const std::string& configFile) {
-    globalParams.reset();
-    const std::string folder = platform::parentFolder(configFile);
-    if (!folder.empty() && platform::isDirectory(folder)) {
-        std::string dataDir = folder;
-        if (dataDir.size() > 1) dataDir.pop_back();
-        globalParams = std::make_unique<GlobalParams>(dataDir.c_str());
-    } else {
-        globalParams = std::make_unique<GlobalParams>();
-    }
-}
 
 void countShapes(const std::vector<std::unique_ptr<pptx::KSPPTXShape>>& shapes, SlideContent& content) {
     for (const auto& shape : shapes) {
@@ -92,6 +82,7 @@ ConversionJob::~ConversionJob() {
     globalParams.reset();
     imageCollector_.reset();
     textCollector_.reset();
+    ocrEngine_.reset();
     KSGarbager::ShareGarbager()->clean();
 }
 
@@ -101,7 +92,7 @@ int ConversionJob::open(const KSString& sourcePath, int pagesToConvert, const KS
     openFailure_ = JobOpenFailure::None;
     linkedFolder_.clear();
     const PdfCoreLock lock;
-    replaceGlobalParams(configFile.c_str());
+    setUpCoreData(configFile.c_str());
     sourcePath_ = sourcePath;
 
     // The core opens the document by its path and would wait forever on a pipe (or read a device
@@ -151,7 +142,40 @@ bool ConversionJob::renderPage() {
     const std::vector<std::string>& objects = imageCollector_->leftOutObjects();
     reasons.insert(reasons.begin(), objects.begin(), objects.end());
     noteLeftOut(std::move(reasons));
+    pageOcrConfidence_.reset();
+    pageOcrWords_ = 0;
+    if (ocr_.enabled) recogniseIfScanned();
     return true;
+}
+
+void ConversionJob::recogniseIfScanned() {
+    const ScanCheck check = checkScannedPage(textCollector_->records(), imageCollector_->records());
+    if (!check.scanned) return;
+    if (!ocrEngine_ || ocrEngine_->languages() != ocr_.languages)
+        ocrEngine_ = std::make_unique<ocr::OcrEngine>(ocr_.languages);
+    const std::string picturePath =
+        pictureFolder(imageFolder_.c_str(), pageNumber_) + "page" + std::to_string(pageNumber_) + "-recognised.jpg";
+    ocr::PageRecognition recognition;
+    try {
+        recognition = ocr::recognisePage(*document_, pageNumber_, check.pageWidth, check.pageHeight, *ocrEngine_,
+                                         picturePath, textCollector_->records());
+    } catch (const std::exception& e) {
+        recognition.failure = e.what();
+    } catch (...) {
+        recognition.failure = "unknown error";
+    }
+    if (!recognition.recognised) {
+        KSTraceFormat("[Tessaly] ConversionJob page %d: scanned page kept as it is, not recognised: %s\n",
+                      pageNumber_, recognition.failure.c_str());
+        return;
+    }
+    // The background shows the whole page, pictures and drawings alike: it replaces them.
+    imageCollector_->clearRecords();
+    imageCollector_->appendRecord(recognition.background);
+    pageOcrConfidence_ = recognition.meanConfidence;
+    pageOcrWords_ = recognition.words;
+    KSTraceFormat("[Tessaly] ConversionJob page %d: scanned page recognised (%s): %d words, mean confidence %.1f\n",
+                  pageNumber_, ocr_.languages.c_str(), recognition.words, recognition.meanConfidence);
 }
 
 void ConversionJob::displayInto(OutputDev* device, const char* pass, std::vector<std::string>& reasons) {
@@ -203,6 +227,8 @@ bool ConversionJob::processPage() {
     SlideContent content;
     content.pageNumber = pageNumber_;
     content.slideNumber = slideNumber_;
+    content.ocrConfidence = pageOcrConfidence_;
+    content.ocrWords = pageOcrWords_;
     const char* why = nullptr;
     try {
         const std::vector<CKS_ImageInfo*>& records = imageCollector_->records();
@@ -226,6 +252,8 @@ bool ConversionJob::processPage() {
         content = SlideContent();
         content.pageNumber = pageNumber_;
         content.slideNumber = slideNumber_;
+        content.ocrConfidence = pageOcrConfidence_;
+        content.ocrWords = pageOcrWords_;
         noteLeftOut({std::string("the page's content: ") + why});
         // The slide part may be half written: an empty slide replaces it.
         try {

@@ -19,6 +19,10 @@ class PDFDoc;
 
 namespace tessaly {
 
+namespace ocr {
+class OcrEngine;
+}
+
 class TextCollector;
 class ImageOutputDev;
 
@@ -41,6 +45,16 @@ struct SlideContent {
     int pictures = 0;
     int freeforms = 0;
     std::vector<std::string> leftOut;  // what the page was converted without, one reason each
+    // For a scanned page whose text was recognised: the mean confidence of its words (0-100).
+    std::optional<double> ocrConfidence;
+    int ocrWords = 0;  // words recognised on it
+};
+
+// Text recognition of scanned pages: whether it runs, and in which languages (Tesseract's codes
+// joined with '+', "eng", "deu+fra").
+struct OcrSettings {
+    bool enabled = true;
+    std::string languages = "eng";
 };
 
 // Why ConversionJob::open failed.
@@ -80,12 +94,20 @@ public:
     // The working folder that is a symbolic link, after a LinkedFolder failure.
     const std::string& linkedFolder() const { return linkedFolder_; }
 
+    // How scanned pages are treated from the next page on (by default their text is recognised in
+    // English).
+    void setOcr(const OcrSettings& settings) { ocr_ = settings; }
+    const OcrSettings& ocr() const { return ocr_; }
+
     void setPageNumber(int pageNumber) { pageNumber_ = pageNumber; }
     void setSlideNumber(int slideNumber) { slideNumber_ = slideNumber; }
     int pageNumber() const { return pageNumber_; }
     int slideNumber() const { return slideNumber_; }
 
-    // Displays the current page into both collectors at 72 dpi with its crop box.
+    // Displays the current page into both collectors at 72 dpi with its crop box. A scanned page
+    // (checkScannedPage), when recognition is on, then has its text recognised: the words join the
+    // text records and the page's graphics give way to one background picture of the page with the
+    // words painted out; a page that cannot be recognised stays as it was.
     // False when the job is not open or the page number is outside the document.
     // No exception leaves a page: an object the collectors cannot convert (an image beyond the
     // bitmap limits, memory exhausted) is left out, and an exception that ends a collector's pass
@@ -131,6 +153,8 @@ private:
     int failOpen(JobOpenFailure failure);
     // Displays the current page into one collector; an exception that leaves the pass is noted.
     void displayInto(OutputDev* device, const char* pass, std::vector<std::string>& reasons);
+    // Recognises the current page's text when it is a scanned page (see renderPage).
+    void recogniseIfScanned();
     // Notes the current page's left-out objects (nothing when there are none) and traces them.
     void noteLeftOut(std::vector<std::string> reasons);
 
@@ -151,6 +175,10 @@ private:
     int largestPageHeight_ = 0;
     KSString documentName_;
     std::vector<PageLeftOut> leftOut_;
+    OcrSettings ocr_;
+    std::unique_ptr<ocr::OcrEngine> ocrEngine_;  // started at the first scanned page
+    std::optional<double> pageOcrConfidence_;    // the current page's, when it was recognised
+    int pageOcrWords_ = 0;
     bool opened_ = false;
     JobOpenFailure openFailure_ = JobOpenFailure::None;
     std::string linkedFolder_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "extract/Bezier.h"
+#include "records/Bezier.h"
 
 namespace tessaly {
 

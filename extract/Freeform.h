@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "extract/CKS_ImageInfo.h"
-#include "extract/PathElement.h"
+#include "records/CKS_ImageInfo.h"
+#include "records/PathElement.h"
 
 namespace tessaly {
 

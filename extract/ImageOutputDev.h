@@ -27,10 +27,10 @@
 #include <vector>
 
 #include "OutputDev.h"
-#include "extract/CKS_ImageInfo.h"
+#include "records/CKS_ImageInfo.h"
 #include "extract/ClipPaths.h"
 #include "extract/Freeform.h"
-#include "extract/PathElement.h"
+#include "records/PathElement.h"
 #include "extract/PictureCaches.h"
 #include "extract/ShadeFill.h"
 #include "platform/ImageFiles.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "extract/PathElement.h"
+#include "records/PathElement.h"
 
 class GfxState;
 class GfxPath;

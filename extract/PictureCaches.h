@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "extract/CKS_ImageInfo.h"
+#include "records/CKS_ImageInfo.h"
 
 namespace tessaly {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "extract/CKS_ImageInfo.h"
+#include "records/CKS_ImageInfo.h"
 #include "platform/ImageSurface.h"
 
 namespace tessaly {

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "extract/CKS_ImageInfo.h"
+#include "records/CKS_ImageInfo.h"
 #include "extract/PictureCaches.h"
 
 namespace tessaly {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "extract/Bezier.h"
+#include "records/Bezier.h"
 #include "extract/ClipPaths.h"
 #include "extract/PictureFiles.h"
 #include "platform/ImageFiles.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "extract/CKS_ImageInfo.h"
-#include "extract/PathElement.h"
+#include "records/CKS_ImageInfo.h"
+#include "records/PathElement.h"
 
 namespace tessaly {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "extract/TextGroups.h"
+#include "records/TextGroups.h"
 
 namespace tessaly {
 

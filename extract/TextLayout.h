@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "extract/CKS_TextFontInfo.h"
-#include "extract/TextGroups.h"
+#include "records/CKS_TextFontInfo.h"
+#include "records/TextGroups.h"
 
 namespace tessaly {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "extract/CKS_TextFontInfo.h"
+#include "records/CKS_TextFontInfo.h"
 #include "extract/FontFamilies.h"
 
 namespace tessaly {

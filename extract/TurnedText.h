@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "extract/TextLayout.h"
-#include "extract/TurnedTextBlock.h"
+#include "records/TurnedTextBlock.h"
 
 namespace tessaly {
 

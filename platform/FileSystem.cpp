@@ -59,6 +59,8 @@ std::string withoutTrailingSlashes(std::string path) {
     return path;
 }
 
+}  // namespace
+
 bool writeAll(int fd, const char* data, size_t size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
@@ -71,8 +73,6 @@ bool writeAll(int fd, const char* data, size_t size) {
     }
     return true;
 }
-
-}  // namespace
 
 bool fileExists(const std::string& path) {
     struct stat st {};

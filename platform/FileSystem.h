@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,8 @@ bool renameNoReplace(const std::string& from, const std::string& to);
 // Whole-file helpers. readFile returns false when the file cannot be read.
 bool readFile(const std::string& path, std::string& contents);
 bool writeFile(const std::string& path, const std::string& contents);
+// Writes all `size` bytes to the descriptor, again after an interrupted call. False on an error.
+bool writeAll(int fd, const char* data, size_t size);
 
 // The folder part of a path including its trailing '/', or "" when the path has no '/'.
 std::string parentFolder(const std::string& path);

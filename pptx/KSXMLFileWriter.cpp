@@ -200,15 +200,20 @@ void KSXMLFileWriter::closeStartTagInto(std::string& out) {
     }
 }
 
-void KSXMLFileWriter::writeStartElement(const char* name) {
-    if (name == nullptr || *name == '\0') {
-        return;
-    }
+std::string KSXMLFileWriter::tagOpening(const char* name) {
     std::string out;
     closeStartTagInto(out);
     appendLineStart(out, depth_);
     out += '<';
     out += name;
+    return out;
+}
+
+void KSXMLFileWriter::writeStartElement(const char* name) {
+    if (name == nullptr || *name == '\0') {
+        return;
+    }
+    std::string out = tagOpening(name);
     addString(elementNames_, name);
     ++depth_;
     startTagOpen_ = true;
@@ -312,11 +317,7 @@ void KSXMLFileWriter::writeEmptyElement(const char* name) {
     if (name == nullptr || *name == '\0') {
         return;
     }
-    std::string out;
-    closeStartTagInto(out);
-    appendLineStart(out, depth_);
-    out += '<';
-    out += name;
+    std::string out = tagOpening(name);
     out += "/>";
     newlineBeforeEndTag_ = true;
     put(out);

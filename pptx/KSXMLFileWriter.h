@@ -152,6 +152,8 @@ private:
     void appendEscaped(std::string& out, std::string_view text) const;
     void appendLineStart(std::string& out, int indentLevels) const;
     void closeStartTagInto(std::string& out);
+    // Closes an open start tag, then the new line, the indent and '<' with the element's name.
+    std::string tagOpening(const char* name);
     void appendPendingNamespaces(std::string& out);
     void pushScopeMark();
     void closeNamespaceScope();

@@ -10,11 +10,6 @@
 namespace tessaly::pptx {
 namespace {
 
-constexpr const char* kContentTypesNamespace = "http://schemas.openxmlformats.org/package/2006/content-types";
-constexpr const char* kExtendedPropertiesNamespace =
-    "http://schemas.openxmlformats.org/officeDocument/2006/extended-properties";
-constexpr const char* kVariantTypesNamespace =
-    "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes";
 
 constexpr const char* kPresentationMLType = "application/vnd.openxmlformats-officedocument.presentationml.";
 
@@ -52,11 +47,16 @@ void writeVariant(KSXMLFileWriter& writer, const char* type, const char* value) 
     writer.writeEndElement();
 }
 
-void writeHeadingPairs(KSXMLFileWriter& writer) {
-    writer.writeStartElement("HeadingPairs");
+// Starts `name` and the vt:vector inside it; the caller writes the items and ends both.
+void startVector(KSXMLFileWriter& writer, const char* name, const char* size, const char* baseType) {
+    writer.writeStartElement(name);
     writer.writeStartElement("vt:vector");
-    writer.writeAttribute("size", "4");
-    writer.writeAttribute("baseType", "variant");
+    writer.writeAttribute("size", size);
+    writer.writeAttribute("baseType", baseType);
+}
+
+void writeHeadingPairs(KSXMLFileWriter& writer) {
+    startVector(writer, "HeadingPairs", "4", "variant");
     writeVariant(writer, "vt:lpstr", "Theme");
     writeVariant(writer, "vt:i4", "1");
     writeVariant(writer, "vt:lpstr", "Slide Titles");
@@ -66,10 +66,7 @@ void writeHeadingPairs(KSXMLFileWriter& writer) {
 }
 
 void writeTitlesOfParts(KSXMLFileWriter& writer) {
-    writer.writeStartElement("TitlesOfParts");
-    writer.writeStartElement("vt:vector");
-    writer.writeAttribute("size", "2");
-    writer.writeAttribute("baseType", "lpstr");
+    startVector(writer, "TitlesOfParts", "2", "lpstr");
     writeTextElement(writer, "vt:lpstr", "Office Theme");
     writeTextElement(writer, "vt:lpstr", "Slide 1");
     writer.writeEndElement();
@@ -96,10 +93,10 @@ void writePackageRelationships(const KSString& packageFolder) {
         const char* target;
     };
     const Entry entries[] = {
-        {"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument", "ppt/presentation.xml"},
-        {"http://schemas.openxmlformats.org/package/2006/relationships/metadata/thumbnail", "docProps/thumbnail.jpeg"},
-        {"http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties", "docProps/core.xml"},
-        {"http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties", "docProps/app.xml"},
+        {kOfficeDocumentRelationship, "ppt/presentation.xml"},
+        {kThumbnailRelationship, "docProps/thumbnail.jpeg"},
+        {kCorePropertiesRelationship, "docProps/core.xml"},
+        {kExtendedPropertiesRelationship, "docProps/app.xml"},
     };
     int number = 1;
     for (const Entry& entry : entries) {
@@ -173,11 +170,11 @@ void writeCoreProperties(const KSString& packageFolder, std::time_t now) {
     makeFolder(partPath(packageFolder, "docProps/"));
     XMLPartFile part(partPath(packageFolder, "docProps/core.xml"));
     KSXMLFileWriter& writer = part.writer();
-    writer.declareNamespace("cp", "http://schemas.openxmlformats.org/package/2006/metadata/core-properties");
-    writer.declareNamespace("dc", "http://purl.org/dc/elements/1.1/");
-    writer.declareNamespace("dcterms", "http://purl.org/dc/terms/");
-    writer.declareNamespace("dcmitype", "http://purl.org/dc/dcmitype/");
-    writer.declareNamespace("xsi", "http://www.w3.org/2001/XMLSchema-instance");
+    writer.declareNamespace("cp", kCorePropertiesNamespace);
+    writer.declareNamespace("dc", kDublinCoreNamespace);
+    writer.declareNamespace("dcterms", kDublinCoreTermsNamespace);
+    writer.declareNamespace("dcmitype", kDublinCoreTypesNamespace);
+    writer.declareNamespace("xsi", kSchemaInstanceNamespace);
     writer.writeStartElement("cp:coreProperties");
     writeTextElement(writer, "dc:title", "Slide 1");
     writer.writeStartElement("dc:creator");

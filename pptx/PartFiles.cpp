@@ -46,13 +46,7 @@ void writeRelationship(KSXMLFileWriter& writer, const char* id, const char* type
 }
 
 bool writeFixedPart(const KSString& path, std::span<const unsigned char> bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = std::fclose(file) == 0;
-    return written && closed;
+    return platform::writeFile(path.c_str(), std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace tessaly::pptx

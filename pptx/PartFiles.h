@@ -5,19 +5,9 @@
 
 #include "foundation/KSString.h"
 #include "pptx/KSXMLFileWriter.h"
+#include "pptx/Namespaces.h"
 
 namespace tessaly::pptx {
-
-// Namespace of every relationships part.
-inline constexpr const char* kRelationshipsNamespace =
-    "http://schemas.openxmlformats.org/package/2006/relationships";
-
-// Namespaces of the PresentationML parts.
-inline constexpr const char* kDrawingMLNamespace = "http://schemas.openxmlformats.org/drawingml/2006/main";
-inline constexpr const char* kRelationshipIdNamespace =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-inline constexpr const char* kPresentationMLNamespace =
-    "http://schemas.openxmlformats.org/presentationml/2006/main";
 
 // `folder` with a trailing '/' (added when missing).
 KSString folderPath(const KSString& folder);

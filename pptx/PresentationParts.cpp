@@ -9,8 +9,6 @@
 namespace tessaly::pptx {
 namespace {
 
-constexpr const char* kOfficeRelationshipType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-
 // The id of the one slide master; slide-master ids start at 2^31.
 constexpr const char* kSlideMasterId = "2147483648";
 // Slide ids start at 256.

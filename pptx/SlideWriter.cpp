@@ -1,3 +1,4 @@
+#include "pptx/Namespaces.h"
 #include "pptx/SlideWriter.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@
 #include "pptx/PartFiles.h"
 #include "pptx/TextBoxLayout.h"
 #include "pptx/TextRuns.h"
-#include "extract/Bezier.h"
+#include "records/Bezier.h"
 #include "platform/FileSystem.h"
 #include "platform/FontMetrics.h"
 #include "platform/TextConvert.h"
@@ -23,10 +24,6 @@ namespace tessaly::pptx {
 
 namespace {
 
-constexpr const char* kImageRelationship =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
-constexpr const char* kLayoutRelationship =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/slideLayout";
 constexpr const char* kSlideLayoutTarget = "../slideLayouts/slideLayout2.xml";
 
 constexpr float kSearchStartMinimum = 999999;
@@ -148,7 +145,7 @@ void SlideWriter::writeSlide(const std::vector<TextSection>& sections, const std
     addTurnedTextBoxes(turned);
     numberGroups();
     writeSlidePart();
-    relationships_.push_back({kLayoutRelationship, kSlideLayoutTarget});
+    relationships_.push_back({kSlideLayoutRelationship, kSlideLayoutTarget});
     writeRelationshipsPart();
 }
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "extract/CKS_ImageInfo.h"
-#include "extract/TextGroups.h"
-#include "extract/TurnedTextBlock.h"
+#include "records/CKS_ImageInfo.h"
+#include "records/TextGroups.h"
+#include "records/TurnedTextBlock.h"
 #include "pptx/KSPPTXShape.h"
 
 namespace tessaly::platform {

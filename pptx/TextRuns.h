@@ -12,7 +12,7 @@
 #include <limits>
 #include <vector>
 
-#include "extract/TextGroups.h"
+#include "records/TextGroups.h"
 #include "pptx/KSPPTXTextbox.h"
 #include "pptx/TextBoxLayout.h"
 

@@ -1,4 +1,4 @@
-#include "Buttons.h"
+#include "app/skin/Buttons.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "Canvas.h"
+#include "skin/Canvas.h"
 
 namespace skin {
 

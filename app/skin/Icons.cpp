@@ -1,4 +1,4 @@
-#include "Icons.h"
+#include "app/skin/Icons.h"
 
 #include <algorithm>
 #include <cmath>

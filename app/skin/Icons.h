@@ -2,7 +2,7 @@
 // Vector icons of the skin, each drawn into the square (x, y, size) in one colour (the application
 // icon and the document pictures carry their own colours).
 
-#include "Canvas.h"
+#include "skin/Canvas.h"
 
 namespace skin::icons {
 

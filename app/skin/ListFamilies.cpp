@@ -1,9 +1,9 @@
 // File list rows, their context menu, and the password dialog.
 #include <cmath>
 
-#include "Buttons.h"
-#include "Families.h"
-#include "Icons.h"
+#include "app/skin/Buttons.h"
+#include "app/skin/Families.h"
+#include "app/skin/Icons.h"
 
 namespace skin {
 

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Buttons.h"
-#include "Families.h"
-#include "Icons.h"
+#include "app/skin/Buttons.h"
+#include "app/skin/Families.h"
+#include "app/skin/Icons.h"
 
 namespace skin {
 

@@ -6,7 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "Families.h"
+#include "app/skin/Families.h"
+#include "platform/FileSystem.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -35,6 +36,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tessaly-skin: %d image(s) could not be written under %s\n", failures, res.c_str());
         return 1;
     }
-    if (argc >= 3) std::ofstream(argv[2]) << "skin images written\n";
+    if (argc >= 3) tessaly::platform::writeFile(argv[2], "skin images written\n");
     return 0;
 }

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "Buttons.h"
-#include "Families.h"
-#include "Icons.h"
+#include "app/skin/Buttons.h"
+#include "app/skin/Families.h"
+#include "app/skin/Icons.h"
 
 namespace skin {
 

@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/BatchState.h"
+#include "app/model/BatchState.h"
 #include "app/FileListAccess.h"
-#include "app/ListRemoval.h"
-#include "app/ui/MessageQueue.h"
+#include "app/model/ListRemoval.h"
+#include "ui/MessageQueue.h"
 
 namespace {
 

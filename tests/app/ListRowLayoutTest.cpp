@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/ListRowLayout.h"
-#include "app/ListRowText.h"
+#include "app/model/ListRowText.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/MainLayout.h"
-#include "app/ui/DialogUnits.h"
+#include "ui/DialogUnits.h"
 
 namespace {
 

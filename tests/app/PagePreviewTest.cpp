@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "TestPdfs.h"
+#include "tests/app/model/TestPdfs.h"
 #include "app/PagePreview.h"
 #include "platform/FileSystem.h"
 #include "tests/fixtures/PdfBuilder.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/ui/Image.h"
+#include "ui/Image.h"
 
 namespace {
 

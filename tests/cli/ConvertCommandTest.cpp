@@ -183,6 +183,9 @@ TEST_F(ConvertCommandTest, UsageErrorsExitWithTwoBeforeAnyWork) {
         {"-j", "many", pdf},
         {"-p", "3-1x", pdf},
         {pdf, "-o"},
+        {"--ocr-lang", pdf},
+        {"--ocr-lang", "eng+", pdf},
+        {"--ocr-lang", "../eng", pdf},
     };
     for (const auto& arguments : usages) {
         const ProgramResult result = runProgram(kProgram, arguments);
@@ -236,9 +239,7 @@ TEST_F(ConvertCommandTest, TraceShowsTheObjectFamilysLines) {
 TEST_F(ConvertCommandTest, ObjectsLeftOutAreNotedAndTracedWithTheirReasons) {
     PdfBuilder builder;
     builder.addFont("F1", "Helvetica");
-    builder.addXObject("Big", builder.addStream("<< /Type /XObject /Subtype /Image /Width 100000 /Height 100000 "
-                                                "/ImageMask true >>",
-                                                "\xff"));
+    builder.addOversizedImageMask("Big");
     builder.addPage("BT /F1 24 Tf 72 700 Td (Huge mask) Tj ET q 50 0 0 50 10 10 cm /Big Do Q");
     const std::string pdf = temp.file("huge.pdf");
     ASSERT_TRUE(builder.writeTo(pdf));

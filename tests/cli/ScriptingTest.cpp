@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/CommandLine.h"
+#include "cli/FileResult.h"
 #include "platform/FileSystem.h"
 #include "tests/cli/ProgramRunner.h"
 #include "tests/fixtures/PdfBuilder.h"
@@ -112,9 +114,7 @@ TEST_F(Scripting, APageRangeNamesThePagesTheSlidesCameFrom) {
 TEST_F(Scripting, JsonGivesTheReasonsOfContentLeftOut) {
     PdfBuilder builder;
     builder.addFont("F1", "Helvetica");
-    builder.addXObject("Big", builder.addStream("<< /Type /XObject /Subtype /Image /Width 100000 /Height 100000 "
-                                                "/ImageMask true >>",
-                                                "\xff"));
+    builder.addOversizedImageMask("Big");
     builder.addPage("BT /F1 24 Tf 72 700 Td (Plain) Tj ET");
     builder.addPage("BT /F1 24 Tf 72 700 Td (Huge) Tj ET q 50 0 0 50 10 10 cm /Big Do Q");
     const std::string huge = temp.file("huge.pdf");
@@ -143,6 +143,50 @@ TEST_F(Scripting, QuietPrintsNothingButFailures) {
     for (const std::string& name : platform::listPlainFiles(out() + "/quiet/"))
         if (name.ends_with(".pptx") && name.find('/') == std::string::npos) packages.push_back(name);
     EXPECT_EQ(packages.size(), 2u);
+}
+
+
+TEST(ScriptingJson, TheOcrFieldIsWrittenForRecognisedPagesOnlyAndReadBack) {
+    cli::FileResult result;
+    result.input = "scan.pdf";
+    result.ok = true;
+    result.output = "out/scan.pptx";
+    result.pages = result.slides = 2;
+    SlideContent recognised;
+    recognised.pageNumber = recognised.slideNumber = 1;
+    recognised.ocrConfidence = 87.54;
+    recognised.ocrWords = 120;
+    SlideContent plain;
+    plain.pageNumber = plain.slideNumber = 2;
+    result.perPage = {recognised, plain};
+
+    const json object = json::parse(cli::toJson(result));
+    EXPECT_EQ(object["per_page"][0]["ocr"], json::parse(R"({"confidence":87.5,"words":120})"));
+    EXPECT_FALSE(object["per_page"][1].contains("ocr"));
+
+    const std::optional<cli::FileResult> back = cli::fileResultFromJson(cli::toJson(result));
+    ASSERT_TRUE(back.has_value());
+    ASSERT_EQ(back->perPage.size(), 2u);
+    ASSERT_TRUE(back->perPage[0].ocrConfidence.has_value());
+    EXPECT_DOUBLE_EQ(*back->perPage[0].ocrConfidence, 87.5);
+    EXPECT_EQ(back->perPage[0].ocrWords, 120);
+    EXPECT_FALSE(back->perPage[1].ocrConfidence.has_value());
+}
+
+TEST(ScriptingCommandLine, RecognitionIsOnInEnglishUnlessTheOptionsSayOtherwise) {
+    const char* plain[] = {"tessaly-convert", "a.pdf"};
+    const char* languages[] = {"tessaly-convert", "--ocr-lang", "deu+chi_sim", "a.pdf"};
+    const char* off[] = {"tessaly-convert", "--no-ocr", "a.pdf"};
+    cli::CommandLine line;
+    std::string error;
+    ASSERT_TRUE(cli::parseCommandLine(2, plain, line, error));
+    EXPECT_TRUE(line.ocr);
+    EXPECT_EQ(line.ocrLanguages, "eng");
+    ASSERT_TRUE(cli::parseCommandLine(4, languages, line, error));
+    EXPECT_TRUE(line.ocr);
+    EXPECT_EQ(line.ocrLanguages, "deu+chi_sim");
+    ASSERT_TRUE(cli::parseCommandLine(3, off, line, error));
+    EXPECT_FALSE(line.ocr);
 }
 
 }  // namespace

@@ -192,9 +192,7 @@ TEST_F(ConversionJobTest, StalePartsOfAnEarlierRunAreNotPackagedAgain) {
 TEST_F(ConversionJobTest, ObjectsBeyondTheImageLimitsAreLeftOutReportedAndTraced) {
     PdfBuilder builder;
     builder.addFont("F1", "Helvetica");
-    builder.addXObject("Big", builder.addStream("<< /Type /XObject /Subtype /Image /Width 100000 /Height 100000 "
-                                                "/ImageMask true >>",
-                                                "\xff"));
+    builder.addOversizedImageMask("Big");
     builder.addPage("BT /F1 24 Tf 72 700 Td (Plain) Tj ET");
     builder.addPage("BT /F1 24 Tf 72 700 Td (Huge) Tj ET q 50 0 0 50 10 10 cm /Big Do Q q 9 0 0 9 99 9 cm /Big Do Q");
     builder.addPage("BT /F1 24 Tf 72 700 Td (Plain again) Tj ET");

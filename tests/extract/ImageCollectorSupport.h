@@ -12,7 +12,7 @@
 #include "GlobalParams.h"
 #include "PDFDoc.h"
 #include "Error.h"
-#include "extract/CKS_ImageInfo.h"
+#include "records/CKS_ImageInfo.h"
 #include "extract/ImageOutputDev.h"
 #include "foundation/KSTrace.h"
 #include "goo/GooString.h"

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "extract/CKS_ImageInfo.h"
-#include "extract/CKS_TextFontInfo.h"
+#include "records/CKS_ImageInfo.h"
+#include "records/CKS_TextFontInfo.h"
 #include "foundation/KSGarbager.h"
 #include "foundation/KSTrace.h"
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "extract/CKS_ImageInfo.h"
-#include "extract/CKS_TextFontInfo.h"
-#include "extract/TextGroups.h"
+#include "records/CKS_ImageInfo.h"
+#include "records/CKS_TextFontInfo.h"
+#include "records/TextGroups.h"
 #include "foundation/KSTrace.h"
 #include "platform/FileSystem.h"
 #include "platform/FontMetrics.h"

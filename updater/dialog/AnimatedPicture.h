@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/ui/Widget.h"
+#include "ui/Widget.h"
 
 namespace tessaly::updater {
 

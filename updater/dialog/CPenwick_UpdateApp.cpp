@@ -4,8 +4,8 @@
 
 #include <csignal>
 
-#include "app/ui/MessageQueue.h"
-#include "app/ui/SingleInstance.h"
+#include "ui/MessageQueue.h"
+#include "ui/SingleInstance.h"
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
 #include "updater/core/CUpdrifter.h"

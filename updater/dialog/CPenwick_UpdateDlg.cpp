@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "app/ui/MessageBox.h"
+#include "ui/MessageBox.h"
 #include "platform/Folders.h"
 #include "platform/ProductConfig.h"
 #include "updater/core/DownloadTexts.h"

@@ -11,10 +11,10 @@
 #include <string>
 #include <thread>
 
-#include "app/ui/Image.h"
-#include "app/ui/Label.h"
-#include "app/ui/MessageQueue.h"
-#include "app/ui/TopWindow.h"
+#include "ui/Image.h"
+#include "ui/Label.h"
+#include "ui/MessageQueue.h"
+#include "ui/TopWindow.h"
 #include "updater/core/CUpdrifter.h"
 #include "updater/core/Downloader.h"
 #include "updater/core/Installer.h"

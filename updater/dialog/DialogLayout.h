@@ -1,8 +1,8 @@
 #pragma once
 // Where everything of the updater's dialog sits, in pixels of the client area, and how it looks.
 
-#include "app/ui/Geometry.h"
-#include "app/ui/Text.h"
+#include "ui/Geometry.h"
+#include "ui/Text.h"
 
 namespace tessaly::updater::layout {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/ui/Text.h"
-#include "app/ui/Widget.h"
+#include "ui/Text.h"
+#include "ui/Widget.h"
 
 namespace tessaly::updater {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/ui/TopWindow.h"
+#include "ui/TopWindow.h"
 
 namespace tessaly::updater {
 

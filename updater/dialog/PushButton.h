@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "app/ui/Widget.h"
+#include "ui/Widget.h"
 
 namespace tessaly::updater {
 

@@ -1,4 +1,4 @@
-#include "GifWriter.h"
+#include "updater/skin/GifWriter.h"
 
 #include <algorithm>
 

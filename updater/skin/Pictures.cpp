@@ -1,4 +1,5 @@
-#include "Pictures.h"
+#include "updater/skin/Pictures.h"
+
 
 #include <cairo.h>
 
@@ -9,8 +10,9 @@
 #include <functional>
 #include <vector>
 
-#include "GifWriter.h"
-#include "app/skin/Canvas.h"
+#include "platform/FileSystem.h"
+#include "updater/skin/GifWriter.h"
+#include "skin/Canvas.h"
 
 namespace updrift_skin {
 
@@ -175,10 +177,8 @@ bool writeLoadingAnimation(const std::string& folder) {
     }
     const std::string path = folder + "LOADING.gif";
     if (!makeFolders(path)) return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << encodeAnimatedGif(kLoadingSize, kLoadingSize, palette, frames, kDelayCentiseconds);
-    out.close();
-    return static_cast<bool>(out);
+    return tessaly::platform::writeFile(path, encodeAnimatedGif(kLoadingSize, kLoadingSize, palette, frames,
+                                                                 kDelayCentiseconds));
 }
 
 }  // namespace updrift_skin

@@ -4,7 +4,8 @@
 #include <fstream>
 #include <string>
 
-#include "Pictures.h"
+#include "updater/skin/Pictures.h"
+#include "platform/FileSystem.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -22,6 +23,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "updrift-skin: %d picture(s) could not be written under %s\n", failures, folder.c_str());
         return 1;
     }
-    if (argc >= 3) std::ofstream(argv[2]) << "updater pictures written\n";
+    if (argc >= 3) tessaly::platform::writeFile(argv[2], "updater pictures written\n");
     return 0;
 }

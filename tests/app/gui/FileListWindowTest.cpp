@@ -53,8 +53,8 @@ constexpr Milliseconds kSettle{300};
 
 // The status bar's buttons sit left to right at their images' widths: link (30), add, remove, clean all.
 int statusButtonWidth(const std::string& folder) {
-    std::string exe = TESSALY_APP_EXE;
-    const std::string png = exe.substr(0, exe.rfind('/') + 1) + "Res/Status/" + folder + "/normal.png";
+    // The images the build drew into its data folder, which the program under test reads.
+    const std::string png = std::string(TESSALY_BUILD_DIR) + "/share/tessaly/Res/Status/" + folder + "/normal.png";
     cairo_surface_t* surface = cairo_image_surface_create_from_png(png.c_str());
     const int width = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS ? cairo_image_surface_get_width(surface) : 0;
     cairo_surface_destroy(surface);

@@ -8,8 +8,8 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
-#include "XSession.h"
-#include "app/ui/ShadowWindow.h"
+#include "tests/fixtures/XSession.h"
+#include "ui/ShadowWindow.h"
 #include "platform/FileSystem.h"
 #include "tests/fixtures/TempFolder.h"
 

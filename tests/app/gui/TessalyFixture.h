@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "XSession.h"
+#include "tests/fixtures/XSession.h"
 #include "tests/fixtures/TempFolder.h"
 
 #ifndef TESSALY_APP_EXE

@@ -4,8 +4,8 @@
 
 #include <csignal>
 
-#include "XSession.h"
-#include "app/ui/MessageQueue.h"
+#include "tests/fixtures/XSession.h"
+#include "ui/MessageQueue.h"
 
 namespace tessaly::updater::testing {
 

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "DisplayEnvironment.h"
-#include "XSession.h"
+#include "tests/fixtures/XSession.h"
 #include "platform/FileSystem.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tests/updater/support/LocalHttpServer.h"

@@ -1,0 +1,117 @@
+// Conversions of an image-only page: a picture of large clear text, made here with Cairo, wrapped
+// in a PDF with nothing but that picture. Each recognition costs a second or two, so there are few.
+
+#include <cairo-pdf.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "convert/ConversionJob.h"
+#include "foundation/KSTrace.h"
+#include "platform/FileSystem.h"
+#include "platform/ImageSurface.h"
+#include "tests/fixtures/TempFolder.h"
+
+namespace tessaly {
+namespace {
+
+using testing::TempFolder;
+
+constexpr double kPageWidth = 612;   // US Letter, points
+constexpr double kPageHeight = 792;
+constexpr int kPixelsPerPoint = 2;   // the picture at 144 dpi
+
+// Writes a one-page PDF holding only a picture of two lines of text.
+void writeScannedPdf(const std::string& path) {
+    platform::ImageSurface picture(platform::PixelFormat::Rgb24, static_cast<int>(kPageWidth) * kPixelsPerPoint,
+                                   static_cast<int>(kPageHeight) * kPixelsPerPoint);
+    cairo_t* cr = cairo_create(picture.cairoSurface());
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0.1, 0.1, 0.5);
+    cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 40 * kPixelsPerPoint);
+    cairo_move_to(cr, 72 * kPixelsPerPoint, 150 * kPixelsPerPoint);
+    cairo_show_text(cr, "Harbour lights");
+    cairo_move_to(cr, 72 * kPixelsPerPoint, 220 * kPixelsPerPoint);
+    cairo_show_text(cr, "Winter garden");
+    cairo_destroy(cr);
+    picture.flush();
+
+    cairo_surface_t* pdf = cairo_pdf_surface_create(path.c_str(), kPageWidth, kPageHeight);
+    cairo_t* page = cairo_create(pdf);
+    cairo_scale(page, 1.0 / kPixelsPerPoint, 1.0 / kPixelsPerPoint);
+    cairo_set_source_surface(page, picture.cairoSurface(), 0, 0);
+    cairo_paint(page);
+    cairo_destroy(page);
+    cairo_surface_destroy(pdf);
+}
+
+class ScannedPageConversion : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KSSetTraceEnabled(false);
+        writeScannedPdf(temp.file("scan.pdf"));
+    }
+
+    // Converts the page and returns its slide's XML.
+    std::string convert(ConversionJob& job, const OcrSettings& ocr, const std::string& output = "out") {
+        job.setOcr(ocr);
+        EXPECT_EQ(job.open(KSString(temp.file("scan.pdf").c_str()), 1, KSString("/nonexistent/CMAP/cmapfile"),
+                           KSString(temp.file(output).c_str()), KSString()),
+                  1);
+        job.setPageNumber(1);
+        job.setSlideNumber(1);
+        EXPECT_TRUE(job.renderPage());
+        EXPECT_TRUE(job.processPage());
+        job.clearPage();
+        std::string xml;
+        EXPECT_TRUE(platform::readFile(std::string(job.packageFolder().c_str()) + "ppt/slides/slide1.xml", xml));
+        return xml;
+    }
+
+    TempFolder temp;
+};
+
+TEST_F(ScannedPageConversion, TheWordsBecomeTextBoxesOverThePagePicture) {
+    ConversionJob job;
+    const std::string xml = convert(job, OcrSettings{});
+    ASSERT_EQ(job.slideContents().size(), 1u);
+    const SlideContent& slide = job.slideContents()[0];
+    ASSERT_TRUE(slide.ocrConfidence.has_value());
+    EXPECT_GT(*slide.ocrConfidence, 80.0);
+    EXPECT_EQ(slide.ocrWords, 4);
+    EXPECT_GE(slide.textBoxes, 1);
+    EXPECT_EQ(slide.pictures, 1);
+    for (const char* word : {"Harbour", "lights", "Winter", "garden"}) EXPECT_NE(xml.find(word), std::string::npos) << word;
+    // Dark blue ink, sampled from the strokes (not black, not the paper).
+    const std::size_t colour = xml.find("srgbClr val=\"", xml.find("<p:sp>"));
+    ASSERT_NE(colour, std::string::npos);
+    const long rgb = std::stol(xml.substr(colour + 13, 6), nullptr, 16);
+    EXPECT_LT(rgb >> 16, 0x50);
+    EXPECT_GT(rgb & 0xFF, 0x60);
+    // The picture lies under the text: it comes first in the shape tree.
+    EXPECT_LT(xml.find("<p:pic>"), xml.find("<p:sp>"));
+    // About 40 points (4000 in hundredths), from the recognised line height.
+    const std::size_t size = xml.find(" sz=\"");
+    ASSERT_NE(size, std::string::npos);
+    const int hundredths = std::stoi(xml.substr(size + 5));
+    EXPECT_GT(hundredths, 3000);
+    EXPECT_LT(hundredths, 5000);
+}
+
+TEST_F(ScannedPageConversion, WithoutRecognitionOrLanguageDataThePageStaysAPicture) {
+    for (const OcrSettings& settings : {OcrSettings{false, "eng"}, OcrSettings{true, "xx_nodata"}}) {
+        ConversionJob job;
+        const std::string xml = convert(job, settings, "out-" + settings.languages + (settings.enabled ? "-on" : "-off"));
+        ASSERT_EQ(job.slideContents().size(), 1u);
+        const SlideContent& slide = job.slideContents()[0];
+        EXPECT_FALSE(slide.ocrConfidence.has_value()) << settings.languages;
+        EXPECT_EQ(slide.textBoxes, 0);
+        EXPECT_EQ(slide.pictures, 1);
+        EXPECT_EQ(xml.find("Harbour"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace tessaly
