@@ -113,10 +113,12 @@ int ConversionJob::open(const KSString& sourcePath, int pagesToConvert, const KS
     platform::ImageEncoderId pngEncoder;
     if (!ImageOutputDev::findImageEncoder("PNG", pngEncoder)) return failOpen(JobOpenFailure::Collector);
     imageCollector_->setPngEncoder(pngEncoder);
+    imageCollector_->setDocument(document_.get());
     if (!imageCollector_->isOk()) return failOpen(JobOpenFailure::Collector);
 
     textCollector_ = std::make_unique<TextCollector>();
     if (!textCollector_->isOk()) return failOpen(JobOpenFailure::Collector);
+    textCollector_->setDocument(document_.get());
 
     mergedPictures_ = MergedPictureCache();  // merged files of an earlier document are not ours
     leftOut_.clear();

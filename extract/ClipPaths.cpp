@@ -39,6 +39,49 @@ void appendCurve(std::vector<PathPoint>& out, PathPoint from, const PathElement&
 constexpr int kPageSizedTolerance = 3;
 constexpr size_t kDiagonalPoint = 2;
 
+// First tolerance, in points, of the simplification of an outline longer than a record holds: a
+// quarter point is below what a slide shows at 100 % zoom. It doubles until the outline fits.
+constexpr double kSimplifyTolerance = 0.25;
+// Beyond this many points of tolerance the outline is noise rather than a shape.
+constexpr double kMaxSimplifyTolerance = 64;
+constexpr size_t kMinSimplifiedPoints = 2;
+
+// Douglas-Peucker simplification of a polyline: the points farther than `tolerance` points from
+// the chord of their stretch are kept, recursively; the first and last points always are.
+std::vector<PathPoint> douglasPeucker(const std::vector<PathPoint>& points, double tolerance) {
+    std::vector<bool> keep(points.size(), false);
+    keep.front() = keep.back() = true;
+    std::vector<std::pair<size_t, size_t>> stretches{{0, points.size() - 1}};
+    while (!stretches.empty()) {
+        const auto [first, last] = stretches.back();
+        stretches.pop_back();
+        if (last <= first + 1) continue;
+        const double ax = points[first].x, ay = points[first].y;
+        const double dx = points[last].x - ax, dy = points[last].y - ay;
+        const double length = std::hypot(dx, dy);
+        double farthest = -1;
+        size_t index = first;
+        for (size_t i = first + 1; i < last; ++i) {
+            const double px = points[i].x - ax, py = points[i].y - ay;
+            // Distance to the chord, or to its start when the chord has no length.
+            const double distance = length > 0 ? std::fabs(dx * py - dy * px) / length : std::hypot(px, py);
+            if (distance > farthest) {
+                farthest = distance;
+                index = i;
+            }
+        }
+        if (farthest > tolerance) {
+            keep[index] = true;
+            stretches.emplace_back(first, index);
+            stretches.emplace_back(index, last);
+        }
+    }
+    std::vector<PathPoint> out;
+    for (size_t i = 0; i < points.size(); ++i)
+        if (keep[i]) out.push_back(points[i]);
+    return out;
+}
+
 }  // namespace
 
 bool isPageSizedClip(const std::vector<PathPoint>& points, double pageWidth, double pageHeight) {
@@ -50,12 +93,24 @@ bool isPageSizedClip(const std::vector<PathPoint>& points, double pageWidth, dou
            std::trunc(std::fabs(dy - pageHeight)) < kPageSizedTolerance;
 }
 
+std::vector<PathPoint> simplifyOutline(const std::vector<PathPoint>& points, size_t maxPoints) {
+    if (points.size() <= maxPoints || maxPoints < kMinSimplifiedPoints) return points;
+    std::vector<PathPoint> simplified;
+    for (double tolerance = kSimplifyTolerance; tolerance < kMaxSimplifyTolerance; tolerance *= 2) {
+        simplified = douglasPeucker(points, tolerance);
+        if (simplified.size() <= maxPoints) return simplified;
+    }
+    // A path of noise: evenly spaced points, the first and last kept.
+    simplified.clear();
+    for (size_t i = 0; i < maxPoints; ++i) simplified.push_back(points[i * (points.size() - 1) / (maxPoints - 1)]);
+    return simplified;
+}
+
 bool RecordedClipPaths::addSubpath(const std::vector<PathPoint>& points) {
     if (points.empty()) return true;
     if (count() >= kMaxSubpaths) return false;
-    const size_t kept = std::min(points.size(), static_cast<size_t>(kMaxPoints));
-    subpaths_.emplace_back(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(kept));
-    return kept == points.size();
+    subpaths_.push_back(simplifyOutline(points, static_cast<size_t>(kMaxPoints)));
+    return true;
 }
 
 void RecordedClipPaths::copyTo(CKS_ImageInfo& record) const {

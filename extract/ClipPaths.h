@@ -4,8 +4,8 @@
 // is cut to their shape.
 //
 // Capacity is that of the picture record: 32 subpaths of at most 128 points. Subpaths beyond the
-// 32nd are ignored, and a subpath longer than 128 points keeps its first 128 points; nothing is
-// ever written past the arrays.
+// 32nd are ignored, and a subpath longer than 128 points is simplified to fit (simplifyOutline);
+// nothing is ever written past the arrays.
 
 #include <cairo.h>
 
@@ -21,8 +21,8 @@ public:
     static constexpr int kMaxSubpaths = CKS_ImageInfo::kMaxClipPaths;
     static constexpr int kMaxPoints = CKS_ImageInfo::kMaxClipPathPoints;
 
-    // Appends one subpath (device-space points). Returns false when it was ignored or cut short
-    // because the capacity was reached.
+    // Appends one subpath (device-space points), simplified when it has more points than a slot
+    // holds. Returns false when it was ignored because every slot is taken.
     bool addSubpath(const std::vector<PathPoint>& points);
 
     int count() const { return static_cast<int>(subpaths_.size()); }
@@ -37,6 +37,11 @@ public:
 private:
     std::vector<std::vector<PathPoint>> subpaths_;
 };
+
+// The outline with at most `maxPoints` points (at least 2): unchanged when it fits, else simplified
+// with the Douglas-Peucker method at the smallest tolerance, from a quarter point doubling, that
+// makes it fit; the first and last points are kept.
+std::vector<PathPoint> simplifyOutline(const std::vector<PathPoint>& points, size_t maxPoints);
 
 // True for a subpath as large as the page (its points 0 and 2 span the page size to within a few
 // points): such a clip cuts nothing. Needs at least three points.

@@ -35,6 +35,7 @@ void ImageOutputDev::clearRecords() {
 
 void ImageOutputDev::appendRecord(CKS_ImageInfo* record) {
     if (!record) return;
+    if (record->drawing == 0) record->drawing = currentDrawing();
     try {
         records_.push_back(record);
     } catch (...) {
@@ -55,8 +56,8 @@ void ImageOutputDev::removeRecordsOfKind(int kind) {
 }
 
 bool ImageOutputDev::useShadedFills(int type) {
-    // Axial shadings become pictures; the other types are accepted and drawn as nothing, which
-    // keeps the core from painting them as many small fills (which would become freeforms).
+    // Every shading type becomes one picture, which keeps the core from painting shadings as many
+    // small fills (which would become freeforms).
     constexpr int kFirstShadingType = 1;   // function-based
     constexpr int kLastShadingType = 7;    // tensor-product patch mesh
     return type >= kFirstShadingType && type <= kLastShadingType;
@@ -86,6 +87,8 @@ void ImageOutputDev::startPage(int pageNum, GfxState*, XRef*) {
     inPatternImageMask_ = false;
     maskPairFlag_ = 0;
     keepClipPaths_ = false;
+    drawingCounter_ = 0;
+    openDrawings_.clear();
 }
 
 void ImageOutputDev::endPage() {

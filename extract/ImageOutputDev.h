@@ -12,9 +12,13 @@
 //  - clip paths: clip and eoClip record the clip subpaths for the next picture and keep the clip's
 //    elements pending for the next freeform and shade fill; both are saved and restored with the
 //    graphics state (ClipPaths.cpp, PathHooks.cpp);
-//  - axial shadings: axialShadedFill writes the gradient picture (AxialShading.cpp).
-// Other shading types and tiling patterns are accepted and drawn as nothing, so the core does not
-// paint them through the fill callback as hundreds of small paths.
+//  - shadings: every shading type becomes one picture of its area cut to the clip shape, so the
+//    core never paints one through the fill callback as hundreds of small paths: axial and radial
+//    shadings as gradients, the others as mesh pictures (ShadingHooks.cpp);
+//  - tiling patterns: the pattern cell is rendered by the core's Splash device and tiled over the
+//    fill's area into one picture (TilingPattern.cpp);
+//  - drawings: the records of one form XObject or transparency group share a drawing id, so
+//    that the slide writer groups them (DrawingIds.cpp).
 
 #include <exception>
 #include <memory>
@@ -28,10 +32,14 @@
 #include "extract/Freeform.h"
 #include "records/PathElement.h"
 #include "extract/PictureCaches.h"
+#include "extract/ShadeFill.h"
 #include "platform/ImageFiles.h"
 
 class GfxPath;
 class GfxImageColorMap;
+class GfxShading;
+class GfxUnivariateShading;
+class PDFDoc;
 
 namespace tessaly {
 
@@ -56,6 +64,9 @@ public:
     void setPageNumber(int pageNumber) { pageNumber_ = pageNumber; }
     int pageNumber() const { return pageNumber_; }
     void setPngEncoder(platform::ImageEncoderId encoder) { pngEncoder_ = encoder; }
+    // The document being displayed, whose pattern cells the core's raster device draws; without
+    // one, tiling patterns give no picture.
+    void setDocument(PDFDoc* document) { document_ = document; }
     platform::ImageEncoderId pngEncoder() const { return pngEncoder_; }
     const std::string& fileRoot() const { return fileRoot_; }
     // Running number of image and mask files of the document.
@@ -103,7 +114,14 @@ public:
     void eoClip(GfxState* state) override;
     void clipToStrokePath(GfxState* state) override;
 
-    // ----- patterns and shadings (AxialShading.cpp)
+    // ----- drawings (DrawingIds.cpp)
+    void beginForm(Ref id) override;
+    void endForm(Ref id) override;
+    void beginTransparencyGroup(GfxState* state, const double* bbox, GfxColorSpace* blendingColorSpace, bool isolated,
+                                bool knockout, bool forSoftMask) override;
+    void endTransparencyGroup(GfxState* state) override;
+
+    // ----- patterns and shadings (ShadingHooks.cpp, TilingPattern.cpp)
     bool tilingPatternFill(GfxState* state, Gfx* gfx, Catalog* catalog, GfxTilingPattern* pattern, const double* matrix,
                            int x0, int y0, int x1, int y1, double xStep, double yStep) override;
     bool axialShadedFill(GfxState* state, GfxAxialShading* shading, double tMin, double tMax) override;
@@ -157,6 +175,7 @@ private:
         RecordedClipPaths clipPaths;           // handed to the next picture
         std::vector<PathElement> pending;      // clip paths since the last painted path
         std::optional<StrokeClip> strokeClip;  // set between a pattern stroke's clip and its restore
+        size_t lastClipSize = 0;               // elements of the last clip path, at the end of `pending`
     };
 
     // A fill waiting to see whether the same path is stroked next (B, b).
@@ -173,10 +192,27 @@ private:
     FreeformStyle styleOf(GfxState* state, bool filled, bool stroked) const;
     void takeStrokeStyle(FreeformStyle& style, GfxState* state) const;
     void appendFreeform(const FreeformStyle& style, const std::vector<PathElement>& pending);
+    // Takes the last clip path in place of a filled rectangle that covers the clip's whole box.
+    void fillClipInsteadOfBox(GfxState* state, std::vector<PathElement>& path);
 
-    // AxialShading.cpp
-    void drawAxialShading(GfxState* state, GfxAxialShading* shading, double tMin, double tMax);
-    void strokeWithShading(GfxState* state, GfxAxialShading* shading, double tMin, double tMax);
+    // ShadingHooks.cpp
+    ShadeBox clipBoxOf(GfxState* state) const;
+    // False when the shading gives no picture here: inside text or a stencil mask, or for a stroke
+    // (which then becomes an outline in the shading's middle colour).
+    bool beginShadeFill(GfxState* state, GfxShading* shading);
+    void strokeWithColor(GfxState* state, const std::array<std::uint8_t, 3>& rgb);
+    std::string nextShadeFillPath();
+    // Appends the picture record of a shade fill written to `path`, cut to the pending clip.
+    void placeShadeFill(GfxState* state, const ShadeBox& box, const std::string& path);
+    void drawGradient(GfxState* state, GfxUnivariateShading* shading, GradientFill::Shape shape);
+    void drawMeshShading(GfxState* state, GfxShading* shading);
+
+    // TilingPattern.cpp
+    void drawTilingPattern(GfxState* state, Gfx* gfx, GfxTilingPattern* pattern, const double* matrix);
+
+    // DrawingIds.cpp
+    // The drawing of records made now: the outermost open form or group; 0 for none.
+    int currentDrawing() const;
 
     // ImageExport.cpp
     // False, with the object noted as left out, when an image (or its mask) of this size is
@@ -216,6 +252,9 @@ private:
     bool inStringOp_ = false;
     bool inPatternImageMask_ = false;
     std::vector<std::string> leftOut_;
+    PDFDoc* document_ = nullptr;
+    int drawingCounter_ = 0;
+    std::vector<int> openDrawings_;  // forms and transparency groups being drawn, outermost first
 };
 
 }  // namespace tessaly

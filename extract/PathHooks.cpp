@@ -1,6 +1,9 @@
 // Path callbacks of the image collector: painted paths become freeform records, clip paths are
 // recorded for the next picture and kept pending for the next freeform and shade fill.
 
+#include <algorithm>
+#include <cmath>
+
 #include "GfxState.h"
 #include "extract/ImageOutputDev.h"
 #include "extract/PathGeometry.h"
@@ -89,8 +92,10 @@ void ImageOutputDev::paintPath(GfxState* state, bool fillPath, bool strokePath) 
     }
     flushDeferredFill();
 
+    if (fillPath && !strokePath) fillClipInsteadOfBox(state, path);
     std::vector<PathElement> pending = std::move(extras_.pending);
     extras_.pending.clear();
+    extras_.lastClipSize = 0;
     pending.insert(pending.end(), path.begin(), path.end());
     FreeformStyle style = styleOf(state, fillPath, strokePath);
     if (fillPath) {
@@ -99,6 +104,43 @@ void ImageOutputDev::paintPath(GfxState* state, bool fillPath, bool strokePath) 
         return;
     }
     appendFreeform(style, pending);
+}
+
+void ImageOutputDev::fillClipInsteadOfBox(GfxState* state, std::vector<PathElement>& path) {
+    // The core paints a shading pattern's background as the clip's bounding rectangle right after
+    // clipping to the filled path. Clipped, such a fill shows the clip's shape, so the freeform
+    // takes the clip path itself (a freeform is not cut by the clip it follows).
+    constexpr size_t kRectanglePoints = 4;
+    // Points by which the rectangle may miss the clip's box (the box is rounded to device pixels).
+    constexpr double kBoxTolerance = 1.0;
+    const size_t clipSize = extras_.lastClipSize;
+    if (clipSize == 0 || clipSize > extras_.pending.size() || path.size() < kRectanglePoints) return;
+    if (path.size() > kRectanglePoints + 1 || path[0].elementKind != PathElement::kMoveTo) return;
+    float xMin = path[0].points[0].x, xMax = xMin, yMin = path[0].points[0].y, yMax = yMin;
+    for (size_t i = 1; i < path.size(); ++i) {
+        if (path[i].elementKind != PathElement::kLineTo) return;
+        const PathPoint p = path[i].points[0];
+        xMin = std::min(xMin, p.x);
+        xMax = std::max(xMax, p.x);
+        yMin = std::min(yMin, p.y);
+        yMax = std::max(yMax, p.y);
+    }
+    // An axis-aligned rectangle: every corner on two of the box's sides.
+    for (const PathElement& element : path) {
+        const PathPoint p = element.points[0];
+        if ((p.x != xMin && p.x != xMax) || (p.y != yMin && p.y != yMax)) return;
+    }
+    double cxMin = 0, cyMin = 0, cxMax = 0, cyMax = 0;
+    state->getClipBBox(&cxMin, &cyMin, &cxMax, &cyMax);
+    if (std::fabs(xMin - cxMin) > kBoxTolerance || std::fabs(yMin - cyMin) > kBoxTolerance ||
+        std::fabs(xMax - cxMax) > kBoxTolerance || std::fabs(yMax - cyMax) > kBoxTolerance)
+        return;
+    const auto clipStart = extras_.pending.end() - static_cast<std::ptrdiff_t>(clipSize);
+    std::vector<PathElement> clipPath(clipStart, extras_.pending.end());
+    extras_.pending.erase(clipStart, extras_.pending.end());
+    clipPath.back().clipMark = 0;
+    clipPath.back().closed = 1;
+    path = std::move(clipPath);
 }
 
 void ImageOutputDev::stroke(GfxState* state) {
@@ -123,6 +165,7 @@ void ImageOutputDev::recordClip(GfxState* state) {
         if (!isPageSizedClip(subpath, state->getPageWidth(), state->getPageHeight()))
             extras_.clipPaths.addSubpath(subpath);
     path.back().clipMark = 1;
+    extras_.lastClipSize = path.size();
     extras_.pending.insert(extras_.pending.end(), path.begin(), path.end());
 }
 

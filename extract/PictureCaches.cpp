@@ -82,6 +82,9 @@ std::string PlacedPictureCache::keyOf(const CKS_ImageInfo& record) {
     for (double value : record.ctm) digest.addNumber(value);
     digest.addNumber(record.pageWidth);
     digest.addNumber(record.pageHeight);
+    // The clip box cuts the picture as much as the clip subpaths do (a rectangle clip is not
+    // recorded as a subpath).
+    for (double value : record.clipBox) digest.addNumber(value);
     for (const std::vector<PathPoint>& subpath : clipSubpathsOf(record)) {
         digest.addNumber(static_cast<std::uint64_t>(subpath.size()));
         for (const PathPoint& point : subpath) {

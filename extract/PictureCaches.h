@@ -54,8 +54,8 @@ public:
         int flipH = 0, flipV = 0;
     };
 
-    // Key of a picture about to be placed: its file's bytes, its matrix, the page size and the
-    // recorded clip subpaths. Empty when the file cannot be read.
+    // Key of a picture about to be placed: its file's bytes, its matrix, the page size, the clip
+    // box and the recorded clip subpaths. Empty when the file cannot be read.
     static std::string keyOf(const CKS_ImageInfo& record);
 
     const Placed* find(const std::string& key) const;

@@ -21,43 +21,101 @@ using platform::PixelFormat;
 constexpr int kRectangleElements = 4;
 constexpr double kChannelScale = 255.0;
 
-void addStop(cairo_pattern_t* pattern, double offset, const std::array<std::uint8_t, 3>& rgb) {
-    cairo_pattern_add_color_stop_rgb(pattern, offset, rgb[0] / kChannelScale, rgb[1] / kChannelScale,
-                                     rgb[2] / kChannelScale);
+void addStop(cairo_pattern_t* pattern, double offset, const std::array<std::uint8_t, 3>& rgb, double alpha = 1) {
+    cairo_pattern_add_color_stop_rgba(pattern, offset, rgb[0] / kChannelScale, rgb[1] / kChannelScale,
+                                      rgb[2] / kChannelScale, alpha);
+}
+
+cairo_matrix_t toCairo(const std::array<double, 6>& m) {
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, m[0], m[1], m[2], m[3], m[4], m[5]);
+    return matrix;
+}
+
+// The matrix from shading space to the pixels of the box's picture (one pixel per point).
+cairo_matrix_t shadingToPicture(const ShadeBox& box, const std::array<double, 6>& ctm) {
+    cairo_matrix_t matrix = toCairo(ctm);
+    matrix.x0 -= box.x;
+    matrix.y0 -= box.y;
+    return matrix;
+}
+
+bool invertible(const std::array<double, 6>& m) {
+    cairo_matrix_t matrix = toCairo(m);
+    return cairo_matrix_invert(&matrix) == CAIRO_STATUS_SUCCESS;
+}
+
+// Paints the whole surface with a pattern given in shading space.
+bool paintInShadingSpace(const ImageSurface& surface, const ShadeBox& box, const std::array<double, 6>& ctm,
+                         cairo_pattern_t* pattern) {
+    cairo_matrix_t matrix = shadingToPicture(box, ctm);
+    if (cairo_matrix_invert(&matrix) != CAIRO_STATUS_SUCCESS) return false;
+    // Picture pixels to shading space, then on into the pattern's own space.
+    cairo_matrix_t own;
+    cairo_pattern_get_matrix(pattern, &own);
+    cairo_matrix_t combined;
+    cairo_matrix_multiply(&combined, &matrix, &own);
+    cairo_pattern_set_matrix(pattern, &combined);
+    cairo_t* cr = cairo_create(surface.cairoSurface());
+    cairo_set_source(cr, pattern);
+    cairo_paint(cr);
+    const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    return ok;
 }
 
 }  // namespace
 
-bool isDrawableAxialFill(const AxialFill& fill) {
-    if (!(fill.width >= kMinShadeBoxSide) || !(fill.height >= kMinShadeBoxSide)) return false;
-    const double length = std::hypot(double{fill.end.x} - fill.start.x, double{fill.end.y} - fill.start.y);
+bool isDrawableShadeBox(const ShadeBox& box) {
+    if (!(box.width >= kMinShadeBoxSide) || !(box.height >= kMinShadeBoxSide)) return false;
+    return !shadeBoxTooLarge(box);
+}
+
+bool shadeBoxTooLarge(const ShadeBox& box) {
+    // Compared as doubles first: a side beyond the limit may not even fit an integer.
+    constexpr double kMaxSide = platform::kMaxSurfaceSide;
+    if (!(box.width < kMaxSide + 1) || !(box.height < kMaxSide + 1)) return true;
+    return !platform::surfaceSizeAllowed(static_cast<std::int64_t>(box.width), static_cast<std::int64_t>(box.height));
+}
+
+bool isDrawableGradientFill(const GradientFill& fill) {
+    if (!isDrawableShadeBox(fill.box) || fill.stops.size() < 2 || !invertible(fill.ctm)) return false;
+    if (fill.shape == GradientFill::Shape::Radial) return true;
+    const auto& m = fill.ctm;
+    const double dx = fill.coords[2] - fill.coords[0];
+    const double dy = fill.coords[3] - fill.coords[1];
+    const double length = std::hypot(m[0] * dx + m[2] * dy, m[1] * dx + m[3] * dy);
     return std::isfinite(length) && length >= kMinGradientLength;
 }
 
-bool axialFillSizeAllowed(const AxialFill& fill) {
-    // Compared as doubles first: a side beyond the limit may not even fit an integer.
-    constexpr double kMaxSide = platform::kMaxSurfaceSide;
-    if (!(fill.width < kMaxSide + 1) || !(fill.height < kMaxSide + 1)) return false;
-    return platform::surfaceSizeAllowed(static_cast<std::int64_t>(fill.width), static_cast<std::int64_t>(fill.height));
+bool writeGradientFill(const GradientFill& fill, const std::string& path) {
+    if (!isDrawableGradientFill(fill)) return false;
+    const bool opaque = fill.shape == GradientFill::Shape::Axial && fill.extendStart && fill.extendEnd;
+    ImageSurface surface(opaque ? PixelFormat::Rgb24 : PixelFormat::Argb32, static_cast<int>(fill.box.width),
+                         static_cast<int>(fill.box.height));
+    if (!surface.valid()) return false;
+    const auto& c = fill.coords;
+    cairo_pattern_t* gradient = fill.shape == GradientFill::Shape::Axial
+                                    ? cairo_pattern_create_linear(c[0], c[1], c[2], c[3])
+                                    : cairo_pattern_create_radial(c[0], c[1], c[2], c[3], c[4], c[5]);
+    // Padding continues the end stops; a transparent stop at an end that does not extend makes
+    // everything beyond it transparent (stops at one offset keep their order: a sharp edge).
+    constexpr double kTransparent = 0;
+    if (!fill.extendStart) addStop(gradient, 0, fill.stops.front().rgb, kTransparent);
+    for (const GradientStop& stop : fill.stops) addStop(gradient, std::clamp(stop.offset, 0.0, 1.0), stop.rgb);
+    if (!fill.extendEnd) addStop(gradient, 1, fill.stops.back().rgb, kTransparent);
+    cairo_pattern_set_extend(gradient, CAIRO_EXTEND_PAD);
+    const bool painted = paintInShadingSpace(surface, fill.box, fill.ctm, gradient);
+    cairo_pattern_destroy(gradient);
+    return painted && platform::savePng(surface, path);
 }
 
-bool writeAxialFill(const AxialFill& fill, const std::string& path) {
-    if (!isDrawableAxialFill(fill) || !axialFillSizeAllowed(fill)) return false;
-    const bool opaque = fill.extendStart && fill.extendEnd;
-    ImageSurface surface(opaque ? PixelFormat::Rgb24 : PixelFormat::Argb32, static_cast<int>(fill.width),
-                         static_cast<int>(fill.height));
+bool writePatternPicture(const ShadeBox& box, const std::array<double, 6>& ctm, cairo_pattern_t* pattern,
+                         const std::string& path) {
+    if (!pattern || !isDrawableShadeBox(box)) return false;
+    ImageSurface surface(PixelFormat::Argb32, static_cast<int>(box.width), static_cast<int>(box.height));
     if (!surface.valid()) return false;
-    cairo_pattern_t* gradient = cairo_pattern_create_linear(fill.start.x - fill.x, fill.start.y - fill.y,
-                                                            fill.end.x - fill.x, fill.end.y - fill.y);
-    addStop(gradient, 0, fill.startRGB);
-    addStop(gradient, 1, fill.endRGB);
-    cairo_pattern_set_extend(gradient, opaque ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
-    cairo_t* cr = cairo_create(surface.cairoSurface());
-    cairo_set_source(cr, gradient);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_pattern_destroy(gradient);
-    return platform::savePng(surface, path);
+    return paintInShadingSpace(surface, box, ctm, pattern) && platform::savePng(surface, path);
 }
 
 bool clipShadeFill(CKS_ImageInfo& record, const std::vector<PathElement>& pending) {

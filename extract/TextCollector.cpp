@@ -4,6 +4,7 @@
 
 #include "GfxFont.h"
 #include "GfxState.h"
+#include "extract/PatternCells.h"
 #include "goo/GooString.h"
 
 namespace tessaly {
@@ -158,11 +159,21 @@ ShownStringState TextCollector::captureState(GfxState* state) {
     shown.textMatrix = toMatrix(state->getTextMat());
     shown.pageWidth = state->getPageWidth();
     shown.pageHeight = state->getPageHeight();
-    GfxRGB rgb{};
-    if (state->getFillColorSpace()) state->getFillRGB(&rgb);
-    shown.red = colorByte(rgb.r);
-    shown.green = colorByte(rgb.g);
-    shown.blue = colorByte(rgb.b);
+    // Text painted with a pattern takes one colour standing for it (black would hide it on the
+    // dark backgrounds such text is often set on).
+    GfxColorSpace* space = state->getFillColorSpace();
+    if (space && space->getMode() == csPattern) {
+        const std::array<std::uint8_t, 3> rgb = solidFillColor(document_, state);
+        shown.red = rgb[0];
+        shown.green = rgb[1];
+        shown.blue = rgb[2];
+    } else {
+        GfxRGB rgb{};
+        if (space) state->getFillRGB(&rgb);
+        shown.red = colorByte(rgb.r);
+        shown.green = colorByte(rgb.g);
+        shown.blue = colorByte(rgb.b);
+    }
     if (const std::shared_ptr<GfxFont>& font = state->getFont()) {
         shown.forceBold = font->isBold();
         shown.italic = font->isItalic();

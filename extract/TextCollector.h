@@ -14,6 +14,8 @@
 #include "extract/TextLayout.h"
 #include "extract/TextRecordBuilder.h"
 
+class PDFDoc;
+
 namespace tessaly {
 
 class TextCollector : public TextOutputDev {
@@ -42,6 +44,10 @@ public:
     // Destroys every record of the page.
     void Clear();
 
+    // The document being displayed: text painted with a coloured tiling pattern takes the average
+    // colour of the pattern's cell, which the core draws from the document's resources.
+    void setDocument(PDFDoc* document) { document_ = document; }
+
 private:
     void addToWordBox(GfxState* state, double x, double y, double dx, double dy, CharCode code, const Unicode* u,
                       int uLen);
@@ -50,6 +56,7 @@ private:
     TextRecordList records_;
     StringCapture capture_;
     bool inString_ = false;
+    PDFDoc* document_ = nullptr;
 };
 
 }  // namespace tessaly

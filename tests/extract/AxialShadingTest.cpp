@@ -173,12 +173,8 @@ TEST_F(AxialShadingTest, UnextendedShadingLeavesTheRestOfTheBoxTransparent) {
     EXPECT_EQ(picture.pixel(190, 50).a, 0);
 }
 
-TEST_F(AxialShadingTest, NoPictureForOtherShadingsThinBoxesOrPointAxes) {
-    const std::string radial =
-        "<< /ShadingType 3 /ColorSpace /DeviceRGB /Coords [200 150 0 200 150 50] "
-        "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> /Extend [true true] >>";
+TEST_F(AxialShadingTest, NoPictureForThinBoxesOrPointAxes) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {radial, "q 100 100 200 100 re W n /Sh0 sh Q"},
         {axial("[100 0 300 0]"), "q 100 100 0.5 100 re W n /Sh0 sh Q"},
         {axial("[100 0 300 0]"), "q 100 100 200 0.5 re W n /Sh0 sh Q"},
         {axial("[100 100 100.001 100]"), "q 100 100 200 100 re W n /Sh0 sh Q"},

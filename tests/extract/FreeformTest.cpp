@@ -194,17 +194,19 @@ TEST(RecordedClipPaths, KeepsWhatFitsAndNothingMore) {
     EXPECT_FALSE(clips.addSubpath(square));
     EXPECT_EQ(clips.count(), RecordedClipPaths::kMaxSubpaths);
 
+    // A subpath longer than a slot is simplified, never cut short: 200 points on one line keep
+    // its two ends.
     RecordedClipPaths longOne;
     std::vector<PathPoint> many;
     for (int i = 0; i < 200; ++i) many.push_back({float(i), 0});
-    EXPECT_FALSE(longOne.addSubpath(many));
+    EXPECT_TRUE(longOne.addSubpath(many));
     KSSetTraceEnabled(false);
     auto record = std::make_unique<CKS_ImageInfo>();
     longOne.copyTo(*record);
     EXPECT_EQ(record->clipPathCount, 1);
-    EXPECT_EQ(record->clipPathPointCounts[0], RecordedClipPaths::kMaxPoints);
-    EXPECT_EQ(record->clipPathPoints[0][127].x, 127);
-    EXPECT_EQ(clipSubpathsOf(*record)[0].size(), static_cast<size_t>(RecordedClipPaths::kMaxPoints));
+    ASSERT_EQ(record->clipPathPointCounts[0], 2);
+    EXPECT_EQ(record->clipPathPoints[0][0].x, 0);
+    EXPECT_EQ(record->clipPathPoints[0][1].x, 199);
     record.reset();
     KSSetTraceEnabled(false);
 }

@@ -61,6 +61,7 @@ protected:
         ASSERT_TRUE(pdf.writeTo(path));
         document_ = std::make_unique<PDFDoc>(std::make_unique<GooString>(path.c_str()));
         ASSERT_TRUE(document_->isOk());
+        collector.setDocument(document_.get());
         renderPage(pageNumber);
     }
     void renderPage(int pageNumber) {

@@ -291,7 +291,7 @@ TEST_F(ImageCollectorTest, ClipRecordingStopsAtItsCapacity) {
     EXPECT_EQ(record.clipPathPointCounts[0], 4);
 }
 
-TEST_F(ImageCollectorTest, LongClipSubpathKeepsItsFirstPoints) {
+TEST_F(ImageCollectorTest, LongClipSubpathIsThinnedOverItsWholeLength) {
     PdfBuilder pdf;
     pdf.addImage("Im0", 4, 2, 8, "/DeviceRGB", smallRgbImage());
     std::string content = "300 300 m ";
@@ -302,8 +302,10 @@ TEST_F(ImageCollectorTest, LongClipSubpathKeepsItsFirstPoints) {
     ASSERT_EQ(collector.records().size(), 1u);
     const CKS_ImageInfo& record = *collector.records()[0];
     ASSERT_EQ(record.clipPathCount, 1);
+    // A zigzag no tolerance can straighten keeps evenly spaced points from its start to its end.
     EXPECT_EQ(record.clipPathPointCounts[0], CKS_ImageInfo::kMaxClipPathPoints);
-    EXPECT_FLOAT_EQ(record.clipPathPoints[0][127].x, 427);
+    EXPECT_FLOAT_EQ(record.clipPathPoints[0][0].x, 300);
+    EXPECT_FLOAT_EQ(record.clipPathPoints[0][127].x, 499);
 }
 
 TEST_F(ImageCollectorTest, PictureThatCannotBeWrittenIsLeftOutAndReported) {

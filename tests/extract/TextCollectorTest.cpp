@@ -48,7 +48,9 @@ protected:
         EXPECT_TRUE(builder.writeTo(path));
         PDFDoc document(std::make_unique<GooString>(path));
         EXPECT_TRUE(document.isOk());
+        collector.setDocument(&document);
         if (document.isOk()) document.displayPage(&collector, page, 72, 72, 0, false, true, false);
+        collector.setDocument(nullptr);
         return collector.records();
     }
 
@@ -141,6 +143,53 @@ TEST_F(TextCollectorTest, RecordsCarryDeviceGeometryStyleAndColour) {
     ASSERT_TRUE(collector.firstRecordPageSize(width, height));
     EXPECT_EQ(width, kPageWidth);
     EXPECT_EQ(height, kPageHeight);
+}
+
+TEST_F(TextCollectorTest, TextPaintedWithAPatternTakesOneColourOfIt) {
+    struct Case {
+        const char* name;
+        std::string (*pattern)(PdfBuilder&);  // adds the pattern; returns the colour setting
+        int r, g, b;
+    };
+    const Case cases[] = {
+        {"axial shading: its middle",
+         [](PdfBuilder& pdf) {
+             pdf.addPattern("P0", pdf.addObject("<< /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB "
+                                                "/Coords [0 0 100 0] /Function << /FunctionType 2 /Domain [0 1] "
+                                                "/C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >>"));
+             return std::string("/Pattern cs /P0 scn");
+         },
+         128, 0, 128},
+        {"uncoloured tiling: the colour set with it",
+         [](PdfBuilder& pdf) {
+             pdf.addPattern("P0", pdf.addStream("<< /PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 10 10] "
+                                                "/XStep 10 /YStep 10 /Resources << >> >>",
+                                                "0 0 5 5 re f"));
+             pdf.addColorSpace("Cs0", "[/Pattern /DeviceRGB]");
+             return std::string("/Cs0 cs 0 0.5 1 /P0 scn");
+         },
+         0, 128, 255},
+        {"coloured tiling: the average of its cell's paint",
+         [](PdfBuilder& pdf) {
+             pdf.addPattern("P0", pdf.addStream("<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] "
+                                                "/XStep 10 /YStep 10 /Resources << >> >>",
+                                                "1 0 0 rg 0 0 10 5 re f 0 0 1 rg 0 5 10 5 re f"));
+             return std::string("/Pattern cs /P0 scn");
+         },
+         128, 0, 128},
+    };
+    for (const Case& c : cases) {
+        PdfBuilder builder;
+        builder.addFont("F1", "Helvetica");
+        const std::string colour = c.pattern(builder);
+        builder.addPage("BT " + colour + " /F1 12 Tf 100 500 Td (Patterned) Tj ET");
+        const TextRecordList& records = collect(builder);
+        ASSERT_EQ(records.size(), 1u) << c.name;
+        EXPECT_NEAR(records[0]->colorRed, c.r, 2) << c.name;
+        EXPECT_NEAR(records[0]->colorGreen, c.g, 2) << c.name;
+        EXPECT_NEAR(records[0]->colorBlue, c.b, 2) << c.name;
+        collector.Clear();
+    }
 }
 
 TEST_F(TextCollectorTest, RotatedAndMirroredTextMakesRecordsButReachesNoLine) {

@@ -1,0 +1,32 @@
+// Drawing ids of the image collector's records. A figure is often drawn as a form XObject or a
+// transparency group; its records share one id so that the slide writer puts them into one group
+// (and merges its paths only with each other). Runs of paths under a clip get no id of their own:
+// measured on slide decks, where nearly every path sits in its own q ... Q with a clip, such ids
+// kept the writer from joining same-look paths and nearly doubled the shapes of a slide.
+
+#include "GfxState.h"
+#include "extract/ImageOutputDev.h"
+
+namespace tessaly {
+
+int ImageOutputDev::currentDrawing() const { return openDrawings_.empty() ? 0 : openDrawings_.front(); }
+
+void ImageOutputDev::beginForm(Ref) {
+    guarded("form", [&] {
+        flushDeferredFill();
+        openDrawings_.push_back(++drawingCounter_);
+    });
+}
+
+void ImageOutputDev::endForm(Ref) {
+    guarded("form", [&] { flushDeferredFill(); });
+    if (!openDrawings_.empty()) openDrawings_.pop_back();
+}
+
+void ImageOutputDev::beginTransparencyGroup(GfxState*, const double*, GfxColorSpace*, bool, bool, bool) {
+    beginForm(Ref::INVALID());
+}
+
+void ImageOutputDev::endTransparencyGroup(GfxState*) { endForm(Ref::INVALID()); }
+
+}  // namespace tessaly
