@@ -22,7 +22,8 @@ namespace {
 constexpr int kAnimationTickMilliseconds = 50;  // one status-icon frame per tick
 
 std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
@@ -126,7 +127,7 @@ void BatchRunner::runWorker(std::string outputFolder) {
     ListBatchHost host(main_, *this, main_.statusBar().targetId());
     tessaly::BatchWorker worker(host, {tessaly::coreConfigurationFile(), std::move(outputFolder)});
     const tessaly::BatchEnd end = worker.run();
-    logConversion(end == tessaly::BatchEnd::Completed ? "Batch finished"
+    logConversion(end == tessaly::BatchEnd::Completed   ? "Batch finished"
                   : end == tessaly::BatchEnd::Cancelled ? "Batch cancelled"
                                                         : "Batch stopped for the exit");
     // The button is back to "Convert" before the batch counts as idle, so a press in between cannot
@@ -177,13 +178,8 @@ void BatchRunner::showCancelImages() {
 
 std::intptr_t BatchRunner::handleMessage(const Message& message) {
     switch (message.id) {
-        case WM_BATCH_ENDED:
-            showConvertImages();
-            return 1;
-        case WM_ANIMATION_TICK:
-            advanceAnimation();
-            return 1;
-        default:
-            return 0;
+        case WM_BATCH_ENDED: showConvertImages(); return 1;
+        case WM_ANIMATION_TICK: advanceAnimation(); return 1;
+        default: return 0;
     }
 }

@@ -40,6 +40,6 @@ private:
 
     CDlg_Main& main_;
     std::thread worker_;
-    std::thread animation_;  // started by the worker thread, joined once the batch is idle
+    std::thread animation_;     // started by the worker thread, joined once the batch is idle
     int animationCounter_ = 0;  // user-interface thread only
 };

@@ -10,15 +10,15 @@ namespace {
 
 // Template size 338 x 183 dialog units.
 constexpr Size kClientSize{dialogUnitsToPixelsX(338), dialogUnitsToPixelsY(183)};
-constexpr Rect kPictureRect{70, 30, 64, 64};     // the picture, scaled to 64 x 64 pixels
-constexpr int kTextLeft = 160;                  // the labels right of the picture
+constexpr Rect kPictureRect{70, 30, 64, 64};  // the picture, scaled to 64 x 64 pixels
+constexpr int kTextLeft = 160;                // the labels right of the picture
 constexpr int kNameTop = 36;
 constexpr int kVersionTop = 66;
 constexpr int kLabelWidth = 300;
 constexpr int kLabelHeight = 24;
-constexpr int kNamePointTenths = 140;           // the program's name in 14 points
-constexpr int kButtonRight = 30;                // OK button's distance from the right edge
-constexpr int kButtonBottom = 20;               // and from the bottom edge
+constexpr int kNamePointTenths = 140;  // the program's name in 14 points
+constexpr int kButtonRight = 30;       // OK button's distance from the right edge
+constexpr int kButtonBottom = 20;      // and from the bottom edge
 constexpr Color kTextColor{90, 90, 90};
 
 }  // namespace

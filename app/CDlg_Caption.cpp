@@ -20,12 +20,12 @@ using namespace tessaly::ui;
 
 namespace {
 
-constexpr int kIconLeft = 12;        // pixels from the bar's left edge to the icon
-constexpr int kTitleGap = 8;         // pixels between the icon and the title
-constexpr int kTitleWidth = 200;     // room for the title
-constexpr int kButtonTop = 1;        // the buttons sit inside the bar's frame
+constexpr int kIconLeft = 12;             // pixels from the bar's left edge to the icon
+constexpr int kTitleGap = 8;              // pixels between the icon and the title
+constexpr int kTitleWidth = 200;          // room for the title
+constexpr int kButtonTop = 1;             // the buttons sit inside the bar's frame
 constexpr int kCaptionPointTenths = 120;  // every caption control uses a 12-point font
-constexpr int kMenuRaise = 5;        // the menu opens this many pixels above the button's bottom edge
+constexpr int kMenuRaise = 5;             // the menu opens this many pixels above the button's bottom edge
 constexpr const char* kManualPath = "Res/Operation manual/manual.html";  // below the data folder
 constexpr const char* kSupportMailQuery = "?subject=Hello&Body=This is a test";
 

@@ -36,8 +36,8 @@ constexpr Size kMainTemplateSize{786, 584};  // the main dialog's client in pixe
 constexpr int kCaptionTemplateHeight = 26;
 constexpr int kStatusTemplateHeight = 25;
 constexpr int kOptionTemplateWidth = 156;
-constexpr int kMainPointTenths = 90;      // the 9-point main font
-constexpr int kExitPollMilliseconds = 20; // how often the exit waiter looks at ConverterIdle
+constexpr int kMainPointTenths = 90;       // the 9-point main font
+constexpr int kExitPollMilliseconds = 20;  // how often the exit waiter looks at ConverterIdle
 // How long a second instance looks for the first one's window while that one is still starting.
 constexpr int kRaiseTimeoutMilliseconds = 3000;
 
@@ -83,7 +83,8 @@ const char* describe(AddResult result) {
 struct MainAddFileUi : AddFileUi {
     explicit MainAddFileUi(CDlg_Main& main) : main(main) {}
     void showMessage(const std::string& text, const std::string& caption, bool information) override {
-        messageBox(main.gtk(), text, caption, MessageButtons::Ok, information ? MessageIcon::Information : MessageIcon::None);
+        messageBox(main.gtk(), text, caption, MessageButtons::Ok,
+                   information ? MessageIcon::Information : MessageIcon::None);
     }
     std::optional<PasswordAnswer> askPassword(const std::string& path, const std::string& fileNameText,
                                               const std::string& sizeText) override {
@@ -120,8 +121,7 @@ bool CDlg_Main::initialize() {
             raiseInstanceWindow(kInstanceName, kRaiseTimeoutMilliseconds);
             return false;
         case InstanceLock::Result::Unavailable:
-        case InstanceLock::Result::Acquired:
-            break;
+        case InstanceLock::Result::Acquired: break;
     }
     setInstanceProperty(gtk(), kInstanceName);
 
@@ -268,8 +268,10 @@ bool CDlg_Main::addFile(int index, const std::string& path) {
         if (!privateCopyRoot_.empty()) copyFolder = specialCharFolderFor(privateCopyRoot_);
     }
     const AddResult result = adder_->addFile(index, path, copyFolder);
-    if (result == AddResult::Added) logInfo("Added " + path + " as task " + std::to_string(adder_->taskCounter()));
-    else logInfo("Not added (" + std::string(describe(result)) + "): " + path);
+    if (result == AddResult::Added)
+        logInfo("Added " + path + " as task " + std::to_string(adder_->taskCounter()));
+    else
+        logInfo("Not added (" + std::string(describe(result)) + "): " + path);
     if (result != AddResult::Added) return false;
     option_->selectFirstFormat();
     return true;
@@ -298,8 +300,9 @@ void CDlg_Main::addFiles(const std::vector<std::string>& paths) {
 void CDlg_Main::showRowInOptionPanel(int row) {
     const FileListModel& model = list_->model();
     if (!model.validRow(row)) return;
-    option_->setPreviewTexts(model.text(row, list_column::kFileName),
-                             pageLineText(model.text(row, list_column::kPageCount), model.text(row, list_column::kFileSize)));
+    option_->setPreviewTexts(
+        model.text(row, list_column::kFileName),
+        pageLineText(model.text(row, list_column::kPageCount), model.text(row, list_column::kFileSize)));
     option_->setNoPreview(false);
     option_->showRowSettings(model.text(row, list_column::kPageRangeLegal), model.text(row, list_column::kFormat));
     option_->showPreview(model.text(row, list_column::kFile), model.text(row, list_column::kPassword));
@@ -337,15 +340,9 @@ void CDlg_Main::cleanAll() {
 
 std::intptr_t CDlg_Main::handleMessage(const Message& message) {
     switch (message.id) {
-        case WM_CLOSE:
-            requestClose();
-            return 1;
-        case WM_RELAYOUT:
-            relayout();
-            return 1;
-        case WM_LIST_EMPTY_CHECK:
-            checkListEmpty();
-            return 1;
+        case WM_CLOSE: requestClose(); return 1;
+        case WM_RELAYOUT: relayout(); return 1;
+        case WM_LIST_EMPTY_CHECK: checkListEmpty(); return 1;
         case WM_OPEN_PATH: {
             const std::string path = trimWhiteSpace(message.text);
             if (path.empty()) return 0;
@@ -360,11 +357,8 @@ std::intptr_t CDlg_Main::handleMessage(const Message& message) {
         case WM_SETTINGS_DAMAGED:
             messageBox(gtk(), message.text, kDamagedSettingsCaption, MessageButtons::Ok, MessageIcon::Warning);
             return 1;
-        case WM_ADD_STARTUP_FILES:
-            addFiles(std::exchange(startupFiles_, {}));
-            return 1;
-        default:
-            return 0;
+        case WM_ADD_STARTUP_FILES: addFiles(std::exchange(startupFiles_, {})); return 1;
+        default: return 0;
     }
 }
 
@@ -385,7 +379,8 @@ void CDlg_Main::removeSpecialCharFolders() {
     // (a link among them, or in the folder's place, is removed and never followed); a subfolder or the
     // first failure stops the cleanup of that folder.
     std::vector<std::string> folders = adder_->copyFolders();
-    if (!option_->outputDirectory().empty() && std::find(folders.begin(), folders.end(), specialCharFolder()) == folders.end())
+    if (!option_->outputDirectory().empty() &&
+        std::find(folders.begin(), folders.end(), specialCharFolder()) == folders.end())
         folders.push_back(specialCharFolder());
     for (const std::string& folder : folders) tessaly::platform::removeFolderOfFiles(folder);
     if (!privateCopyRoot_.empty()) tessaly::platform::removeFolderRecursive(privateCopyRoot_);

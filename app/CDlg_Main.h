@@ -43,14 +43,14 @@ public:
 
     // --- State other parts of the program use ---
     std::string ProgramFolder;
-    std::string ResourceFolder;               // the data folder: Res/, the manual, the PDF core's CMAP/
-    tessaly::platform::ProductConfig Links;   // the addresses of this installation (tessaly.conf)
+    std::string ResourceFolder;              // the data folder: Res/, the manual, the PDF core's CMAP/
+    tessaly::platform::ProductConfig Links;  // the addresses of this installation (tessaly.conf)
     bool OptionPanelShown = false;
     bool ListEmpty = true;
     int OsFontFlag = 1;
-    tessaly::ui::Font MainFont;      // 9 pt of the chosen face
-    std::string FaceName;            // the chosen face
-    SettingsValues Settings;         // the three values of Settings.xml as last read
+    tessaly::ui::Font MainFont;  // 9 pt of the chosen face
+    std::string FaceName;        // the chosen face
+    SettingsValues Settings;     // the three values of Settings.xml as last read
     BatchFlags Batch;
     RemovedTaskIds RemovedTasks;
     int ContextItem = -1;

@@ -7,19 +7,21 @@ using namespace tessaly::ui;
 
 namespace {
 
-constexpr int kPictureRaise = 55;      // the picture sits this many pixels above the vertical centre
-constexpr int kTextBlockWidth = 250;   // the texts are laid out in a block this wide, centred
-constexpr int kTextIndent = 20;        // texts start this far into the block
-constexpr int kButtonIndent = 115;     // the button starts this far after the texts' left edge
-constexpr int kPointTenths = 110;      // every control of the panel uses an 11-point font
+constexpr int kPictureRaise = 55;     // the picture sits this many pixels above the vertical centre
+constexpr int kTextBlockWidth = 250;  // the texts are laid out in a block this wide, centred
+constexpr int kTextIndent = 20;       // texts start this far into the block
+constexpr int kButtonIndent = 115;    // the button starts this far after the texts' left edge
+constexpr int kPointTenths = 110;     // every control of the panel uses an 11-point font
 
 }  // namespace
 
 CDlg_NoItemUI::CDlg_NoItemUI(CDlg_Main& main)
     : main_(main), picture_(Image::load(main.res("NoItemUI/default_pdf.png"))), font_{main.FaceName, kPointTenths} {
     add_ = add<ImageButton>({});
-    add_->setImages({main.res("NoItemUI/AddFiles/normal_2.png"), main.res("NoItemUI/AddFiles/hover_2.png"),
-                     main.res("NoItemUI/AddFiles/down_2.png"), {}});
+    add_->setImages({main.res("NoItemUI/AddFiles/normal_2.png"),
+                     main.res("NoItemUI/AddFiles/hover_2.png"),
+                     main.res("NoItemUI/AddFiles/down_2.png"),
+                     {}});
     add_->setOnClick([this] { main_.chooseFilesToAdd(); });
 }
 

@@ -15,15 +15,15 @@ using namespace tessaly::ui;
 namespace {
 
 // Panel geometry in pixels (the panel is 249 wide).
-constexpr int kMargin = 14;                      // left and right margin of every row
-constexpr int kContentWidth = 249 - 2 * kMargin; // 221
+constexpr int kMargin = 14;                       // left and right margin of every row
+constexpr int kContentWidth = 249 - 2 * kMargin;  // 221
 constexpr int kLabelHeight = 18;
 constexpr int kEditHeight = 24;
 constexpr Rect kPreviewHeading{kMargin, 8, 120, kLabelHeight};
-constexpr Rect kPreviewFrame{kMargin, 30, kContentWidth, 148};          // control 1021
-constexpr Rect kFileNameText{kMargin, 182, kContentWidth, 16};          // control 1005
-constexpr Rect kPageText{kMargin, 199, kContentWidth, 16};              // control 1006
-constexpr int kSeparatorTop = 222;                                       // top edge of control 1030
+constexpr Rect kPreviewFrame{kMargin, 30, kContentWidth, 148};  // control 1021
+constexpr Rect kFileNameText{kMargin, 182, kContentWidth, 16};  // control 1005
+constexpr Rect kPageText{kMargin, 199, kContentWidth, 16};      // control 1006
+constexpr int kSeparatorTop = 222;                              // top edge of control 1030
 constexpr Rect kOptionsHeading{kMargin, 230, 120, kLabelHeight};
 constexpr Rect kFormatLabel{kMargin, 254, 120, kLabelHeight};
 constexpr Rect kFormatBox{kMargin, 274, kContentWidth, kEditHeight};
@@ -35,13 +35,13 @@ constexpr Rect kOutputLabel{kMargin, 394, 160, kLabelHeight};
 constexpr Rect kOutputBox{kMargin, 414, kContentWidth, kEditHeight};
 constexpr int kOutputButtonsTop = 444;
 constexpr std::string_view kDefaultRangeText = "1";  // the range box's text at start and after "Clean all"
-constexpr int kFormatItemHeight = 19;            // the format list's rows
+constexpr int kFormatItemHeight = 19;                // the format list's rows
 constexpr int kComboFrameEdge = 3;
-constexpr int kPlaceholderInset = 3;             // the placeholder is centred in the frame shrunk by this
-constexpr double kFrameCornerRadius = 5.5;       // 11 x 11 corners
+constexpr int kPlaceholderInset = 3;        // the placeholder is centred in the frame shrunk by this
+constexpr double kFrameCornerRadius = 5.5;  // 11 x 11 corners
 constexpr double kFramePenWidth = 2;
 
-constexpr Color kButtonFace{240, 240, 240};      // background while nothing is previewed
+constexpr Color kButtonFace{240, 240, 240};  // background while nothing is previewed
 constexpr Color kPreviewBackground{252, 252, 252};
 constexpr Color kFramePen{200, 200, 200};
 constexpr Color kFrameEmpty{227, 227, 227};
@@ -93,11 +93,12 @@ CDlg_Option::CDlg_Option(CDlg_Main& main)
     applyToAll_->setOnClick([this] { onApplyToAllClicked(); });
 
     const std::string combo = main.res("Option/ComboBox/");
-    format_ = add<ComboBox>(kFormatBox,
-                            ComboSkin{combo + "frameBorderEffect_normalDraw.png", combo + "frameBorderEffect_mouseDownDraw.png",
-                                      kComboFrameEdge, combo + "inputbtn_normal.png", combo + "inputbtn_highlight.png",
-                                      combo + "inputbtn_down.png", combo + "inputbtn_disable.png"},
-                            font, kFormatItemHeight);
+    format_ = add<ComboBox>(
+        kFormatBox,
+        ComboSkin{combo + "frameBorderEffect_normalDraw.png", combo + "frameBorderEffect_mouseDownDraw.png",
+                  kComboFrameEdge, combo + "inputbtn_normal.png", combo + "inputbtn_highlight.png",
+                  combo + "inputbtn_down.png", combo + "inputbtn_disable.png"},
+        font, kFormatItemHeight);
     format_->addEntry("Microsoft PowerPoint(.pptx)", combo + "xlsx.png");
     format_->setSelection(0);
     format_->setOnSelectionChanged([this] { onFormatChanged(); });
@@ -105,7 +106,8 @@ CDlg_Option::CDlg_Option(CDlg_Main& main)
     preference_ = add<ImageButton>({});
     preference_->setImages(ButtonImages::inFolder(main.res("Option/Preference/"), true));
     const Size gear = preference_->naturalSize();
-    place(*preference_, {kMargin + kContentWidth - gear.width, kOptionsHeading.y + (kLabelHeight - gear.height) / 2, 0, 0});
+    place(*preference_,
+          {kMargin + kContentWidth - gear.width, kOptionsHeading.y + (kLabelHeight - gear.height) / 2, 0, 0});
     preference_->setOnClick([this] { main_.showPreferences(); });
 
     allPages_ = add<ImageButton>({});
@@ -278,12 +280,14 @@ void CDlg_Option::setOutputDirectory(std::string directory) {
 }
 
 bool CDlg_Option::browseOutputDirectory() {
-    GtkWidget* dialog = gtk_file_chooser_dialog_new(kBrowsePrompt, main_.gtk(), GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER,
-                                                    "_Cancel", GTK_RESPONSE_CANCEL, "_OK", GTK_RESPONSE_ACCEPT, nullptr);
+    GtkWidget* dialog =
+        gtk_file_chooser_dialog_new(kBrowsePrompt, main_.gtk(), GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Cancel",
+                                    GTK_RESPONSE_CANCEL, "_OK", GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_file_chooser_set_local_only(chooser, TRUE);
     gtk_file_chooser_set_create_folders(chooser, TRUE);
-    if (tessaly::platform::isDirectory(outputDirectory_)) gtk_file_chooser_set_current_folder(chooser, outputDirectory_.c_str());
+    if (tessaly::platform::isDirectory(outputDirectory_))
+        gtk_file_chooser_set_current_folder(chooser, outputDirectory_.c_str());
     bool chosen = false;
     if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
         if (gchar* folder = gtk_file_chooser_get_filename(chooser)) {
@@ -320,9 +324,11 @@ void CDlg_Option::paint(cairo_t* cr, Size size) {
     drawPixelLine(cr, 0, 0, 0, size.height - 1, skin_colors::kBorder);
     drawPixelLine(cr, size.width - 1, 0, size.width - 1, size.height - 1, skin_colors::kBorder);
     drawPixelLine(cr, kMargin, kSeparatorTop, kMargin + kContentWidth - 1, kSeparatorTop, skin_colors::kBorder);
-    roundedFrame(cr, kPreviewFrame, kFrameCornerRadius, noPreview_ ? kFrameEmpty : kFrameFilled, kFramePen, kFramePenWidth);
+    roundedFrame(cr, kPreviewFrame, kFrameCornerRadius, noPreview_ ? kFrameEmpty : kFrameFilled, kFramePen,
+                 kFramePenWidth);
     const Rect inner{kPreviewFrame.x + kPlaceholderInset, kPreviewFrame.y + kPlaceholderInset,
                      kPreviewFrame.width - 2 * kPlaceholderInset, kPreviewFrame.height - 2 * kPlaceholderInset};
-    placeholder_.draw(cr, inner.x + (inner.width - placeholder_.width()) / 2, inner.y + (inner.height - placeholder_.height()) / 2);
+    placeholder_.draw(cr, inner.x + (inner.width - placeholder_.width()) / 2,
+                      inner.y + (inner.height - placeholder_.height()) / 2);
     if (!preview_.empty()) preview_.drawScaled(cr, previewRect_);
 }

@@ -51,7 +51,8 @@ void CDlg_StatusBar::arrange(int width) {
         place(*button, centred(x, button->naturalSize()));
         x += button->naturalSize().width + kButtonGap;
     }
-    const StatusButtonPlaces places = placeStatusButtons(width, height, toggle_->naturalSize(), convert_->naturalSize());
+    const StatusButtonPlaces places =
+        placeStatusButtons(width, height, toggle_->naturalSize(), convert_->naturalSize());
     place(*toggle_, places.toggle);
     place(*convert_, places.convert);
 }
@@ -62,8 +63,9 @@ void CDlg_StatusBar::setItemControlsEnabled(bool enabled) {
 
 bool CDlg_StatusBar::mayClose() {
     if (main_.Batch.ConverterIdle.load() == 1) return true;
-    const MessageResult answer = messageBox(main_.gtk(), "It's conveting now,Do you want to Exit now?\nClick ok to exit",
-                                            "Warning", MessageButtons::OkCancel, MessageIcon::Warning);
+    const MessageResult answer =
+        messageBox(main_.gtk(), "It's conveting now,Do you want to Exit now?\nClick ok to exit", "Warning",
+                   MessageButtons::OkCancel, MessageIcon::Warning);
     if (answer == MessageResult::Ok) {
         main_.Batch.ExitRequested = 1;
         logInfo("Exit requested during a conversion; waiting for the batch to stop");

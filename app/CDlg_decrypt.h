@@ -23,7 +23,8 @@ public:
     // The window's title (it has no caption of its own; the desktop's window list shows it).
     static constexpr const char* kTitle = "Password";
 
-    CDlg_decrypt(CDlg_Main& main, const std::string& path, const std::string& fileNameText, const std::string& sizeText);
+    CDlg_decrypt(CDlg_Main& main, const std::string& path, const std::string& fileNameText,
+                 const std::string& sizeText);
     ~CDlg_decrypt() override;
 
     // Runs the dialog; the password and page count when it ended with "Finish".
@@ -54,6 +55,6 @@ private:
     tessaly::ui::EditBox* password_;
     tessaly::ui::ImageButton* cancel_;
     tessaly::ui::ImageButton* finish_;
-    tessaly::ui::Timer unrollTimer_;   // timer 1
-    tessaly::ui::Timer enableTimer_;   // timer 2
+    tessaly::ui::Timer unrollTimer_;  // timer 1
+    tessaly::ui::Timer enableTimer_;  // timer 2
 };

@@ -16,11 +16,11 @@ using namespace tessaly::ui;
 
 namespace {
 
-constexpr int kListPointTenths = 80;    // the list's 8-point font
-constexpr int kSelectedEdge = 2;        // unscaled edge of the selected-row image
-constexpr int kMenuEdge = 2;            // unscaled edge of the context menu images
-constexpr int kWheelRows = 3;           // rows scrolled per wheel notch
-constexpr double kBarCorner = 4;        // the progress bar's 8 x 8 corners
+constexpr int kListPointTenths = 80;  // the list's 8-point font
+constexpr int kSelectedEdge = 2;      // unscaled edge of the selected-row image
+constexpr int kMenuEdge = 2;          // unscaled edge of the context menu images
+constexpr int kWheelRows = 3;         // rows scrolled per wheel notch
+constexpr double kBarCorner = 4;      // the progress bar's 8 x 8 corners
 constexpr Color kNameColor{0, 0, 0};
 constexpr Color kBarFrame{200, 200, 200};
 constexpr Color kBarTrack{182, 225, 254};
@@ -55,9 +55,12 @@ CSkinListCtrl::CSkinListCtrl(CDlg_Main& main)
       main_(main),
       endpoint_(model_,
                 [this](int row, bool statusIconOnly) {
-                    if (row < 0) invalidate();
-                    else if (statusIconOnly) repaintStatusIcon(row);
-                    else repaintRow(row);
+                    if (row < 0)
+                        invalidate();
+                    else if (statusIconOnly)
+                        repaintStatusIcon(row);
+                    else
+                        repaintRow(row);
                 }),
       font_{main.FaceName, kListPointTenths} {
     const std::string folder = main.res("ListCtrl/");
@@ -90,7 +93,9 @@ RowIconSizes CSkinListCtrl::iconSizes() const {
     return {remove_.normal.size(), pdf_.normal.size(), doc_.normal.size(), search_.normal.size(), waiting_.size()};
 }
 
-Rect CSkinListCtrl::rowRect(int row) const { return {0, row * kListRowHeight - scroll_, kListSize.width, kListRowHeight}; }
+Rect CSkinListCtrl::rowRect(int row) const {
+    return {0, row * kListRowHeight - scroll_, kListSize.width, kListRowHeight};
+}
 
 RowLayout CSkinListCtrl::rowLayout(int row) const { return layoutListRow(row * kListRowHeight - scroll_, iconSizes()); }
 
@@ -125,9 +130,12 @@ void CSkinListCtrl::ensureVisible(int row) {
         return;
     }
     const int top = row * kListRowHeight;
-    if (top < scroll_) scrollTo(top);
-    else if (top + kListRowHeight > scroll_ + kListSize.height) scrollTo(top + kListRowHeight - kListSize.height);
-    else scrollTo(scroll_);
+    if (top < scroll_)
+        scrollTo(top);
+    else if (top + kListRowHeight > scroll_ + kListSize.height)
+        scrollTo(top + kListRowHeight - kListSize.height);
+    else
+        scrollTo(scroll_);
 }
 
 const Image& CSkinListCtrl::iconImage(const IconSet& icons, const Rect& where, int row, bool enabled) const {
@@ -155,7 +163,8 @@ void CSkinListCtrl::paintRow(cairo_t* cr, int row) {
     iconImage(pdf_, at.pdf, row, true).draw(cr, at.pdf.x, at.pdf.y);
     drawText(cr, column(list_column::kFileName), nameStyle, at.name);
     drawText(cr, pageLineText(column(list_column::kPageCount), column(list_column::kFileSize)), greyStyle, at.pageLine);
-    if (const auto fill = progressFill(column(list_column::kIndicator), column(list_column::kStatus), at.progress.width)) {
+    if (const auto fill =
+            progressFill(column(list_column::kIndicator), column(list_column::kStatus), at.progress.width)) {
         const Rect& bar = at.progress;
         roundedBar(cr, bar.x + 0.5, bar.y + 0.5, bar.width - 1, bar.height - 1);
         setColor(cr, kBarTrack);
@@ -176,7 +185,8 @@ void CSkinListCtrl::paintRow(cairo_t* cr, int row) {
     if (status.find("success") != std::string::npos) statusIcon = &success_;
     // A failed row waits like a ready one; every other status is a converting row.
     else if (status.find("ready") == std::string::npos && status.find("failed") == std::string::npos)
-        statusIcon = &frames_[static_cast<size_t>(std::clamp(main_.Batch.AnimationFrame.load(), 0, kAnimationFrames - 1))];
+        statusIcon =
+            &frames_[static_cast<size_t>(std::clamp(main_.Batch.AnimationFrame.load(), 0, kAnimationFrames - 1))];
     statusIcon->draw(cr, at.statusIcon.x, at.statusIcon.y);
     drawText(cr, column(list_column::kPageRange), greyStyle, at.pageRange);
     drawText(cr, column(list_column::kIndicator), greyStyle, at.indicator);
@@ -230,8 +240,10 @@ gboolean CSkinListCtrl::onPress(GtkWidget*, GdkEventButton* event, gpointer self
     // range when it loses the focus) before the click acts.
     list->grabFocus();
     const int x = static_cast<int>(event->x), y = static_cast<int>(event->y);
-    if (event->button == GDK_BUTTON_PRIMARY) list->leftPress(x, y, event->state);
-    else if (event->button == GDK_BUTTON_SECONDARY) list->rightPress(x, y);
+    if (event->button == GDK_BUTTON_PRIMARY)
+        list->leftPress(x, y, event->state);
+    else if (event->button == GDK_BUTTON_SECONDARY)
+        list->rightPress(x, y);
     return TRUE;
 }
 
@@ -271,7 +283,8 @@ void CSkinListCtrl::leftPress(int x, int y, unsigned modifiers) {
                     if (!output.empty()) queue.send(main_.targetId(), Message{WM_OPEN_PATH, kOpenPathOpen, 0, output});
                     break;
                 case RowIcon::Reveal:
-                    if (!output.empty()) queue.send(main_.targetId(), Message{WM_OPEN_PATH, kOpenPathReveal, 0, output});
+                    if (!output.empty())
+                        queue.send(main_.targetId(), Message{WM_OPEN_PATH, kOpenPathReveal, 0, output});
                     break;
             }
         }
@@ -335,23 +348,16 @@ void CSkinListCtrl::onCommand(int command, int row) {
     const std::string source = chosen.empty() ? model_.text(row, list_column::kFile) : chosen;
     const std::string output = model_.text(row, list_column::kFileDst);
     switch (command) {
-        case kCommandDelete:
-            main_.removeItem(row);
-            break;
-        case kCommandOpenSource:
-            queue.send(main_.targetId(), Message{WM_OPEN_PATH, kOpenPathOpen, 0, source});
-            break;
+        case kCommandDelete: main_.removeItem(row); break;
+        case kCommandOpenSource: queue.send(main_.targetId(), Message{WM_OPEN_PATH, kOpenPathOpen, 0, source}); break;
         case kCommandOpenSourceFolder:
             queue.send(main_.targetId(), Message{WM_OPEN_PATH, kOpenPathReveal, 0, source});
             break;
-        case kCommandOpenOutput:
-            queue.send(main_.targetId(), Message{WM_OPEN_PATH, kOpenPathOpen, 0, output});
-            break;
+        case kCommandOpenOutput: queue.send(main_.targetId(), Message{WM_OPEN_PATH, kOpenPathOpen, 0, output}); break;
         case kCommandOpenOutputFolder:
             queue.send(main_.targetId(), Message{WM_OPEN_PATH, kOpenPathReveal, 0, output});
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -384,12 +390,18 @@ gboolean CSkinListCtrl::onKey(GtkWidget*, GdkEventKey* event, gpointer self) {
     const int focused = list->model_.focusedRow();
     const int page = kListSize.height / kListRowHeight;
     switch (event->keyval) {
-        case GDK_KEY_Up: case GDK_KEY_KP_Up: list->moveSelection(focused < 0 ? 0 : focused - 1); return TRUE;
-        case GDK_KEY_Down: case GDK_KEY_KP_Down: list->moveSelection(focused + 1); return TRUE;
-        case GDK_KEY_Page_Up: case GDK_KEY_KP_Page_Up: list->moveSelection(focused - page); return TRUE;
-        case GDK_KEY_Page_Down: case GDK_KEY_KP_Page_Down: list->moveSelection(focused + page); return TRUE;
-        case GDK_KEY_Home: case GDK_KEY_KP_Home: list->moveSelection(0); return TRUE;
-        case GDK_KEY_End: case GDK_KEY_KP_End: list->moveSelection(list->model_.rowCount() - 1); return TRUE;
+        case GDK_KEY_Up:
+        case GDK_KEY_KP_Up: list->moveSelection(focused < 0 ? 0 : focused - 1); return TRUE;
+        case GDK_KEY_Down:
+        case GDK_KEY_KP_Down: list->moveSelection(focused + 1); return TRUE;
+        case GDK_KEY_Page_Up:
+        case GDK_KEY_KP_Page_Up: list->moveSelection(focused - page); return TRUE;
+        case GDK_KEY_Page_Down:
+        case GDK_KEY_KP_Page_Down: list->moveSelection(focused + page); return TRUE;
+        case GDK_KEY_Home:
+        case GDK_KEY_KP_Home: list->moveSelection(0); return TRUE;
+        case GDK_KEY_End:
+        case GDK_KEY_KP_End: list->moveSelection(list->model_.rowCount() - 1); return TRUE;
         default: return FALSE;
     }
 }

@@ -67,7 +67,8 @@ private:
     static gboolean onKey(GtkWidget*, GdkEventKey* event, gpointer self);
 
     void paintRow(cairo_t* cr, int row);
-    const tessaly::ui::Image& iconImage(const IconSet& icons, const tessaly::ui::Rect& where, int row, bool enabled) const;
+    const tessaly::ui::Image& iconImage(const IconSet& icons, const tessaly::ui::Rect& where, int row,
+                                        bool enabled) const;
     RowIconSizes iconSizes() const;
     void leftPress(int x, int y, unsigned modifiers);
     void rightPress(int x, int y);
@@ -87,11 +88,11 @@ private:
     IconSet remove_, pdf_, doc_, search_;
     tessaly::ui::Image waiting_, success_;
     std::array<tessaly::ui::Image, kAnimationFrames> frames_;
-    int scroll_ = 0;          // pixels of content above the window
-    int hoverRow_ = -1;       // row under the pointer
-    int pointerX_ = -1;       // pointer in list window coordinates
+    int scroll_ = 0;     // pixels of content above the window
+    int hoverRow_ = -1;  // row under the pointer
+    int pointerX_ = -1;  // pointer in list window coordinates
     int pointerY_ = -1;
-    bool pressed_ = false;    // left button held down over the list
-    int anchorRow_ = -1;      // where a Shift range starts
+    bool pressed_ = false;        // left button held down over the list
+    int anchorRow_ = -1;          // where a Shift range starts
     int contextRowPending_ = -1;  // row right-clicked; its menu opens when the button is released
 };

@@ -26,8 +26,10 @@ std::vector<std::string> CTessalyApp::filesFromCommandLine(int argc, char** argv
             continue;
         }
         if (!optionsEnded && argument[0] == '-') continue;  // GTK's own options were taken out already
-        if (argument[0] == '/' || currentFolder.empty()) files.push_back(argument);
-        else files.push_back(currentFolder + (currentFolder.back() == '/' ? "" : "/") + argument);
+        if (argument[0] == '/' || currentFolder.empty())
+            files.push_back(argument);
+        else
+            files.push_back(currentFolder + (currentFolder.back() == '/' ? "" : "/") + argument);
     }
     return files;
 }
@@ -55,8 +57,10 @@ int CTessalyApp::run(int argc, char** argv) {
     int exitCode = 0;
     {
         CDlg_Main dialog(filesFromCommandLine(argc, argv, currentFolder));
-        if (dialog.initialize()) dialog.runModal();
-        else exitCode = 1;
+        if (dialog.initialize())
+            dialog.runModal();
+        else
+            exitCode = 1;
     }
     tessaly::ui::MessageQueue::shared().shutdown();
     return exitCode;

@@ -12,15 +12,15 @@ namespace {
 // Template size 304 x 66 dialog units.
 constexpr Size kClientSize{dialogUnitsToPixelsX(304), dialogUnitsToPixelsY(66)};
 constexpr int kCheckLeft = 30;
-constexpr int kRowTop = 18;            // the check box row
+constexpr int kRowTop = 18;  // the check box row
 constexpr int kRowHeight = 22;
-constexpr int kLabelGap = 8;           // between the box and its label
+constexpr int kLabelGap = 8;  // between the box and its label
 constexpr int kLabelWidth = 300;
-constexpr int kLineY = 50;             // the separator line from (30, 50) to (400, 50)
+constexpr int kLineY = 50;  // the separator line from (30, 50) to (400, 50)
 constexpr int kLineLeft = 30;
 constexpr int kLineRight = 400;
-constexpr int kButtonRight = 30;       // OK button's distance from the right edge
-constexpr int kButtonBottom = 14;      // and from the bottom edge
+constexpr int kButtonRight = 30;   // OK button's distance from the right edge
+constexpr int kButtonBottom = 14;  // and from the bottom edge
 constexpr Color kLineColor{209, 209, 209};
 constexpr Color kLabelColor{90, 90, 90};
 
@@ -35,9 +35,9 @@ Dlg_MoreSetting::Dlg_MoreSetting(CDlg_Main& main)
     client().place(*check_, {kCheckLeft, kRowTop + (kRowHeight - box.height) / 2, 0, 0});
     check_->setOnClick([this] { onCheckToggled(); });
 
-    label_ = client().add<Label>({kCheckLeft + box.width + kLabelGap, kRowTop, kLabelWidth, kRowHeight},
-                                 "Open file after converted",
-                                 TextStyle{main.MainFont, kLabelColor, HAlign::Left, true});
+    label_ =
+        client().add<Label>({kCheckLeft + box.width + kLabelGap, kRowTop, kLabelWidth, kRowHeight},
+                            "Open file after converted", TextStyle{main.MainFont, kLabelColor, HAlign::Left, true});
     label_->setOnClick([this] { check_->click(); });
 
     ok_ = client().add<ImageButton>({});
@@ -82,8 +82,10 @@ void Dlg_MoreSetting::accept() {
 
 void Dlg_MoreSetting::onDialogKey(bool acceptKey) {
     // Enter is the OK button; Escape closes like the window's close button (nothing is saved).
-    if (acceptKey) accept();
-    else requestClose();
+    if (acceptKey)
+        accept();
+    else
+        requestClose();
 }
 
 void Dlg_MoreSetting::paintClient(cairo_t* cr, Size size) {

@@ -34,6 +34,6 @@ private:
     tessaly::ui::Label* label_;
     tessaly::ui::ImageButton* ok_;
     // State of the hidden controls behind the compatibility values.
-    bool formatFirstOption_ = true;   // the first of the hidden option pair
-    int separatorEntry_ = 0;          // 0 "Separate By Comma(,)", 1 "Separate By Dot(.)"
+    bool formatFirstOption_ = true;  // the first of the hidden option pair
+    int separatorEntry_ = 0;         // 0 "Separate By Comma(,)", 1 "Separate By Dot(.)"
 };

@@ -25,8 +25,7 @@ FileListEndpoint::FileListEndpoint(FileListModel& model, ChangeCallback changed)
 std::intptr_t FileListEndpoint::handleMessage(const Message& message) {
     const int row = static_cast<int>(message.wParam);
     switch (message.id) {
-        case LVM_GETITEMCOUNT:
-            return model_.rowCount();
+        case LVM_GETITEMCOUNT: return model_.rowCount();
         case LVM_GETITEMTEXT: {
             auto* request = reinterpret_cast<ListTextRequest*>(message.lParam);
             if (!request || !model_.validRow(row)) return 0;
@@ -47,7 +46,8 @@ std::intptr_t FileListEndpoint::handleMessage(const Message& message) {
             auto* request = reinterpret_cast<ListTaskIdsRequest*>(message.lParam);
             if (!request) return 0;
             for (int taskRow = 0; taskRow < model_.rowCount(); ++taskRow)
-                request->taskIds.push_back(std::atoi(trimWhiteSpace(model_.text(taskRow, list_column::kTaskId)).c_str()));
+                request->taskIds.push_back(
+                    std::atoi(trimWhiteSpace(model_.text(taskRow, list_column::kTaskId)).c_str()));
             return 1;
         }
         case LVM_GETTASKROW: {
@@ -65,8 +65,7 @@ std::intptr_t FileListEndpoint::handleMessage(const Message& message) {
             if (!model_.validRow(row)) return 0;
             if (changed_) changed_(row, true);
             return 1;
-        default:
-            return 0;
+        default: return 0;
     }
 }
 
@@ -77,19 +76,22 @@ int FileListAccess::rowCount() const {
 std::string FileListAccess::text(int row, int column) const {
     if (row < 0) return {};
     ListTextRequest request{column, {}};
-    MessageQueue::shared().send(list_, Message{LVM_GETITEMTEXT, static_cast<std::uintptr_t>(row),
-                                               reinterpret_cast<std::intptr_t>(&request), {}});
+    MessageQueue::shared().send(
+        list_,
+        Message{LVM_GETITEMTEXT, static_cast<std::uintptr_t>(row), reinterpret_cast<std::intptr_t>(&request), {}});
     return request.text;
 }
 
 bool FileListAccess::setText(int row, int column, const std::string& value) const {
     if (row < 0) return false;
-    return MessageQueue::shared().send(list_, Message{LVM_SETITEMTEXT, static_cast<std::uintptr_t>(row), column, value}) != 0;
+    return MessageQueue::shared().send(list_,
+                                       Message{LVM_SETITEMTEXT, static_cast<std::uintptr_t>(row), column, value}) != 0;
 }
 
 bool FileListAccess::setTextForTask(int taskId, int column, const std::string& value) const {
     if (taskId < 0) return false;
-    return MessageQueue::shared().send(list_, Message{LVM_SETTASKITEMTEXT, static_cast<std::uintptr_t>(taskId), column, value}) != 0;
+    return MessageQueue::shared().send(
+               list_, Message{LVM_SETTASKITEMTEXT, static_cast<std::uintptr_t>(taskId), column, value}) != 0;
 }
 
 std::vector<int> FileListAccess::taskIds() const {
@@ -101,8 +103,9 @@ std::vector<int> FileListAccess::taskIds() const {
 std::optional<ListRowColumns> FileListAccess::rowForTask(int taskId) const {
     if (taskId < 0) return std::nullopt;
     ListTaskRowRequest request;
-    MessageQueue::shared().send(list_, Message{LVM_GETTASKROW, static_cast<std::uintptr_t>(taskId),
-                                               reinterpret_cast<std::intptr_t>(&request), {}});
+    MessageQueue::shared().send(
+        list_,
+        Message{LVM_GETTASKROW, static_cast<std::uintptr_t>(taskId), reinterpret_cast<std::intptr_t>(&request), {}});
     if (!request.found) return std::nullopt;
     return request.columns;
 }

@@ -12,20 +12,20 @@ using tessaly::ui::Size;
 
 namespace {
 
-constexpr int kCellShift = 5;          // every cell is drawn 5 pixels right of its left edge
-constexpr int kPdfGap = 2;             // between the remove icon's room and the PDF icon
-constexpr int kTextGap = 8;            // between the PDF icon and the texts
-constexpr int kTextTop = 8;            // texts start 8 pixels below the row's top
-constexpr int kLineStep = 20;          // the second line is 20 pixels lower
-constexpr int kNameWidth = 200;        // the name is cut with an ellipsis here
+constexpr int kCellShift = 5;    // every cell is drawn 5 pixels right of its left edge
+constexpr int kPdfGap = 2;       // between the remove icon's room and the PDF icon
+constexpr int kTextGap = 8;      // between the PDF icon and the texts
+constexpr int kTextTop = 8;      // texts start 8 pixels below the row's top
+constexpr int kLineStep = 20;    // the second line is 20 pixels lower
+constexpr int kNameWidth = 200;  // the name is cut with an ellipsis here
 constexpr int kLineHeight = 16;
-constexpr int kBarLeft = 130;          // the progress bar runs from 130 to 380 pixels right of the text start
+constexpr int kBarLeft = 130;  // the progress bar runs from 130 to 380 pixels right of the text start
 constexpr int kBarRight = 380;
-constexpr int kBarTop = 3;             // and from 3 to 14 pixels below the second line's top
+constexpr int kBarTop = 3;  // and from 3 to 14 pixels below the second line's top
 constexpr int kBarBottom = 14;
-constexpr int kStatusIconLeft = 16;    // the status icon starts 16 pixels left of the page range cell
-constexpr int kOutputIconLeft = 65;    // the output icon starts 65 pixels into the status cell
-constexpr int kRevealGap = 8;          // between the output and the reveal icon
+constexpr int kStatusIconLeft = 16;  // the status icon starts 16 pixels left of the page range cell
+constexpr int kOutputIconLeft = 65;  // the output icon starts 65 pixels into the status cell
+constexpr int kRevealGap = 8;        // between the output and the reveal icon
 
 // Left edges of the visible columns (0, 3, 4, 6): each starts where the previous visible one ends.
 int columnLeft(int column) {
@@ -51,13 +51,16 @@ RowLayout layoutListRow(int top, const RowIconSizes& icons) {
 
     const int rangeCell = columnLeft(list_column::kPageRange) + kCellShift;
     layout.statusIcon = {rangeCell - kStatusIconLeft, top + kTextTop, icons.status.width, icons.status.height};
-    layout.pageRange = {rangeCell, top + kTextTop, kListColumnWidths[list_column::kPageRange] - kCellShift, kLineHeight};
+    layout.pageRange = {rangeCell, top + kTextTop, kListColumnWidths[list_column::kPageRange] - kCellShift,
+                        kLineHeight};
     const int indicatorCell = columnLeft(list_column::kIndicator) + kCellShift;
-    layout.indicator = {indicatorCell, top + kTextTop, kListColumnWidths[list_column::kIndicator] - kCellShift, kLineHeight};
+    layout.indicator = {indicatorCell, top + kTextTop, kListColumnWidths[list_column::kIndicator] - kCellShift,
+                        kLineHeight};
 
     const int statusCell = columnLeft(list_column::kStatus) + kCellShift;
     layout.status = {statusCell, top + kTextTop, kOutputIconLeft, kLineHeight};
-    layout.output = {statusCell + kOutputIconLeft, centred(top, icons.output.height), icons.output.width, icons.output.height};
+    layout.output = {statusCell + kOutputIconLeft, centred(top, icons.output.height), icons.output.width,
+                     icons.output.height};
     layout.reveal = {layout.output.right() + kRevealGap, centred(top, icons.reveal.height), icons.reveal.width,
                      icons.reveal.height};
     return layout;

@@ -17,7 +17,7 @@ struct RowIconSizes {
 };
 
 struct RowLayout {
-    tessaly::ui::Rect remove;      // drawn on the selected and the hovered row; its room is kept on every row
+    tessaly::ui::Rect remove;  // drawn on the selected and the hovered row; its room is kept on every row
     tessaly::ui::Rect pdf;
     tessaly::ui::Rect name;        // first line, cut with an ellipsis at 200 pixels
     tessaly::ui::Rect pageLine;    // second line, 20 pixels lower
@@ -26,8 +26,8 @@ struct RowLayout {
     tessaly::ui::Rect pageRange;
     tessaly::ui::Rect indicator;
     tessaly::ui::Rect status;
-    tessaly::ui::Rect output;      // the converted file
-    tessaly::ui::Rect reveal;      // show the converted file in the file manager
+    tessaly::ui::Rect output;  // the converted file
+    tessaly::ui::Rect reveal;  // show the converted file in the file manager
 };
 
 // The layout of a row whose top edge is at `top` (list coordinates).

@@ -15,7 +15,8 @@ MainLayout computeMainLayout(const MainMetrics& metrics, bool optionPanelShown) 
     layout.caption = {0, 0, width, metrics.captionHeight};
     layout.status = Rect::fromEdges(0, height - metrics.statusHeight, width, height);
     layout.optionVisible = optionPanelShown;
-    layout.option = Rect::fromEdges(width - metrics.optionWidth, metrics.captionHeight, width, height - metrics.statusHeight);
+    layout.option =
+        Rect::fromEdges(width - metrics.optionWidth, metrics.captionHeight, width, height - metrics.statusHeight);
     const int listRight = optionPanelShown ? width - metrics.optionWidth - 1 : width - 1;
     layout.listArea = Rect::fromEdges(1, metrics.captionHeight, listRight, height - metrics.statusHeight);
     return layout;
@@ -49,7 +50,7 @@ ShadowPlaces placeShadows(Point topLeft, Size client, int leftWidth, int rightWi
 }
 
 int osFontFlagForVersion(const std::string& version) {
-    constexpr int kDefaultFlag = 1;   // also what "5.1" gives
+    constexpr int kDefaultFlag = 1;  // also what "5.1" gives
     constexpr int kWindows7Flag = 3;
     return version == "6.1" ? kWindows7Flag : kDefaultFlag;
 }

@@ -13,10 +13,10 @@ using tessaly::ui::Size;
 
 // Sizes measured when the panels are created.
 struct MainMetrics {
-    Size full;              // client size of the main dialog's template (W, H)
-    int optionWidth = 0;    // option panel client width (wo)
-    int captionHeight = 0;  // hc
-    int statusHeight = 0;   // hs
+    Size full;                                                    // client size of the main dialog's template (W, H)
+    int optionWidth = 0;                                          // option panel client width (wo)
+    int captionHeight = 0;                                        // hc
+    int statusHeight = 0;                                         // hs
     int narrowWidth() const { return full.width - optionWidth; }  // Wn
 };
 
@@ -24,12 +24,12 @@ struct MainMetrics {
 constexpr int kMainHeightTrim = 12;
 
 struct MainLayout {
-    Size window;         // (Ww, Hw)
+    Size window;  // (Ww, Hw)
     Rect caption;
     Rect status;
-    Rect option;         // meaningful while the option panel is shown
+    Rect option;  // meaningful while the option panel is shown
     bool optionVisible = false;
-    Rect listArea;       // the list, or the empty-list panel in its place
+    Rect listArea;  // the list, or the empty-list panel in its place
 };
 
 MainLayout computeMainLayout(const MainMetrics& metrics, bool optionPanelShown);

@@ -101,5 +101,6 @@ Rect fitPreview(const Rect& frame, int width, int height) {
     // Truncated, but a product that is a whole number must not lose a pixel to rounding (792 × 144/792).
     const int drawnWidth = static_cast<int>(width * scale + kWholePixelTolerance);
     const int drawnHeight = static_cast<int>(height * scale + kWholePixelTolerance);
-    return {inner.x + (inner.width - drawnWidth) / 2, inner.y + (inner.height - drawnHeight) / 2, drawnWidth, drawnHeight};
+    return {inner.x + (inner.width - drawnWidth) / 2, inner.y + (inner.height - drawnHeight) / 2, drawnWidth,
+            drawnHeight};
 }

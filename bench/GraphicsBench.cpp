@@ -99,10 +99,9 @@ std::string pathPage(int operators) {
         count += 7;
     }
     const std::string pageObject = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>";
-    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                                        pageObject,
-                                        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
-                                            "\nendstream"};
+    std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", pageObject,
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"};
     std::string pdf = "%PDF-1.7\n";
     std::vector<size_t> offsets;
     for (size_t i = 0; i < objects.size(); ++i) {
@@ -144,11 +143,16 @@ int convert(int argc, char** argv) {
     std::string outputRoot;
     std::string source;
     for (int i = 0; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--no-text")) text = false;
-        else if (!std::strcmp(argv[i], "--no-images")) images = false;
-        else if (!std::strcmp(argv[i], "--no-vectors")) vectors = false;
-        else if (!std::strcmp(argv[i], "-o") && i + 1 < argc) outputRoot = argv[++i];
-        else source = argv[i];
+        if (!std::strcmp(argv[i], "--no-text"))
+            text = false;
+        else if (!std::strcmp(argv[i], "--no-images"))
+            images = false;
+        else if (!std::strcmp(argv[i], "--no-vectors"))
+            vectors = false;
+        else if (!std::strcmp(argv[i], "-o") && i + 1 < argc)
+            outputRoot = argv[++i];
+        else
+            source = argv[i];
     }
     if (source.empty() || outputRoot.empty()) return 2;
     setErrorCallback(quietErrors);
@@ -174,9 +178,11 @@ int convert(int argc, char** argv) {
 int main(int argc, char** argv) {
     KSSetTraceEnabled(false);
     if (argc >= 2 && !std::strcmp(argv[1], "pages")) return benchPages(argc - 2, argv + 2);
-    if (argc >= 2 && !std::strcmp(argv[1], "paths")) return benchPaths(argc >= 3 ? std::atoi(argv[2]) : kDefaultPathOperators);
+    if (argc >= 2 && !std::strcmp(argv[1], "paths"))
+        return benchPaths(argc >= 3 ? std::atoi(argv[2]) : kDefaultPathOperators);
     if (argc >= 2 && !std::strcmp(argv[1], "convert")) return convert(argc - 2, argv + 2);
-    std::fprintf(stderr, "usage: bench_graphics pages FILE.pdf... | paths [COUNT] | convert [--no-text] [--no-images] "
-                         "[--no-vectors] -o DIR FILE.pdf\n");
+    std::fprintf(stderr,
+                 "usage: bench_graphics pages FILE.pdf... | paths [COUNT] | convert [--no-text] [--no-images] "
+                 "[--no-vectors] -o DIR FILE.pdf\n");
     return 2;
 }

@@ -84,8 +84,10 @@ int recognise(int argc, char** argv) {
     bool words = false;
     int first = 0;
     for (; first < argc && argv[first][0] == '-'; ++first) {
-        if (std::strcmp(argv[first], "--words") == 0) words = true;
-        else if (std::strcmp(argv[first], "--lang") == 0 && first + 1 < argc) languages = argv[++first];
+        if (std::strcmp(argv[first], "--words") == 0)
+            words = true;
+        else if (std::strcmp(argv[first], "--lang") == 0 && first + 1 < argc)
+            languages = argv[++first];
     }
     const std::string work = platform::makePrivateTempFolder("tessaly-bench-ocr-");
     ocr::OcrEngine engine(languages);

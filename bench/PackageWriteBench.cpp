@@ -48,15 +48,12 @@ constexpr int kPageHeightEmu = 10058400;
 // Buffer for standard error with --buffered-trace, in bytes.
 constexpr std::size_t kTraceBufferSize = 1 << 20;
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-std::string number(long long value) {
-    return std::to_string(value);
-}
+std::string number(long long value) { return std::to_string(value); }
 
-void writeEmpty(KSXMLFileWriter& w, const char* name, std::initializer_list<std::pair<const char*, std::string>> attributes) {
+void writeEmpty(KSXMLFileWriter& w, const char* name,
+                std::initializer_list<std::pair<const char*, std::string>> attributes) {
     w.writeStartElement(name);
     for (const auto& [attribute, value] : attributes) {
         w.writeAttribute(attribute, value.c_str());
@@ -66,7 +63,8 @@ void writeEmpty(KSXMLFileWriter& w, const char* name, std::initializer_list<std:
 
 void writeTransform(KSXMLFileWriter& w, int index) {
     w.writeStartElement("a:xfrm");
-    writeEmpty(w, "a:off", {{"x", number(index * 12700 % kPageWidthEmu)}, {"y", number(index * 25400 % kPageHeightEmu)}});
+    writeEmpty(w, "a:off",
+               {{"x", number(index * 12700 % kPageWidthEmu)}, {"y", number(index * 25400 % kPageHeightEmu)}});
     writeEmpty(w, "a:ext", {{"cx", number(2540000 + index)}, {"cy", number(381000 + index)}});
     w.writeEndElement();
 }
@@ -195,7 +193,8 @@ void writePicture(KSXMLFileWriter& w, int id) {
 }
 
 void writeSlide(const KSString& packageFolder, int slide, int shapes) {
-    const KSString path = tessaly::pptx::partPath(packageFolder, KSString(KSFormat, "ppt/slides/slide%d.xml", slide).c_str());
+    const KSString path =
+        tessaly::pptx::partPath(packageFolder, KSString(KSFormat, "ppt/slides/slide%d.xml", slide).c_str());
     XMLPartFile part(path);
     KSXMLFileWriter& w = part.writer();
     w.declareNamespace("a", tessaly::pptx::kDrawingMLNamespace);
@@ -223,8 +222,8 @@ void writeSlide(const KSString& packageFolder, int slide, int shapes) {
     }
     w.writeEndDocument();
 
-    const KSString rels = tessaly::pptx::partPath(packageFolder,
-                                                  KSString(KSFormat, "ppt/slides/_rels/slide%d.xml.rels", slide).c_str());
+    const KSString rels =
+        tessaly::pptx::partPath(packageFolder, KSString(KSFormat, "ppt/slides/_rels/slide%d.xml.rels", slide).c_str());
     XMLPartFile relsPart(rels);
     KSXMLFileWriter& r = relsPart.writer();
     r.writeStartElement("Relationships");
@@ -289,7 +288,8 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--keep") == 0) {
             keep = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--slides N] [--shapes M] [--trace] [--buffered-trace] [--keep]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--slides N] [--shapes M] [--trace] [--buffered-trace] [--keep]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -334,8 +334,11 @@ int main(int argc, char** argv) {
     const long long zipBytes = tessaly::platform::fileSize(zipPath);
 
     std::printf("package: %d slides x %d shapes, %.1f MB of slide XML, archive %.1f MB%s\n", slides, shapes,
-                static_cast<double>(slideBytes) / 1e6, static_cast<double>(zipBytes) / 1e6, zipped ? "" : " (zip FAILED)");
-    std::printf("trace lines: %s\n", !trace ? "off" : bufferedTrace ? "on (standard error, buffered)" : "on (standard error)");
+                static_cast<double>(slideBytes) / 1e6, static_cast<double>(zipBytes) / 1e6,
+                zipped ? "" : " (zip FAILED)");
+    std::printf("trace lines: %s\n", !trace          ? "off"
+                                     : bufferedTrace ? "on (standard error, buffered)"
+                                                     : "on (standard error)");
     std::printf("write slides (KSXMLFileWriter): %8.3f s\n", slideSeconds);
     std::printf("  same bytes, one write per file: %8.3f s\n", floorSeconds);
     std::printf("write package parts:            %8.3f s\n", partsSeconds);

@@ -66,8 +66,8 @@ void printRecords(const TextRecordList& records) {
     for (std::size_t i = 0; i < records.size(); ++i) {
         const CKS_TextFontInfo* r = records[i];
         std::printf("R\t%zu\t%s\t%.9g\t%.9g\t%.9g\t%.9g\t%.9g\t%.9g\t%.9g\t%.9g\t%.9g\t%.9g\t%d\n", i,
-                    printable(r->text).c_str(), r->x, r->baseline, r->top, r->bottom, r->emTop, r->emBottom,
-                    r->width, r->height, r->fontSize, r->rotation, r->mirrored);
+                    printable(r->text).c_str(), r->x, r->baseline, r->top, r->bottom, r->emTop, r->emBottom, r->width,
+                    r->height, r->fontSize, r->rotation, r->mirrored);
     }
 }
 

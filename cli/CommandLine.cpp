@@ -112,39 +112,41 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& commandLin
 }
 
 void printSynopsis(std::FILE* out) {
-    std::fputs("usage: tessaly-convert [-o DIR] [-p RANGE] [--password-file F] [-j N] [--no-ocr | --ocr-lang L]\n"
-               "                       [--json | -q] [--trace] FILE.pdf...\n"
-               "       tessaly-convert --help | --version\n",
-               out);
+    std::fputs(
+        "usage: tessaly-convert [-o DIR] [-p RANGE] [--password-file F] [-j N] [--no-ocr | --ocr-lang L]\n"
+        "                       [--json | -q] [--trace] FILE.pdf...\n"
+        "       tessaly-convert --help | --version\n",
+        out);
 }
 
 void printUsage(std::FILE* out) {
     printSynopsis(out);
-    std::fputs("Converts each PDF into a PowerPoint package and prints the package's path.\n"
-               "  -o DIR              put each document's folder in DIR (default: beside the PDF)\n"
-               "  -p RANGE            pages to convert, for example 1,3,5-9 (default: all pages)\n"
-               "  --password-file F   password for encrypted PDFs: the first line of F\n"
-               "                      (else $TESSALY_PASSWORD, else asked for on the terminal)\n"
-               "  -j N                convert N files at the same time\n"
-               "  --ocr-lang L        languages of scanned pages, whose text is recognised: Tesseract\n"
-               "                      codes joined by +, for example eng+deu (default: eng)\n"
-               "  --no-ocr            keep scanned pages as pictures, without recognising their text\n"
-               "  --json              print one JSON object a line per file instead of the path:\n"
-               "                      input, ok, output, pages, slides, seconds and per_page\n"
-               "                      (page, slide, text_boxes, pictures, freeforms, left_out and\n"
-               "                      ocr for a recognised scanned page); or input,\n"
-               "                      ok and error for a file that failed\n"
-               "  -q, --quiet         print no paths and no progress bar (failures still go to\n"
-               "                      standard error)\n"
-               "  --trace             show trace lines and the PDF reader's messages\n"
-               "  -h, --help          show this help\n"
-               "  --version           show the version\n"
-               "Each document gets a folder DIR/NAME/ with NAME_YYYYmmddHHMMSS.pptx in it.\n"
-               "Exit status: 0 all converted, 1 some file failed, 2 usage error.\n"
-               "Examples:\n"
-               "  tessaly-convert -o slides -p 1-3 report.pdf\n"
-               "  tessaly-convert --json -j 2 -o out *.pdf | jq -r 'select(.ok) | .output'\n",
-               out);
+    std::fputs(
+        "Converts each PDF into a PowerPoint package and prints the package's path.\n"
+        "  -o DIR              put each document's folder in DIR (default: beside the PDF)\n"
+        "  -p RANGE            pages to convert, for example 1,3,5-9 (default: all pages)\n"
+        "  --password-file F   password for encrypted PDFs: the first line of F\n"
+        "                      (else $TESSALY_PASSWORD, else asked for on the terminal)\n"
+        "  -j N                convert N files at the same time\n"
+        "  --ocr-lang L        languages of scanned pages, whose text is recognised: Tesseract\n"
+        "                      codes joined by +, for example eng+deu (default: eng)\n"
+        "  --no-ocr            keep scanned pages as pictures, without recognising their text\n"
+        "  --json              print one JSON object a line per file instead of the path:\n"
+        "                      input, ok, output, pages, slides, seconds and per_page\n"
+        "                      (page, slide, text_boxes, pictures, freeforms, left_out and\n"
+        "                      ocr for a recognised scanned page); or input,\n"
+        "                      ok and error for a file that failed\n"
+        "  -q, --quiet         print no paths and no progress bar (failures still go to\n"
+        "                      standard error)\n"
+        "  --trace             show trace lines and the PDF reader's messages\n"
+        "  -h, --help          show this help\n"
+        "  --version           show the version\n"
+        "Each document gets a folder DIR/NAME/ with NAME_YYYYmmddHHMMSS.pptx in it.\n"
+        "Exit status: 0 all converted, 1 some file failed, 2 usage error.\n"
+        "Examples:\n"
+        "  tessaly-convert -o slides -p 1-3 report.pdf\n"
+        "  tessaly-convert --json -j 2 -o out *.pdf | jq -r 'select(.ok) | .output'\n",
+        out);
 }
 
 void printVersion(std::FILE* out, const char* version) { std::fprintf(out, "tessaly-convert %s\n", version); }

@@ -12,17 +12,17 @@
 namespace tessaly::cli {
 
 struct CommandLine {
-    std::string outputRoot;    // -o: folder for the per-document folders; empty: beside each PDF
-    std::string pageRange;     // -p: page range text as the page-range parser reads it
-    std::string passwordFile;  // --password-file: file whose first line is the password
-    int jobs = 1;              // -j: files converted at the same time, each in its own process
-    bool trace = false;        // --trace: the object family's trace lines and the PDF core's messages
-    bool json = false;         // --json: one JSON object a line per file instead of the paths
-    bool ocr = true;           // --no-ocr turns off the text recognition of scanned pages
+    std::string outputRoot;            // -o: folder for the per-document folders; empty: beside each PDF
+    std::string pageRange;             // -p: page range text as the page-range parser reads it
+    std::string passwordFile;          // --password-file: file whose first line is the password
+    int jobs = 1;                      // -j: files converted at the same time, each in its own process
+    bool trace = false;                // --trace: the object family's trace lines and the PDF core's messages
+    bool json = false;                 // --json: one JSON object a line per file instead of the paths
+    bool ocr = true;                   // --no-ocr turns off the text recognition of scanned pages
     std::string ocrLanguages = "eng";  // --ocr-lang: Tesseract language codes joined with '+'
-    bool quiet = false;        // -q, --quiet: no paths and no progress bar; failures still on stderr
-    bool help = false;         // -h, --help
-    bool version = false;      // --version
+    bool quiet = false;                // -q, --quiet: no paths and no progress bar; failures still on stderr
+    bool help = false;                 // -h, --help
+    bool version = false;              // --version
     std::vector<std::string> files;
 };
 

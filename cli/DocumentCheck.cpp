@@ -19,8 +19,8 @@ bool readStart(const std::string& path, std::string& start, std::string& reason)
     start.resize(platform::kPdfHeaderSearchLength);
     const long got = file.open(path) ? file.read(start.data(), start.size()) : -1;
     if (got < 0) {
-        reason = file.failure() == platform::InputFailure::NotPlainFile ? kNotPlainFile
-                                                                         : std::strerror(file.errorNumber());
+        reason =
+            file.failure() == platform::InputFailure::NotPlainFile ? kNotPlainFile : std::strerror(file.errorNumber());
         return false;
     }
     start.resize(static_cast<std::size_t>(got));
@@ -57,11 +57,11 @@ DocumentCheck checkDocument(const std::string& path, const std::string& password
 std::string openFailureMessage(const std::string& path, const DocumentCheck& check) {
     std::string why;
     switch (check.result) {
-    case OpenResult::opened: return std::string();
-    case OpenResult::unreadable: why = check.reason; break;
-    case OpenResult::notPdf: why = "not a PDF file"; break;
-    case OpenResult::wrongPassword: why = "wrong password"; break;
-    case OpenResult::damaged: why = "damaged PDF"; break;
+        case OpenResult::opened: return std::string();
+        case OpenResult::unreadable: why = check.reason; break;
+        case OpenResult::notPdf: why = "not a PDF file"; break;
+        case OpenResult::wrongPassword: why = "wrong password"; break;
+        case OpenResult::damaged: why = "damaged PDF"; break;
     }
     return "cannot open " + path + ": " + why;
 }

@@ -31,18 +31,14 @@ std::string toJson(const FileResult& result) {
         object["seconds"] = std::round(result.seconds * kSecondsResolution) / kSecondsResolution;
         json pages = json::array();
         for (const SlideContent& page : result.perPage) {
-            json entry = {{"page", page.pageNumber},
-                          {"slide", page.slideNumber},
-                          {"text_boxes", page.textBoxes},
-                          {"pictures", page.pictures},
-                          {"freeforms", page.freeforms},
-                          {"left_out", page.leftOut}};
+            json entry = {{"page", page.pageNumber},   {"slide", page.slideNumber},   {"text_boxes", page.textBoxes},
+                          {"pictures", page.pictures}, {"freeforms", page.freeforms}, {"left_out", page.leftOut}};
             // Only pages whose text was recognised have the field: null would say as much for
             // every page with a text layer.
             if (page.ocrConfidence)
-                entry["ocr"] = {{"confidence", std::round(*page.ocrConfidence * kConfidenceResolution) /
-                                                   kConfidenceResolution},
-                                {"words", page.ocrWords}};
+                entry["ocr"] = {
+                    {"confidence", std::round(*page.ocrConfidence * kConfidenceResolution) / kConfidenceResolution},
+                    {"words", page.ocrWords}};
             pages.push_back(std::move(entry));
         }
         object["per_page"] = std::move(pages);

@@ -16,13 +16,13 @@
 namespace tessaly::cli {
 
 struct FileResult {
-    std::string input;   // the PDF as named on the command line
-    bool ok = false;     // a package was made
-    std::string output;  // the package's path, when ok
-    std::string error;   // one line saying why not, when not ok
-    int pages = 0;       // pages converted
-    int slides = 0;      // slides in the package
-    double seconds = 0;  // wall-clock time of the conversion
+    std::string input;                  // the PDF as named on the command line
+    bool ok = false;                    // a package was made
+    std::string output;                 // the package's path, when ok
+    std::string error;                  // one line saying why not, when not ok
+    int pages = 0;                      // pages converted
+    int slides = 0;                     // slides in the package
+    double seconds = 0;                 // wall-clock time of the conversion
     std::vector<SlideContent> perPage;  // one entry per slide
     // Objects the pages were converted without (an image beyond the bitmap limits, say), and on
     // how many pages; the package is still made. Each slide's entry gives the reasons.

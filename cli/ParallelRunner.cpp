@@ -39,8 +39,8 @@ void sendFrame(int fd, char kind, const std::string& text) {
 
 // The child's side: convert, report, leave.
 [[noreturn]] void runChild(const FileTask& task, const std::string& outputRoot, int fd) {
-    const FileResult result = convertFile(
-        task, outputRoot, [fd](int pagesDone) { sendFrame(fd, kPageDone, std::to_string(pagesDone)); });
+    const FileResult result =
+        convertFile(task, outputRoot, [fd](int pagesDone) { sendFrame(fd, kPageDone, std::to_string(pagesDone)); });
     const bool ok = result.ok;
     if (ok) sendFrame(fd, kResult, toJson(result));
     sendFrame(fd, ok ? kFinished : kFailed, ok ? result.output : result.error);
@@ -158,13 +158,14 @@ private:
         running_.erase(running_.begin() + static_cast<std::ptrdiff_t>(index));
         close(child.fd);
         int status = 0;
-        while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {}
         const bool cleanExit = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         if (child.reported && (cleanExit || failedTask(child.task))) return;
         std::string why = "the conversion process ended";
-        if (WIFSIGNALED(status)) why += " by signal " + std::to_string(WTERMSIG(status));
-        else if (WIFEXITED(status)) why += " with status " + std::to_string(WEXITSTATUS(status));
+        if (WIFSIGNALED(status))
+            why += " by signal " + std::to_string(WTERMSIG(status));
+        else if (WIFEXITED(status))
+            why += " with status " + std::to_string(WEXITSTATUS(status));
         fail(child.task, "cannot convert " + tasks_[child.task].path + ": " + why);
     }
 

@@ -55,7 +55,8 @@ std::optional<std::string> promptPassword(const std::string& prompt) {
     // Echo goes off before the prompt appears, so that nothing typed in answer is ever shown.
     termios quiet{};
     const bool haveTerminal = tcgetattr(STDIN_FILENO, &savedTerminal) == 0;
-    struct sigaction previousInterrupt{}, previousTerminate{}, restoring{};
+    struct sigaction previousInterrupt {
+    }, previousTerminate{}, restoring{};
     if (haveTerminal) {
         restoring.sa_handler = restoreEchoAndStop;
         sigemptyset(&restoring.sa_mask);

@@ -107,7 +107,8 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        if (tessaly::parsePageRange(commandLine.pageRange, check.pageCount, task.pages) != tessaly::kPageRangeAccepted) {
+        if (tessaly::parsePageRange(commandLine.pageRange, check.pageCount, task.pages) !=
+            tessaly::kPageRangeAccepted) {
             output.failed(failure(path, "cannot convert " + path + ": page range \"" + commandLine.pageRange +
                                             "\" goes beyond its " + std::to_string(check.pageCount) + " pages"));
             ++failures;

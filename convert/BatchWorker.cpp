@@ -98,8 +98,8 @@ BatchWorker::RowEnd BatchWorker::convertRow(const BatchRowInput& input, const st
     switch (stop) {
         case RowEnd::Exited:
             host_.log("Exit during the conversion of " + input.sourcePath + "; package with " +
-                      std::to_string(result.pages) + " slide(s): " +
-                      (result.packagePath.empty() ? "not written" : result.packagePath));
+                      std::to_string(result.pages) +
+                      " slide(s): " + (result.packagePath.empty() ? "not written" : result.packagePath));
             return RowEnd::Exited;
         case RowEnd::Cancelled:
             host_.setStatus(input.taskId, BatchRowStatus::Ready);
@@ -116,8 +116,7 @@ BatchWorker::RowEnd BatchWorker::convertRow(const BatchRowInput& input, const st
     }
     if (result.packagePath.empty()) {
         host_.setStatus(input.taskId, BatchRowStatus::Failed);
-        host_.log("Failed to convert " + input.sourcePath + ": the package could not be written in " +
-                  result.basePath);
+        host_.log("Failed to convert " + input.sourcePath + ": the package could not be written in " + result.basePath);
         return RowEnd::Finished;
     }
     host_.announceConverted(result.packagePath);
@@ -133,8 +132,7 @@ void BatchWorker::announceRemoved(const ConversionResult& result, const BatchRow
         return;
     }
     host_.announceConverted(result.packagePath);
-    host_.log("Removed while converting: " + input.sourcePath + "; pages done so far written to " +
-              result.packagePath);
+    host_.log("Removed while converting: " + input.sourcePath + "; pages done so far written to " + result.packagePath);
 }
 
 }  // namespace tessaly

@@ -165,8 +165,8 @@ void ConversionJob::recogniseIfScanned() {
         recognition.failure = "unknown error";
     }
     if (!recognition.recognised) {
-        KSTraceFormat("[Tessaly] ConversionJob page %d: scanned page kept as it is, not recognised: %s\n",
-                      pageNumber_, recognition.failure.c_str());
+        KSTraceFormat("[Tessaly] ConversionJob page %d: scanned page kept as it is, not recognised: %s\n", pageNumber_,
+                      recognition.failure.c_str());
         return;
     }
     // The background shows the whole page, pictures and drawings alike: it replaces them.

@@ -60,10 +60,10 @@ struct OcrSettings {
 // Why ConversionJob::open failed.
 enum class JobOpenFailure {
     None,
-    NotPlainFile,   // the source is not a plain file (a folder, pipe, device or socket): never read
-    Document,       // the PDF core cannot open the document, or the password does not open it
-    LinkedFolder,   // a working folder is a symbolic link: it is left alone (linkedFolder() names it)
-    Collector,      // a content collector could not be made
+    NotPlainFile,  // the source is not a plain file (a folder, pipe, device or socket): never read
+    Document,      // the PDF core cannot open the document, or the password does not open it
+    LinkedFolder,  // a working folder is a symbolic link: it is left alone (linkedFolder() names it)
+    Collector,     // a content collector could not be made
 };
 
 // The objects one page was converted without, one reason each ("image mask: 100000 x 100000
@@ -85,8 +85,8 @@ public:
     // data directory. An empty password opens without one. Returns `pagesToConvert`, or -1 when the
     // source is not a plain file, the document or a collector cannot be opened, or a working folder
     // is a symbolic link; then nothing is written to disk and openFailure() says why.
-    int open(const KSString& sourcePath, int pagesToConvert, const KSString& configFile,
-             const KSString& outputRoot, const KSString& password);
+    int open(const KSString& sourcePath, int pagesToConvert, const KSString& configFile, const KSString& outputRoot,
+             const KSString& password);
 
     // True after a successful open. A job that is not open renders and processes nothing.
     bool isOpen() const { return opened_; }

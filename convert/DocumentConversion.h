@@ -13,12 +13,12 @@ namespace tessaly {
 
 struct ConversionRequest {
     std::string sourcePath;
-    std::vector<int> pages;   // 1-based, in the order of the slides
-    std::string outputRoot;   // empty: beside the PDF
-    std::string configFile;   // the PDF core's resource configuration (coreConfigurationFile())
-    std::string password;     // empty: none. Handed to the job marked secret, never traced.
-    bool everyPage = false;   // convert every page of the document instead of `pages`
-    OcrSettings ocr;          // text recognition of scanned pages
+    std::vector<int> pages;  // 1-based, in the order of the slides
+    std::string outputRoot;  // empty: beside the PDF
+    std::string configFile;  // the PDF core's resource configuration (coreConfigurationFile())
+    std::string password;    // empty: none. Handed to the job marked secret, never traced.
+    bool everyPage = false;  // convert every page of the document instead of `pages`
+    OcrSettings ocr;         // text recognition of scanned pages
 };
 
 // What the loop does before a page.
@@ -47,14 +47,14 @@ enum class ConversionFailure {
 struct ConversionResult {
     ConversionFailure failure = ConversionFailure::None;
     JobOpenFailure openFailure = JobOpenFailure::None;
-    std::string linkedFolder;  // after a LinkedFolder open failure
-    std::string basePath;      // the folder the package goes to
-    std::string packagePath;   // the package written; empty when none was
-    bool abandoned = false;    // a hook abandoned the conversion: no package
-    bool finishedEarly = false;  // a hook finished the package before the last page
-    int pages = 0;             // pages converted
-    int slides = 0;            // slides in the package
-    double seconds = 0;        // wall-clock time from opening to the package
+    std::string linkedFolder;           // after a LinkedFolder open failure
+    std::string basePath;               // the folder the package goes to
+    std::string packagePath;            // the package written; empty when none was
+    bool abandoned = false;             // a hook abandoned the conversion: no package
+    bool finishedEarly = false;         // a hook finished the package before the last page
+    int pages = 0;                      // pages converted
+    int slides = 0;                     // slides in the package
+    double seconds = 0;                 // wall-clock time from opening to the package
     std::vector<SlideContent> perPage;  // one entry per slide
     int objectsLeftOut = 0;             // objects the pages were converted without
     int pagesWithObjectsLeftOut = 0;

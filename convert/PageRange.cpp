@@ -68,8 +68,7 @@ int parsePageRange(std::string_view text, int pageCount, std::vector<int>& pages
         for (std::string_view piece : splitPieces(text)) {
             const size_t dash = piece.find('-');
             const long long a = dash == std::string_view::npos ? 0 : integerValue(piece.substr(0, dash));
-            const long long b =
-                integerValue(dash == std::string_view::npos ? piece : piece.substr(dash + 1));
+            const long long b = integerValue(dash == std::string_view::npos ? piece : piece.substr(dash + 1));
             if (a >= b) return reject(pages);
             // A bound above the page count is rejected below in any case; stopping here keeps a
             // range such as 1-99999999999 from building a huge list first.

@@ -130,8 +130,8 @@ std::vector<std::vector<PathPoint>> clipSubpathsOf(const CKS_ImageInfo& record) 
     std::vector<std::vector<PathPoint>> subpaths;
     const int count = std::clamp(record.clipPathCount, 0, CKS_ImageInfo::kMaxClipPaths);
     for (int s = 0; s < count; ++s) {
-        const int n = std::clamp(record.clipPathPointCounts[static_cast<size_t>(s)], 0,
-                                 CKS_ImageInfo::kMaxClipPathPoints);
+        const int n =
+            std::clamp(record.clipPathPointCounts[static_cast<size_t>(s)], 0, CKS_ImageInfo::kMaxClipPathPoints);
         const auto& slot = record.clipPathPoints[static_cast<size_t>(s)];
         subpaths.emplace_back(slot.begin(), slot.begin() + n);
     }

@@ -18,20 +18,94 @@ namespace {
 // are those the font name mapping itself produces (the families' own localised names).
 constexpr std::u16string_view kViewerFamilies[] = {
     // Windows and Office, Latin
-    u"Arial", u"Arial Narrow", u"Arial Black", u"Times New Roman", u"Courier New", u"Calibri", u"Calibri Light",
-    u"Cambria", u"Cambria Math", u"Candara", u"Consolas", u"Constantia", u"Corbel", u"Georgia", u"Verdana",
-    u"Tahoma", u"Trebuchet MS", u"Segoe UI", u"Segoe UI Symbol", u"Lucida Console", u"Lucida Sans Unicode",
-    u"Palatino Linotype", u"Book Antiqua", u"Bookman Old Style", u"Century Schoolbook", u"Century Gothic",
-    u"Century", u"Garamond", u"Gill Sans MT", u"Comic Sans MS", u"Impact", u"Franklin Gothic Medium",
-    u"Franklin Gothic Book", u"Berlin Sans FB", u"Berlin Sans FB Demi", u"Monotype Corsiva", u"Bookman Old Style",
-    u"Papyrus", u"Arial Unicode MS", u"Symbol", u"Wingdings", u"Wingdings 2", u"Wingdings 3", u"Webdings",
-    u"MT Extra", u"Bahnschrift",
+    u"Arial",
+    u"Arial Narrow",
+    u"Arial Black",
+    u"Times New Roman",
+    u"Courier New",
+    u"Calibri",
+    u"Calibri Light",
+    u"Cambria",
+    u"Cambria Math",
+    u"Candara",
+    u"Consolas",
+    u"Constantia",
+    u"Corbel",
+    u"Georgia",
+    u"Verdana",
+    u"Tahoma",
+    u"Trebuchet MS",
+    u"Segoe UI",
+    u"Segoe UI Symbol",
+    u"Lucida Console",
+    u"Lucida Sans Unicode",
+    u"Palatino Linotype",
+    u"Book Antiqua",
+    u"Bookman Old Style",
+    u"Century Schoolbook",
+    u"Century Gothic",
+    u"Century",
+    u"Garamond",
+    u"Gill Sans MT",
+    u"Comic Sans MS",
+    u"Impact",
+    u"Franklin Gothic Medium",
+    u"Franklin Gothic Book",
+    u"Berlin Sans FB",
+    u"Berlin Sans FB Demi",
+    u"Monotype Corsiva",
+    u"Bookman Old Style",
+    u"Papyrus",
+    u"Arial Unicode MS",
+    u"Symbol",
+    u"Wingdings",
+    u"Wingdings 2",
+    u"Wingdings 3",
+    u"Webdings",
+    u"MT Extra",
+    u"Bahnschrift",
     // Chinese (simplified and traditional), Japanese, Korean
-    u"SimSun", u"NSimSun", u"SimHei", u"KaiTi", u"FangSong", u"Microsoft YaHei", u"DengXian", u"MingLiU",
-    u"PMingLiU", u"DFKai-SB", u"Microsoft JhengHei", u"MS Mincho", u"MS PMincho", u"MS Gothic", u"MS PGothic",
-    u"Meiryo", u"Yu Gothic", u"Yu Mincho", u"Batang", u"Gulim", u"Dotum", u"Gungsuh", u"Malgun Gothic",
-    u"宋体", u"新宋体", u"黑体", u"楷体", u"仿宋", u"隶书", u"幼圆", u"微软雅黑", u"等线", u"华文楷体", u"华文彩云",
-    u"华文新魏", u"华文中宋", u"华文仿宋", u"华文细黑", u"华文行楷", u"方正舒体", u"方正姚体",
+    u"SimSun",
+    u"NSimSun",
+    u"SimHei",
+    u"KaiTi",
+    u"FangSong",
+    u"Microsoft YaHei",
+    u"DengXian",
+    u"MingLiU",
+    u"PMingLiU",
+    u"DFKai-SB",
+    u"Microsoft JhengHei",
+    u"MS Mincho",
+    u"MS PMincho",
+    u"MS Gothic",
+    u"MS PGothic",
+    u"Meiryo",
+    u"Yu Gothic",
+    u"Yu Mincho",
+    u"Batang",
+    u"Gulim",
+    u"Dotum",
+    u"Gungsuh",
+    u"Malgun Gothic",
+    u"宋体",
+    u"新宋体",
+    u"黑体",
+    u"楷体",
+    u"仿宋",
+    u"隶书",
+    u"幼圆",
+    u"微软雅黑",
+    u"等线",
+    u"华文楷体",
+    u"华文彩云",
+    u"华文新魏",
+    u"华文中宋",
+    u"华文仿宋",
+    u"华文细黑",
+    u"华文行楷",
+    u"方正舒体",
+    u"方正姚体",
 };
 
 // Fallbacks when nothing else is known.
@@ -54,130 +128,319 @@ struct Alias {
 // known here so that runs can be fitted to the page.
 constexpr Alias kAliases[] = {
     // Arial and its metric clones
-    {u"arialmt", u"Arial"}, {u"helvetica", u"Arial"}, {u"helveticaneue", u"Arial"}, {u"nimbussans", u"Arial"},
-    {u"nimbussanl", u"Arial"}, {u"texgyreheros", u"Arial"}, {u"liberationsans", u"Arial"}, {u"arimo", u"Arial"},
-    {u"albany", u"Arial"}, {u"albanyamt", u"Arial"}, {u"freesans", u"Arial"}, {u"swiss", u"Arial"},
-    {u"arialnarrow", u"Arial Narrow"}, {u"helveticanarrow", u"Arial Narrow"}, {u"nimbussansnarrow", u"Arial Narrow"},
-    {u"nimbussanlcond", u"Arial Narrow"}, {u"texgyreheroscn", u"Arial Narrow"},
-    {u"liberationsansnarrow", u"Arial Narrow"}, {u"ariblk", u"Arial Black"},
+    {u"arialmt", u"Arial"},
+    {u"helvetica", u"Arial"},
+    {u"helveticaneue", u"Arial"},
+    {u"nimbussans", u"Arial"},
+    {u"nimbussanl", u"Arial"},
+    {u"texgyreheros", u"Arial"},
+    {u"liberationsans", u"Arial"},
+    {u"arimo", u"Arial"},
+    {u"albany", u"Arial"},
+    {u"albanyamt", u"Arial"},
+    {u"freesans", u"Arial"},
+    {u"swiss", u"Arial"},
+    {u"arialnarrow", u"Arial Narrow"},
+    {u"helveticanarrow", u"Arial Narrow"},
+    {u"nimbussansnarrow", u"Arial Narrow"},
+    {u"nimbussanlcond", u"Arial Narrow"},
+    {u"texgyreheroscn", u"Arial Narrow"},
+    {u"liberationsansnarrow", u"Arial Narrow"},
+    {u"ariblk", u"Arial Black"},
     // Times New Roman and its metric clones
-    {u"timesnewromanps", u"Times New Roman"}, {u"timesnewromanpsmt", u"Times New Roman"}, {u"times", u"Times New Roman"},
-    {u"timesroman", u"Times New Roman"}, {u"timesten", u"Times New Roman"}, {u"nimbusroman", u"Times New Roman"},
-    {u"nimbusromno9l", u"Times New Roman"}, {u"nimbusromanno9l", u"Times New Roman"},
-    {u"texgyretermes", u"Times New Roman"}, {u"liberationserif", u"Times New Roman"}, {u"tinos", u"Times New Roman"},
-    {u"thorndale", u"Times New Roman"}, {u"thorndaleamt", u"Times New Roman"}, {u"freeserif", u"Times New Roman"},
-    {u"rtxr", u"Times New Roman"}, {u"txr", u"Times New Roman"}, {u"ptmr", u"Times New Roman"},
-    {u"stix", u"Times New Roman"}, {u"stixgeneral", u"Times New Roman"}, {u"xits", u"Times New Roman"},
+    {u"timesnewromanps", u"Times New Roman"},
+    {u"timesnewromanpsmt", u"Times New Roman"},
+    {u"times", u"Times New Roman"},
+    {u"timesroman", u"Times New Roman"},
+    {u"timesten", u"Times New Roman"},
+    {u"nimbusroman", u"Times New Roman"},
+    {u"nimbusromno9l", u"Times New Roman"},
+    {u"nimbusromanno9l", u"Times New Roman"},
+    {u"texgyretermes", u"Times New Roman"},
+    {u"liberationserif", u"Times New Roman"},
+    {u"tinos", u"Times New Roman"},
+    {u"thorndale", u"Times New Roman"},
+    {u"thorndaleamt", u"Times New Roman"},
+    {u"freeserif", u"Times New Roman"},
+    {u"rtxr", u"Times New Roman"},
+    {u"txr", u"Times New Roman"},
+    {u"ptmr", u"Times New Roman"},
+    {u"stix", u"Times New Roman"},
+    {u"stixgeneral", u"Times New Roman"},
+    {u"xits", u"Times New Roman"},
     {u"newtxtext", u"Times New Roman"},
     // Courier New and its metric clones; other monospaced faces
-    {u"couriernewpsmt", u"Courier New"}, {u"couriernewps", u"Courier New"}, {u"courier", u"Courier New"},
-    {u"courierstd", u"Courier New"}, {u"nimbusmono", u"Courier New"}, {u"nimbusmonl", u"Courier New"},
-    {u"nimbusmonops", u"Courier New"}, {u"texgyrecursor", u"Courier New"}, {u"liberationmono", u"Courier New"},
-    {u"cousine", u"Courier New"}, {u"cumberland", u"Courier New"}, {u"cumberlandamt", u"Courier New"},
-    {u"freemono", u"Courier New"}, {u"pcrr", u"Courier New"}, {u"dejavusansmono", u"Courier New"},
-    {u"bitstreamverasansmono", u"Courier New"}, {u"menlo", u"Courier New"}, {u"monaco", u"Courier New"},
-    {u"sourcecodepro", u"Courier New"}, {u"inconsolata", u"Courier New"}, {u"firamono", u"Courier New"},
-    {u"cmtt", u"Courier New"}, {u"cmitt", u"Courier New"}, {u"cmsltt", u"Courier New"}, {u"cmvtt", u"Courier New"},
-    {u"lmmono", u"Courier New"}, {u"lmmonolt", u"Courier New"}, {u"sftt", u"Courier New"}, {u"sfit", u"Courier New"},
-    {u"t1xtt", u"Courier New"}, {u"txtt", u"Courier New"}, {u"ectt", u"Courier New"},
+    {u"couriernewpsmt", u"Courier New"},
+    {u"couriernewps", u"Courier New"},
+    {u"courier", u"Courier New"},
+    {u"courierstd", u"Courier New"},
+    {u"nimbusmono", u"Courier New"},
+    {u"nimbusmonl", u"Courier New"},
+    {u"nimbusmonops", u"Courier New"},
+    {u"texgyrecursor", u"Courier New"},
+    {u"liberationmono", u"Courier New"},
+    {u"cousine", u"Courier New"},
+    {u"cumberland", u"Courier New"},
+    {u"cumberlandamt", u"Courier New"},
+    {u"freemono", u"Courier New"},
+    {u"pcrr", u"Courier New"},
+    {u"dejavusansmono", u"Courier New"},
+    {u"bitstreamverasansmono", u"Courier New"},
+    {u"menlo", u"Courier New"},
+    {u"monaco", u"Courier New"},
+    {u"sourcecodepro", u"Courier New"},
+    {u"inconsolata", u"Courier New"},
+    {u"firamono", u"Courier New"},
+    {u"cmtt", u"Courier New"},
+    {u"cmitt", u"Courier New"},
+    {u"cmsltt", u"Courier New"},
+    {u"cmvtt", u"Courier New"},
+    {u"lmmono", u"Courier New"},
+    {u"lmmonolt", u"Courier New"},
+    {u"sftt", u"Courier New"},
+    {u"sfit", u"Courier New"},
+    {u"t1xtt", u"Courier New"},
+    {u"txtt", u"Courier New"},
+    {u"ectt", u"Courier New"},
     // Calibri and Cambria and their metric clones
-    {u"carlito", u"Calibri"}, {u"caladea", u"Cambria"},
+    {u"carlito", u"Calibri"},
+    {u"caladea", u"Cambria"},
     // Computer Modern, Latin Modern and EC roman; Libertine, Minion, Euler
-    {u"cmr", u"Cambria"}, {u"cmbx", u"Cambria"}, {u"cmb", u"Cambria"}, {u"cmti", u"Cambria"}, {u"cmsl", u"Cambria"},
-    {u"cmbxti", u"Cambria"}, {u"cmbxsl", u"Cambria"}, {u"cmcsc", u"Cambria"}, {u"cmdunh", u"Cambria"},
-    {u"cmu", u"Cambria"}, {u"cmunrm", u"Cambria"}, {u"lmroman", u"Cambria"}, {u"lmromanslant", u"Cambria"},
-    {u"lmromancaps", u"Cambria"}, {u"lmromandemi", u"Cambria"}, {u"latinmodernroman", u"Cambria"},
-    {u"sfrm", u"Cambria"}, {u"sfbx", u"Cambria"}, {u"sfti", u"Cambria"}, {u"sfbi", u"Cambria"}, {u"sfsl", u"Cambria"},
-    {u"sfcc", u"Cambria"}, {u"sfbl", u"Cambria"}, {u"ecrm", u"Cambria"}, {u"ecbx", u"Cambria"}, {u"ecti", u"Cambria"},
-    {u"linlibertine", u"Cambria"}, {u"linlibertinet", u"Cambria"}, {u"linuxlibertine", u"Cambria"},
-    {u"minion", u"Cambria"}, {u"minionpro", u"Cambria"}, {u"eurm", u"Cambria"}, {u"eurb", u"Cambria"},
-    {u"cmmi", u"Cambria"}, {u"cmmib", u"Cambria"}, {u"rtxmi", u"Times New Roman"}, {u"rntxmi", u"Times New Roman"},
-    {u"txmi", u"Times New Roman"}, {u"rpxmi", u"Palatino Linotype"},
+    {u"cmr", u"Cambria"},
+    {u"cmbx", u"Cambria"},
+    {u"cmb", u"Cambria"},
+    {u"cmti", u"Cambria"},
+    {u"cmsl", u"Cambria"},
+    {u"cmbxti", u"Cambria"},
+    {u"cmbxsl", u"Cambria"},
+    {u"cmcsc", u"Cambria"},
+    {u"cmdunh", u"Cambria"},
+    {u"cmu", u"Cambria"},
+    {u"cmunrm", u"Cambria"},
+    {u"lmroman", u"Cambria"},
+    {u"lmromanslant", u"Cambria"},
+    {u"lmromancaps", u"Cambria"},
+    {u"lmromandemi", u"Cambria"},
+    {u"latinmodernroman", u"Cambria"},
+    {u"sfrm", u"Cambria"},
+    {u"sfbx", u"Cambria"},
+    {u"sfti", u"Cambria"},
+    {u"sfbi", u"Cambria"},
+    {u"sfsl", u"Cambria"},
+    {u"sfcc", u"Cambria"},
+    {u"sfbl", u"Cambria"},
+    {u"ecrm", u"Cambria"},
+    {u"ecbx", u"Cambria"},
+    {u"ecti", u"Cambria"},
+    {u"linlibertine", u"Cambria"},
+    {u"linlibertinet", u"Cambria"},
+    {u"linuxlibertine", u"Cambria"},
+    {u"minion", u"Cambria"},
+    {u"minionpro", u"Cambria"},
+    {u"eurm", u"Cambria"},
+    {u"eurb", u"Cambria"},
+    {u"cmmi", u"Cambria"},
+    {u"cmmib", u"Cambria"},
+    {u"rtxmi", u"Times New Roman"},
+    {u"rntxmi", u"Times New Roman"},
+    {u"txmi", u"Times New Roman"},
+    {u"rpxmi", u"Palatino Linotype"},
     // Computer Modern and Latin Modern sans serif, Biolinum and other humanist sans
-    {u"cmss", u"Calibri"}, {u"cmssbx", u"Calibri"}, {u"cmssi", u"Calibri"}, {u"cmssdc", u"Calibri"},
-    {u"cmssq", u"Calibri"}, {u"lmsans", u"Calibri"}, {u"lmsansdemicond", u"Calibri"}, {u"lmsansquot", u"Calibri"},
-    {u"latinmodernsans", u"Calibri"}, {u"sfss", u"Calibri"}, {u"sfsx", u"Calibri"}, {u"sfsi", u"Calibri"},
-    {u"linbiolinum", u"Calibri"}, {u"linbiolinumt", u"Calibri"}, {u"myriad", u"Calibri"}, {u"myriadpro", u"Calibri"},
-    {u"opensans", u"Calibri"}, {u"notosans", u"Calibri"}, {u"sourcesanspro", u"Calibri"}, {u"lato", u"Calibri"},
-    {u"roboto", u"Calibri"}, {u"firasans", u"Calibri"},
+    {u"cmss", u"Calibri"},
+    {u"cmssbx", u"Calibri"},
+    {u"cmssi", u"Calibri"},
+    {u"cmssdc", u"Calibri"},
+    {u"cmssq", u"Calibri"},
+    {u"lmsans", u"Calibri"},
+    {u"lmsansdemicond", u"Calibri"},
+    {u"lmsansquot", u"Calibri"},
+    {u"latinmodernsans", u"Calibri"},
+    {u"sfss", u"Calibri"},
+    {u"sfsx", u"Calibri"},
+    {u"sfsi", u"Calibri"},
+    {u"linbiolinum", u"Calibri"},
+    {u"linbiolinumt", u"Calibri"},
+    {u"myriad", u"Calibri"},
+    {u"myriadpro", u"Calibri"},
+    {u"opensans", u"Calibri"},
+    {u"notosans", u"Calibri"},
+    {u"sourcesanspro", u"Calibri"},
+    {u"lato", u"Calibri"},
+    {u"roboto", u"Calibri"},
+    {u"firasans", u"Calibri"},
     // Other serif and sans families
-    {u"palatino", u"Palatino Linotype"}, {u"p052", u"Palatino Linotype"}, {u"urwpalladiol", u"Palatino Linotype"},
-    {u"palladio", u"Palatino Linotype"}, {u"texgyrepagella", u"Palatino Linotype"}, {u"pplr", u"Palatino Linotype"},
-    {u"rpxr", u"Palatino Linotype"}, {u"pxr", u"Palatino Linotype"},
-    {u"newcenturyschoolbook", u"Century Schoolbook"}, {u"centuryschl", u"Century Schoolbook"},
-    {u"c059", u"Century Schoolbook"}, {u"texgyreschola", u"Century Schoolbook"},
-    {u"bookman", u"Bookman Old Style"}, {u"itcbookman", u"Bookman Old Style"}, {u"urwbookman", u"Bookman Old Style"},
-    {u"urwbookmanl", u"Bookman Old Style"}, {u"texgyrebonum", u"Bookman Old Style"},
-    {u"avantgarde", u"Century Gothic"}, {u"itcavantgardegothic", u"Century Gothic"}, {u"urwgothic", u"Century Gothic"},
-    {u"urwgothicl", u"Century Gothic"}, {u"texgyreadventor", u"Century Gothic"},
-    {u"zapfchancery", u"Monotype Corsiva"}, {u"itczapfchancery", u"Monotype Corsiva"}, {u"z003", u"Monotype Corsiva"},
-    {u"texgyrechorus", u"Monotype Corsiva"}, {u"gelasio", u"Georgia"}, {u"dejavuserif", u"Georgia"},
-    {u"bitstreamveraserif", u"Georgia"}, {u"notoserif", u"Georgia"}, {u"charter", u"Georgia"},
-    {u"charterbt", u"Georgia"}, {u"xcharter", u"Georgia"}, {u"utopia", u"Georgia"}, {u"dejavusans", u"Verdana"},
-    {u"bitstreamverasans", u"Verdana"}, {u"ebgaramond", u"Garamond"}, {u"adobegaramond", u"Garamond"},
-    {u"adobegaramondpro", u"Garamond"}, {u"gillsans", u"Gill Sans MT"},
+    {u"palatino", u"Palatino Linotype"},
+    {u"p052", u"Palatino Linotype"},
+    {u"urwpalladiol", u"Palatino Linotype"},
+    {u"palladio", u"Palatino Linotype"},
+    {u"texgyrepagella", u"Palatino Linotype"},
+    {u"pplr", u"Palatino Linotype"},
+    {u"rpxr", u"Palatino Linotype"},
+    {u"pxr", u"Palatino Linotype"},
+    {u"newcenturyschoolbook", u"Century Schoolbook"},
+    {u"centuryschl", u"Century Schoolbook"},
+    {u"c059", u"Century Schoolbook"},
+    {u"texgyreschola", u"Century Schoolbook"},
+    {u"bookman", u"Bookman Old Style"},
+    {u"itcbookman", u"Bookman Old Style"},
+    {u"urwbookman", u"Bookman Old Style"},
+    {u"urwbookmanl", u"Bookman Old Style"},
+    {u"texgyrebonum", u"Bookman Old Style"},
+    {u"avantgarde", u"Century Gothic"},
+    {u"itcavantgardegothic", u"Century Gothic"},
+    {u"urwgothic", u"Century Gothic"},
+    {u"urwgothicl", u"Century Gothic"},
+    {u"texgyreadventor", u"Century Gothic"},
+    {u"zapfchancery", u"Monotype Corsiva"},
+    {u"itczapfchancery", u"Monotype Corsiva"},
+    {u"z003", u"Monotype Corsiva"},
+    {u"texgyrechorus", u"Monotype Corsiva"},
+    {u"gelasio", u"Georgia"},
+    {u"dejavuserif", u"Georgia"},
+    {u"bitstreamveraserif", u"Georgia"},
+    {u"notoserif", u"Georgia"},
+    {u"charter", u"Georgia"},
+    {u"charterbt", u"Georgia"},
+    {u"xcharter", u"Georgia"},
+    {u"utopia", u"Georgia"},
+    {u"dejavusans", u"Verdana"},
+    {u"bitstreamverasans", u"Verdana"},
+    {u"ebgaramond", u"Garamond"},
+    {u"adobegaramond", u"Garamond"},
+    {u"adobegaramondpro", u"Garamond"},
+    {u"gillsans", u"Gill Sans MT"},
     // Symbols and mathematics
-    {u"symbolmt", u"Symbol"}, {u"standardsymbolsps", u"Symbol"}, {u"standardsymbolsl", u"Symbol"},
-    {u"symbolneu", u"Symbol"}, {u"mtextra", u"MT Extra"}, {u"zapfdingbats", u"Segoe UI Symbol"},
-    {u"itczapfdingbats", u"Segoe UI Symbol"}, {u"dingbats", u"Segoe UI Symbol"}, {u"d050000l", u"Segoe UI Symbol"},
-    {u"opensymbol", u"Segoe UI Symbol"}, {u"starsymbol", u"Segoe UI Symbol"},
+    {u"symbolmt", u"Symbol"},
+    {u"standardsymbolsps", u"Symbol"},
+    {u"standardsymbolsl", u"Symbol"},
+    {u"symbolneu", u"Symbol"},
+    {u"mtextra", u"MT Extra"},
+    {u"zapfdingbats", u"Segoe UI Symbol"},
+    {u"itczapfdingbats", u"Segoe UI Symbol"},
+    {u"dingbats", u"Segoe UI Symbol"},
+    {u"d050000l", u"Segoe UI Symbol"},
+    {u"opensymbol", u"Segoe UI Symbol"},
+    {u"starsymbol", u"Segoe UI Symbol"},
 };
 
 // Mathematics fonts of TeX and others (their names after the design size is taken off).
 constexpr std::u16string_view kMathFonts[] = {
-    u"cmsy", u"cmbsy", u"cmex", u"msam", u"msbm", u"eufm", u"eufb", u"eusm", u"eusb", u"txsys", u"txbsys", u"txexs",
-    u"txex", u"pxsys", u"pxexs", u"wasy", u"stmary", u"lasy", u"bbm", u"dsrom", u"esint", u"line", u"linew",
-    u"lcircle", u"xyatip", u"xybtip", u"xydash", u"stixmath", u"xitsmath", u"latinmodernmath", u"asanamath",
-    u"dejavumathtexgyre", u"rsfs",
+    u"cmsy",      u"cmbsy",
+    u"cmex",      u"msam",
+    u"msbm",      u"eufm",
+    u"eufb",      u"eusm",
+    u"eusb",      u"txsys",
+    u"txbsys",    u"txexs",
+    u"txex",      u"pxsys",
+    u"pxexs",     u"wasy",
+    u"stmary",    u"lasy",
+    u"bbm",       u"dsrom",
+    u"esint",     u"line",
+    u"linew",     u"lcircle",
+    u"xyatip",    u"xybtip",
+    u"xydash",    u"stixmath",
+    u"xitsmath",  u"latinmodernmath",
+    u"asanamath", u"dejavumathtexgyre",
+    u"rsfs",
 };
 
 // Chinese, Japanese and Korean families and their clones.
 constexpr Alias kEastAsianAliases[] = {
-    {u"simsun", u"宋体"}, {u"nsimsun", u"新宋体"}, {u"songti", u"宋体"}, {u"stsong", u"宋体"}, {u"adobesongstd", u"宋体"},
-    {u"adobe宋体stdl", u"宋体"}, {u"fandolsong", u"宋体"}, {u"notoserifcjksc", u"宋体"}, {u"sourcehanserifsc", u"宋体"},
-    {u"sourcehanserifcn", u"宋体"}, {u"arplumingcn", u"宋体"}, {u"arplsungtilgb", u"宋体"},
-    {u"simhei", u"黑体"}, {u"heiti", u"黑体"}, {u"stheiti", u"黑体"}, {u"adobeheitistd", u"黑体"}, {u"fandolhei", u"黑体"},
-    {u"wenquanyizenhei", u"黑体"}, {u"wqyzenhei", u"黑体"},
-    {u"microsoftyahei", u"Microsoft YaHei"}, {u"msyh", u"Microsoft YaHei"}, {u"notosanscjksc", u"Microsoft YaHei"},
-    {u"sourcehansanssc", u"Microsoft YaHei"}, {u"sourcehansanscn", u"Microsoft YaHei"},
-    {u"pingfangsc", u"Microsoft YaHei"}, {u"hiraginosansgb", u"Microsoft YaHei"},
+    {u"simsun", u"宋体"},
+    {u"nsimsun", u"新宋体"},
+    {u"songti", u"宋体"},
+    {u"stsong", u"宋体"},
+    {u"adobesongstd", u"宋体"},
+    {u"adobe宋体stdl", u"宋体"},
+    {u"fandolsong", u"宋体"},
+    {u"notoserifcjksc", u"宋体"},
+    {u"sourcehanserifsc", u"宋体"},
+    {u"sourcehanserifcn", u"宋体"},
+    {u"arplumingcn", u"宋体"},
+    {u"arplsungtilgb", u"宋体"},
+    {u"simhei", u"黑体"},
+    {u"heiti", u"黑体"},
+    {u"stheiti", u"黑体"},
+    {u"adobeheitistd", u"黑体"},
+    {u"fandolhei", u"黑体"},
+    {u"wenquanyizenhei", u"黑体"},
+    {u"wqyzenhei", u"黑体"},
+    {u"microsoftyahei", u"Microsoft YaHei"},
+    {u"msyh", u"Microsoft YaHei"},
+    {u"notosanscjksc", u"Microsoft YaHei"},
+    {u"sourcehansanssc", u"Microsoft YaHei"},
+    {u"sourcehansanscn", u"Microsoft YaHei"},
+    {u"pingfangsc", u"Microsoft YaHei"},
+    {u"hiraginosansgb", u"Microsoft YaHei"},
     {u"wenquanyimicrohei", u"Microsoft YaHei"},
-    {u"kaiti", u"楷体"}, {u"kaitigb2312", u"楷体"}, {u"楷体gb2312", u"楷体"}, {u"simkai", u"楷体"}, {u"adobekaitistd", u"楷体"},
-    {u"fandolkai", u"楷体"}, {u"arplukaicn", u"楷体"}, {u"fangsonggb2312", u"仿宋"}, {u"仿宋gb2312", u"仿宋"},
-    {u"simfang", u"仿宋"}, {u"stfangsong", u"仿宋"}, {u"adobefangsongstd", u"仿宋"}, {u"fandolfang", u"仿宋"},
-    {u"dengxian", u"等线"}, {u"细明体", u"MingLiU"}, {u"細明體", u"MingLiU"}, {u"新細明體", u"PMingLiU"},
-    {u"adobemingstd", u"PMingLiU"}, {u"arplumingtw", u"PMingLiU"}, {u"notoserifcjktc", u"PMingLiU"},
-    {u"標楷體", u"DFKai-SB"}, {u"biaukai", u"DFKai-SB"}, {u"微軟正黑體", u"Microsoft JhengHei"},
-    {u"notosanscjktc", u"Microsoft JhengHei"}, {u"ms明朝", u"MS Mincho"}, {u"msp明朝", u"MS PMincho"},
-    {u"msゴシック", u"MS Gothic"}, {u"mspゴシック", u"MS PGothic"}, {u"ipamincho", u"MS Mincho"},
-    {u"ipapmincho", u"MS PMincho"}, {u"ipaexmincho", u"MS PMincho"}, {u"ipagothic", u"MS Gothic"},
-    {u"ipapgothic", u"MS PGothic"}, {u"ipaexgothic", u"MS PGothic"}, {u"notosanscjkjp", u"MS PGothic"},
-    {u"メイリオ", u"Meiryo"}, {u"游ゴシック", u"Yu Gothic"}, {u"游明朝", u"Yu Mincho"}, {u"굴림", u"Gulim"},
-    {u"바탕", u"Batang"}, {u"돋움", u"Dotum"}, {u"궁서", u"Gungsuh"}, {u"맑은고딕", u"Malgun Gothic"},
+    {u"kaiti", u"楷体"},
+    {u"kaitigb2312", u"楷体"},
+    {u"楷体gb2312", u"楷体"},
+    {u"simkai", u"楷体"},
+    {u"adobekaitistd", u"楷体"},
+    {u"fandolkai", u"楷体"},
+    {u"arplukaicn", u"楷体"},
+    {u"fangsonggb2312", u"仿宋"},
+    {u"仿宋gb2312", u"仿宋"},
+    {u"simfang", u"仿宋"},
+    {u"stfangsong", u"仿宋"},
+    {u"adobefangsongstd", u"仿宋"},
+    {u"fandolfang", u"仿宋"},
+    {u"dengxian", u"等线"},
+    {u"细明体", u"MingLiU"},
+    {u"細明體", u"MingLiU"},
+    {u"新細明體", u"PMingLiU"},
+    {u"adobemingstd", u"PMingLiU"},
+    {u"arplumingtw", u"PMingLiU"},
+    {u"notoserifcjktc", u"PMingLiU"},
+    {u"標楷體", u"DFKai-SB"},
+    {u"biaukai", u"DFKai-SB"},
+    {u"微軟正黑體", u"Microsoft JhengHei"},
+    {u"notosanscjktc", u"Microsoft JhengHei"},
+    {u"ms明朝", u"MS Mincho"},
+    {u"msp明朝", u"MS PMincho"},
+    {u"msゴシック", u"MS Gothic"},
+    {u"mspゴシック", u"MS PGothic"},
+    {u"ipamincho", u"MS Mincho"},
+    {u"ipapmincho", u"MS PMincho"},
+    {u"ipaexmincho", u"MS PMincho"},
+    {u"ipagothic", u"MS Gothic"},
+    {u"ipapgothic", u"MS PGothic"},
+    {u"ipaexgothic", u"MS PGothic"},
+    {u"notosanscjkjp", u"MS PGothic"},
+    {u"メイリオ", u"Meiryo"},
+    {u"游ゴシック", u"Yu Gothic"},
+    {u"游明朝", u"Yu Mincho"},
+    {u"굴림", u"Gulim"},
+    {u"바탕", u"Batang"},
+    {u"돋움", u"Dotum"},
+    {u"궁서", u"Gungsuh"},
+    {u"맑은고딕", u"Malgun Gothic"},
 };
 
 // Trailing parts of a PostScript name that are not part of the family: weights, slopes, widths,
 // vendor and format tails. Longer entries first, so that "psmt" goes before "mt".
 constexpr std::u16string_view kStyleTails[] = {
-    u"semibold", u"demibold", u"extrabold", u"ultrabold", u"condensed", u"regular", u"oblique", u"italic",
-    u"medium", u"normal", u"roman", u"light", u"black", u"heavy", u"plain", u"slant", u"psmt", u"bold", u"book",
-    u"regu", u"roma", u"medi", u"ital", u"demi", u"cond", u"thin", u"text", u"std", u"pro", u"obl", u"reg", u"mt",
-    u"ps", u"lt", u"ot", u"bt",
+    u"semibold", u"demibold", u"extrabold", u"ultrabold", u"condensed", u"regular", u"oblique", u"italic", u"medium",
+    u"normal",   u"roman",    u"light",     u"black",     u"heavy",     u"plain",   u"slant",   u"psmt",   u"bold",
+    u"book",     u"regu",     u"roma",      u"medi",      u"ital",      u"demi",    u"cond",    u"thin",   u"text",
+    u"std",      u"pro",      u"obl",       u"reg",       u"mt",        u"ps",      u"lt",      u"ot",     u"bt",
 };
 
 // First words of the CMap names that CID fonts append to their names ("-Identity-H",
 // "-UniGB-UCS2-H", "-90ms-RKSJ-H"), compared without case.
 constexpr std::u16string_view kCMapStarts[] = {
-    u"identity", u"unigb", u"unicns", u"unijis", u"unijis2004", u"uniks", u"gbk", u"gbkp", u"gbk2k", u"gb", u"gbpc",
-    u"gbt", u"b5", u"b5pc", u"eten", u"hkscs", u"90ms", u"90msp", u"90pv", u"83pv", u"rksj", u"ksc", u"kscms",
-    u"kscpc",
+    u"identity", u"unigb", u"unicns", u"unijis", u"unijis2004", u"uniks", u"gbk",   u"gbkp",
+    u"gbk2k",    u"gb",    u"gbpc",   u"gbt",    u"b5",         u"b5pc",  u"eten",  u"hkscs",
+    u"90ms",     u"90msp", u"90pv",   u"83pv",   u"rksj",       u"ksc",   u"kscms", u"kscpc",
 };
 
 // Words in a name that say it is a serif face (from the names of common serif families).
 constexpr std::u16string_view kSerifWords[] = {
-    u"serif", u"times", u"roman", u"garamond", u"baskerville", u"bodoni", u"caslon", u"century", u"georgia",
-    u"minion", u"palatino", u"bookman", u"cambria", u"constantia", u"goudy", u"perpetua", u"rockwell", u"sabon",
-    u"utopia", u"charter", u"libertine", u"antiqua", u"song", u"ming", u"mincho", u"batang", u"myungjo", u"kai",
+    u"serif",   u"times",    u"roman",    u"garamond", u"baskerville", u"bodoni",  u"caslon",
+    u"century", u"georgia",  u"minion",   u"palatino", u"bookman",     u"cambria", u"constantia",
+    u"goudy",   u"perpetua", u"rockwell", u"sabon",    u"utopia",      u"charter", u"libertine",
+    u"antiqua", u"song",     u"ming",     u"mincho",   u"batang",      u"myungjo", u"kai",
 };
 
 // ---- Text helpers ---------------------------------------------------------------------------
@@ -256,7 +519,8 @@ const std::map<std::u16string, std::u16string>& familyByKey() {
         std::map<std::u16string, std::u16string> map;
         for (std::u16string_view family : kViewerFamilies) map.emplace(squash(family), std::u16string(family));
         for (const Alias& alias : kAliases) map.emplace(std::u16string(alias.key), std::u16string(alias.family));
-        for (const Alias& alias : kEastAsianAliases) map.emplace(std::u16string(alias.key), std::u16string(alias.family));
+        for (const Alias& alias : kEastAsianAliases)
+            map.emplace(std::u16string(alias.key), std::u16string(alias.family));
         for (std::u16string_view math : kMathFonts) map.emplace(std::u16string(math), std::u16string(kMathFallback));
         return map;
     }();
@@ -276,7 +540,8 @@ std::u16string withoutOneTail(const std::u16string& key) {
     while (digits < key.size() && isDigit(key[key.size() - 1 - digits])) ++digits;
     if (digits > 0 && key.size() - digits >= kShortestFamilyKey) return key.substr(0, key.size() - digits);
     for (std::u16string_view tail : kStyleTails)
-        if (endsWith(key, tail) && key.size() - tail.size() >= kShortestFamilyKey) return key.substr(0, key.size() - tail.size());
+        if (endsWith(key, tail) && key.size() - tail.size() >= kShortestFamilyKey)
+            return key.substr(0, key.size() - tail.size());
     return {};
 }
 
@@ -284,9 +549,15 @@ std::u16string withoutOneTail(const std::u16string& key) {
 
 enum class EastAsianScript { none, simplifiedChinese, traditionalChinese, japanese, korean };
 
-bool isHan(char16_t u) { return (u >= 0x3400 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xD840 && u <= 0xD87F); }
-bool isKana(char16_t u) { return (u >= 0x3040 && u <= 0x30FF) || (u >= 0x31F0 && u <= 0x31FF) || (u >= 0xFF66 && u <= 0xFF9F); }
-bool isHangul(char16_t u) { return (u >= 0xAC00 && u <= 0xD7AF) || (u >= 0x1100 && u <= 0x11FF) || (u >= 0x3130 && u <= 0x318F); }
+bool isHan(char16_t u) {
+    return (u >= 0x3400 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xD840 && u <= 0xD87F);
+}
+bool isKana(char16_t u) {
+    return (u >= 0x3040 && u <= 0x30FF) || (u >= 0x31F0 && u <= 0x31FF) || (u >= 0xFF66 && u <= 0xFF9F);
+}
+bool isHangul(char16_t u) {
+    return (u >= 0xAC00 && u <= 0xD7AF) || (u >= 0x1100 && u <= 0x11FF) || (u >= 0x3130 && u <= 0x318F);
+}
 
 EastAsianScript scriptOfName(std::u16string_view key, std::string_view collection) {
     if (contains(key, u"mincho") || contains(key, u"gothic") || contains(key, u"jis") || contains(key, u"rksj") ||
@@ -330,8 +601,8 @@ bool isMathText(std::u16string_view text) {
     for (char16_t unit : text) {
         if (unit == u' ') continue;
         const bool math = (unit >= 0x0391 && unit <= 0x03F6) || (unit >= 0x2100 && unit <= 0x22FF) ||
-                          (unit >= 0x2300 && unit <= 0x23FF) || (unit >= 0x27C0 && unit <= 0x2AFF) ||
-                          unit == 0x00B1 || unit == 0x00D7 || unit == 0x00F7 || unit == 0x00AC;
+                          (unit >= 0x2300 && unit <= 0x23FF) || (unit >= 0x27C0 && unit <= 0x2AFF) || unit == 0x00B1 ||
+                          unit == 0x00D7 || unit == 0x00F7 || unit == 0x00AC;
         if (!math) return false;
         any = true;
     }
@@ -341,22 +612,24 @@ bool isMathText(std::u16string_view text) {
 bool looksSerif(std::u16string_view key, const FontTraits& traits) {
     if (contains(key, u"sans") || contains(key, u"gothic") || contains(key, u"hei")) return false;
     if (traits.serif) return true;
-    return std::any_of(std::begin(kSerifWords), std::end(kSerifWords), [&](std::u16string_view word) { return contains(key, word); });
+    return std::any_of(std::begin(kSerifWords), std::end(kSerifWords),
+                       [&](std::u16string_view word) { return contains(key, word); });
 }
 
 std::u16string eastAsianFamily(EastAsianScript script, bool serif) {
     switch (script) {
-    case EastAsianScript::traditionalChinese: return serif ? u"PMingLiU" : u"Microsoft JhengHei";
-    case EastAsianScript::japanese: return serif ? u"MS PMincho" : u"MS PGothic";
-    case EastAsianScript::korean: return serif ? u"Batang" : u"Malgun Gothic";
-    default: return serif ? u"宋体" : u"Microsoft YaHei";
+        case EastAsianScript::traditionalChinese: return serif ? u"PMingLiU" : u"Microsoft JhengHei";
+        case EastAsianScript::japanese: return serif ? u"MS PMincho" : u"MS PGothic";
+        case EastAsianScript::korean: return serif ? u"Batang" : u"Malgun Gothic";
+        default: return serif ? u"宋体" : u"Microsoft YaHei";
     }
 }
 
 // A symbol-encoded family keeps text in its own code points; Unicode signs are better drawn by
 // a family that has them.
 std::u16string forText(const std::u16string& family, std::u16string_view text) {
-    if (family == kSymbolFallback || family == u"MT Extra") return isPrivateUseText(text) ? family : std::u16string(kMathFallback);
+    if (family == kSymbolFallback || family == u"MT Extra")
+        return isPrivateUseText(text) ? family : std::u16string(kMathFallback);
     if (family == u"Wingdings" || family == u"Wingdings 2" || family == u"Wingdings 3" || family == u"Webdings")
         return isPrivateUseText(text) ? family : std::u16string(kDingbatFallback);
     return family;

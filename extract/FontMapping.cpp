@@ -71,8 +71,7 @@ constexpr std::array<FamilyRule, 20> kSubstringFamilies = {{
 
 // Lower-cases the ASCII letters only: every key is ASCII, and other scripts have no case that a
 // font name would rely on.
-std::u16string toLowerAscii(std::u16string_view text)
-{
+std::u16string toLowerAscii(std::u16string_view text) {
     std::u16string lower(text);
     for (char16_t& unit : lower) {
         if (unit >= u'A' && unit <= u'Z') {
@@ -83,15 +82,13 @@ std::u16string toLowerAscii(std::u16string_view text)
 }
 
 // Characters with the Unicode White_Space property that fit in one UTF-16 unit.
-bool isWhiteSpace(char16_t unit)
-{
-    return (unit >= 0x09 && unit <= 0x0D) || unit == 0x20 || unit == 0x85 || unit == 0xA0 ||
-           unit == 0x1680 || (unit >= 0x2000 && unit <= 0x200A) || unit == 0x2028 ||
-           unit == 0x2029 || unit == 0x202F || unit == 0x205F || unit == 0x3000;
+bool isWhiteSpace(char16_t unit) {
+    return (unit >= 0x09 && unit <= 0x0D) || unit == 0x20 || unit == 0x85 || unit == 0xA0 || unit == 0x1680 ||
+           (unit >= 0x2000 && unit <= 0x200A) || unit == 0x2028 || unit == 0x2029 || unit == 0x202F || unit == 0x205F ||
+           unit == 0x3000;
 }
 
-std::u16string_view trimWhiteSpace(std::u16string_view text)
-{
+std::u16string_view trimWhiteSpace(std::u16string_view text) {
     size_t begin = 0;
     size_t end = text.size();
     while (begin < end && isWhiteSpace(text[begin])) {
@@ -104,13 +101,11 @@ std::u16string_view trimWhiteSpace(std::u16string_view text)
 }
 
 // Replaces every occurrence of `from` (left to right, not overlapping) by `to`.
-void replaceAll(std::u16string& text, std::u16string_view from, std::u16string_view to)
-{
+void replaceAll(std::u16string& text, std::u16string_view from, std::u16string_view to) {
     std::u16string result;
     result.reserve(text.size());
     size_t start = 0;
-    for (size_t found = text.find(from); found != std::u16string::npos;
-         found = text.find(from, start)) {
+    for (size_t found = text.find(from); found != std::u16string::npos; found = text.find(from, start)) {
         result.append(text, start, found - start);
         result.append(to);
         start = found + from.size();
@@ -121,8 +116,7 @@ void replaceAll(std::u16string& text, std::u16string_view from, std::u16string_v
 
 }  // namespace
 
-NormalizedFontName normalizeFontName(std::string_view fontNameBytes)
-{
+NormalizedFontName normalizeFontName(std::string_view fontNameBytes) {
     NormalizedFontName result;
     std::u16string name = platform::utf8ToUtf16(fontNameBytes);
 
@@ -144,8 +138,7 @@ NormalizedFontName normalizeFontName(std::string_view fontNameBytes)
     return result;
 }
 
-std::u16string mapFontFamily(std::u16string_view cleanedName)
-{
+std::u16string mapFontFamily(std::u16string_view cleanedName) {
     const std::u16string key = toLowerAscii(trimWhiteSpace(cleanedName));
     std::u16string_view family = cleanedName;
 

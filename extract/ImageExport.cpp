@@ -244,8 +244,8 @@ bool ImageOutputDev::addPicture(GfxState* state, const std::string& path, int pi
     return true;
 }
 
-void ImageOutputDev::drawImageMask(GfxState* state, Object*, Stream* str, int width, int height, bool invert,
-                                   bool, bool) {
+void ImageOutputDev::drawImageMask(GfxState* state, Object*, Stream* str, int width, int height, bool invert, bool,
+                                   bool) {
     guarded("image mask", [&] {
         flushDeferredFill();
         if (!acceptImageSize("image mask", width, height)) return;
@@ -266,21 +266,21 @@ void ImageOutputDev::setSoftMaskFromImageMask(GfxState* state, Object* ref, Stre
 
 void ImageOutputDev::unsetSoftMaskFromImageMask(GfxState*, double*) { inPatternImageMask_ = false; }
 
-void ImageOutputDev::drawImageWithMask(GfxState* state, Stream* str, int width, int height,
-                                       GfxImageColorMap* colorMap, const int* maskColors, bool inlineImg,
-                                       Stream* maskStr, int maskWidth, int maskHeight, bool maskInvert) {
+void ImageOutputDev::drawImageWithMask(GfxState* state, Stream* str, int width, int height, GfxImageColorMap* colorMap,
+                                       const int* maskColors, bool inlineImg, Stream* maskStr, int maskWidth,
+                                       int maskHeight, bool maskInvert) {
     flushDeferredFill();
     const bool jpeg = !maskStr && canPassThroughJpeg(str, colorMap, maskColors, inlineImg);
     const std::string path = nextImagePath(jpeg);
-    const bool written = jpeg ? copyJpegBytes(str, path)
-                              : writeImage(str, width, height, colorMap, maskColors, maskStr, maskWidth, maskHeight,
-                                           maskInvert, path);
+    const bool written =
+        jpeg ? copyJpegBytes(str, path)
+             : writeImage(str, width, height, colorMap, maskColors, maskStr, maskWidth, maskHeight, maskInvert, path);
     if (!written) return;
     addPicture(state, path, width, height, colorMap->getBits(), !keepClipPaths_);
 }
 
-void ImageOutputDev::drawImage(GfxState* state, Object*, Stream* str, int width, int height,
-                               GfxImageColorMap* colorMap, bool, const int* maskColors, bool inlineImg) {
+void ImageOutputDev::drawImage(GfxState* state, Object*, Stream* str, int width, int height, GfxImageColorMap* colorMap,
+                               bool, const int* maskColors, bool inlineImg) {
     guarded("image", [&] {
         if (!acceptImageSize("image", width, height)) return;
         drawImageWithMask(state, str, width, height, colorMap, maskColors, inlineImg, nullptr, 0, 0, false);
@@ -302,8 +302,8 @@ void ImageOutputDev::drawMaskedImage(GfxState* state, Object*, Stream* str, int 
 }
 
 void ImageOutputDev::drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
-                                         GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr,
-                                         int maskWidth, int maskHeight, GfxImageColorMap* maskColorMap, bool) {
+                                         GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr, int maskWidth,
+                                         int maskHeight, GfxImageColorMap* maskColorMap, bool) {
     guarded("soft-masked image", [&] {
         if (!acceptImageSize("soft-masked image", width, height) ||
             !acceptImageSize("soft-masked image's mask", maskWidth, maskHeight)) {

@@ -58,8 +58,8 @@ void ImageOutputDev::removeRecordsOfKind(int kind) {
 bool ImageOutputDev::useShadedFills(int type) {
     // Every shading type becomes one picture, which keeps the core from painting shadings as many
     // small fills (which would become freeforms).
-    constexpr int kFirstShadingType = 1;   // function-based
-    constexpr int kLastShadingType = 7;    // tensor-product patch mesh
+    constexpr int kFirstShadingType = 1;  // function-based
+    constexpr int kLastShadingType = 7;   // tensor-product patch mesh
     return type >= kFirstShadingType && type <= kLastShadingType;
 }
 

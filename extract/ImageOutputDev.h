@@ -131,8 +131,8 @@ public:
     bool patchMeshShadedFill(GfxState* state, GfxPatchMeshShading* shading) override;
 
     // ----- images (ImageExport.cpp)
-    void drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert,
-                       bool interpolate, bool inlineImg) override;
+    void drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert, bool interpolate,
+                       bool inlineImg) override;
     void setSoftMaskFromImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert,
                                   bool inlineImg, double* baseMatrix) override;
     void unsetSoftMaskFromImageMask(GfxState* state, double* baseMatrix) override;
@@ -224,8 +224,8 @@ private:
     bool writeStencil(GfxState* state, Stream* str, int width, int height, bool invert, const std::string& path);
     bool writeImage(Stream* str, int width, int height, GfxImageColorMap* colorMap, const int* maskColors,
                     Stream* maskStr, int maskWidth, int maskHeight, bool maskInvert, const std::string& path);
-    bool addPicture(GfxState* state, const std::string& path, int pixelWidth, int pixelHeight,
-                    double bitsPerComponent, bool clearClipPaths);
+    bool addPicture(GfxState* state, const std::string& path, int pixelWidth, int pixelHeight, double bitsPerComponent,
+                    bool clearClipPaths);
     void drawImageWithMask(GfxState* state, Stream* str, int width, int height, GfxImageColorMap* colorMap,
                            const int* maskColors, bool inlineImg, Stream* maskStr, int maskWidth, int maskHeight,
                            bool maskInvert);

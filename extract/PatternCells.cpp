@@ -80,7 +80,8 @@ PatternCell renderPatternCell(PDFDoc* document, Gfx* parent, GfxTilingPattern* p
     const bool wraps = std::fabs(bbox[2] - bbox[0]) > xStep || std::fabs(bbox[3] - bbox[1]) > yStep;
     const int reach = wraps ? 1 : 0;
     for (int j = -reach; j <= reach; ++j)
-        for (int i = -reach; i <= reach; ++i) drawCellCopy(document, parent, device, pattern, cell, i * xStep, j * yStep);
+        for (int i = -reach; i <= reach; ++i)
+            drawCellCopy(document, parent, device, pattern, cell, i * xStep, j * yStep);
 
     SplashBitmap* bitmap = device.getBitmap();
     if (!bitmap || bitmap->getWidth() != width || bitmap->getHeight() != height) return cell;

@@ -70,9 +70,7 @@ const std::string* MergedPictureCache::find(const std::string& key) const {
     return found == merged_.end() ? nullptr : &found->second;
 }
 
-void MergedPictureCache::remember(const std::string& key, const std::string& mergedPath) {
-    merged_[key] = mergedPath;
-}
+void MergedPictureCache::remember(const std::string& key, const std::string& mergedPath) { merged_[key] = mergedPath; }
 
 void MergedPictureCache::forget(const std::string& key) { merged_.erase(key); }
 
@@ -117,8 +115,8 @@ void PlacedPictureCache::remember(const std::string& key, const CKS_ImageInfo& r
     const std::string copy = folder_ + "placed-" + std::to_string(copies_ + 1) + kPngExtension;
     if (!platform::copyFile(record.filePath, copy)) return;
     ++copies_;
-    placed_[key] = Placed{copy,          record.x,        record.y,     record.width,
-                          record.height, record.rotation, record.flipH, record.flipV};
+    placed_[key] =
+        Placed{copy, record.x, record.y, record.width, record.height, record.rotation, record.flipH, record.flipV};
 }
 
 void PlacedPictureCache::forget(const std::string& key) { placed_.erase(key); }

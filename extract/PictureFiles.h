@@ -18,7 +18,8 @@ std::string pictureFolder(const std::string& imagesFolder, int pageNumber);
 // three digits.
 std::string jpegImageFileName(int pageNumber, const std::string& fileRoot, int counter);  // page3-Image-007.jpg
 std::string pngImageFileName(int pageNumber, const std::string& fileRoot, int counter);   // page3-Image-007.png
-std::string shadeFillFileName(int pageNumber, const std::string& fileRoot, int counter);  // page4-shadefill-Image-001.png
+std::string shadeFillFileName(int pageNumber, const std::string& fileRoot,
+                              int counter);  // page4-shadefill-Image-001.png
 
 // Loads the record's picture file. On failure the core's error channel gets
 // "Couldn't read image file '<path>'" and the surface is invalid.

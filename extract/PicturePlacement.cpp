@@ -42,10 +42,11 @@ Point transform(const std::array<double, 6>& m, double x, double y) {
 
 // Draws `picture` at the record's box with its rotation (degrees, about the box centre) and
 // vertical flip, with `scale` output pixels per point and (originX, originY) at pixel (0, 0).
-void drawPlaced(cairo_t* cr, const ImageSurface& picture, const CKS_ImageInfo& record, double scale,
-                double originX, double originY) {
+void drawPlaced(cairo_t* cr, const ImageSurface& picture, const CKS_ImageInfo& record, double scale, double originX,
+                double originY) {
     cairo_save(cr);
-    cairo_translate(cr, scale * (record.x + record.width / 2 - originX), scale * (record.y + record.height / 2 - originY));
+    cairo_translate(cr, scale * (record.x + record.width / 2 - originX),
+                    scale * (record.y + record.height / 2 - originY));
     cairo_rotate(cr, record.rotation * kPi / 180);
     if (record.flipV) cairo_scale(cr, 1, -1);
     cairo_scale(cr, scale * record.width / picture.width(), scale * record.height / picture.height());

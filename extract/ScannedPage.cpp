@@ -8,7 +8,8 @@ namespace tessaly {
 namespace {
 
 bool isWhiteSpace(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == 0xA0 || c == 0x3000 || (c >= 0x2000 && c <= 0x200B);
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == 0xA0 || c == 0x3000 ||
+           (c >= 0x2000 && c <= 0x200B);
 }
 
 bool shownPicture(const CKS_ImageInfo& record) {
@@ -22,8 +23,8 @@ bool shownPicture(const CKS_ImageInfo& record) {
 ScanCheck checkScannedPage(const TextRecordList& text, const std::vector<CKS_ImageInfo*>& graphics) {
     ScanCheck check;
     for (const CKS_TextFontInfo* record : text)
-        check.textCharacters += static_cast<int>(std::count_if(record->text.begin(), record->text.end(),
-                                                               [](char16_t c) { return !isWhiteSpace(c); }));
+        check.textCharacters += static_cast<int>(
+            std::count_if(record->text.begin(), record->text.end(), [](char16_t c) { return !isWhiteSpace(c); }));
     std::vector<const CKS_ImageInfo*> pictures;
     for (const CKS_ImageInfo* record : graphics) {
         if (!shownPicture(*record)) continue;
@@ -54,7 +55,8 @@ ScanCheck checkScannedPage(const TextRecordList& text, const std::vector<CKS_Ima
         }
     }
     check.pictureCoverage = static_cast<double>(covered) / (kCoverageGridCells * kCoverageGridCells);
-    check.scanned = check.textCharacters <= kMaxScannedPageCharacters && check.pictureCoverage >= kMinScannedPageCoverage;
+    check.scanned =
+        check.textCharacters <= kMaxScannedPageCharacters && check.pictureCoverage >= kMinScannedPageCoverage;
     return check;
 }
 

@@ -21,9 +21,9 @@ constexpr double kMinScannedPageCoverage = 0.6;
 constexpr int kCoverageGridCells = 100;
 
 struct ScanCheck {
-    int textCharacters = 0;       // characters of extracted text, white space not counted
-    double pictureCoverage = 0;   // fraction of the page that pictures cover, 0 to 1
-    double pageWidth = 0;         // points, from the pictures' records (0 without pictures)
+    int textCharacters = 0;      // characters of extracted text, white space not counted
+    double pictureCoverage = 0;  // fraction of the page that pictures cover, 0 to 1
+    double pageWidth = 0;        // points, from the pictures' records (0 without pictures)
     double pageHeight = 0;
     bool scanned = false;
 };

@@ -106,8 +106,7 @@ void addFunctionCells(cairo_pattern_t* mesh, GfxFunctionShading* shading) {
             const double xb = x0 + (x1 - x0) * (column + 1) / kFunctionCells;
             const double ya = y0 + (y1 - y0) * row / kFunctionCells;
             const double yb = y0 + (y1 - y0) * (row + 1) / kFunctionCells;
-            const std::array<std::array<double, 2>, 4> corners = {
-                {{xa, ya}, {xb, ya}, {xb, yb}, {xa, yb}}};
+            const std::array<std::array<double, 2>, 4> corners = {{{xa, ya}, {xb, ya}, {xb, yb}, {xa, yb}}};
             cairo_mesh_pattern_begin_patch(mesh);
             for (size_t c = 0; c < corners.size(); ++c) {
                 const auto [px, py] = apply(m, corners[c][0], corners[c][1]);
@@ -149,12 +148,12 @@ std::vector<GradientStop> gradientStops(GfxUnivariateShading* shading) {
 cairo_pattern_t* meshPatternOf(GfxShading* shading) {
     cairo_pattern_t* mesh = cairo_pattern_create_mesh();
     switch (shading->getType()) {
-    case 1: addFunctionCells(mesh, static_cast<GfxFunctionShading*>(shading)); break;
-    case 4:
-    case 5: addTriangles(mesh, static_cast<GfxGouraudTriangleShading*>(shading)); break;
-    case 6:
-    case 7: addPatches(mesh, static_cast<GfxPatchMeshShading*>(shading)); break;
-    default: break;
+        case 1: addFunctionCells(mesh, static_cast<GfxFunctionShading*>(shading)); break;
+        case 4:
+        case 5: addTriangles(mesh, static_cast<GfxGouraudTriangleShading*>(shading)); break;
+        case 6:
+        case 7: addPatches(mesh, static_cast<GfxPatchMeshShading*>(shading)); break;
+        default: break;
     }
     unsigned int patches = 0;
     if (cairo_mesh_pattern_get_patch_count(mesh, &patches) != CAIRO_STATUS_SUCCESS || patches == 0) {
@@ -194,48 +193,49 @@ ShadeBox meshBoxWithin(cairo_pattern_t* mesh, const std::array<double, 6>& ctm, 
 
 std::array<std::uint8_t, 3> middleColorOf(GfxShading* shading) {
     switch (shading->getType()) {
-    case 1: {
-        auto* function = static_cast<GfxFunctionShading*>(shading);
-        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        function->getDomain(&x0, &y0, &x1, &y1);
-        return functionColor(function, x0 + (x1 - x0) * kMiddle, y0 + (y1 - y0) * kMiddle);
-    }
-    case 2:
-    case 3: {
-        auto* univariate = static_cast<GfxUnivariateShading*>(shading);
-        GfxColor color = {};
-        univariate->getColor(univariate->getDomain0() + (univariate->getDomain1() - univariate->getDomain0()) * kMiddle,
-                             &color);
-        return colorBytes(shading->getColorSpace(), &color);
-    }
-    case 4:
-    case 5:
-    case 6:
-    case 7: {
-        // The mean of the mesh's vertex colours, read back from the mesh pattern.
-        cairo_pattern_t* mesh = meshPatternOf(shading);
-        if (!mesh) return {0, 0, 0};
-        std::array<double, 3> sum{};
-        int count = 0;
-        unsigned int patches = 0;
-        cairo_mesh_pattern_get_patch_count(mesh, &patches);
-        // A triangle's fourth corner repeats its first.
-        const unsigned int corners = shading->getType() <= 5 ? 3 : 4;
-        for (unsigned int p = 0; p < patches; ++p) {
-            for (unsigned int corner = 0; corner < corners; ++corner) {
-                double r = 0, g = 0, b = 0, a = 0;
-                if (cairo_mesh_pattern_get_corner_color_rgba(mesh, p, corner, &r, &g, &b, &a) != CAIRO_STATUS_SUCCESS)
-                    continue;
-                sum[0] += r * kChannelScale;
-                sum[1] += g * kChannelScale;
-                sum[2] += b * kChannelScale;
-                ++count;
-            }
+        case 1: {
+            auto* function = static_cast<GfxFunctionShading*>(shading);
+            double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            function->getDomain(&x0, &y0, &x1, &y1);
+            return functionColor(function, x0 + (x1 - x0) * kMiddle, y0 + (y1 - y0) * kMiddle);
         }
-        cairo_pattern_destroy(mesh);
-        return averageOf(sum, count);
-    }
-    default: return {0, 0, 0};
+        case 2:
+        case 3: {
+            auto* univariate = static_cast<GfxUnivariateShading*>(shading);
+            GfxColor color = {};
+            univariate->getColor(
+                univariate->getDomain0() + (univariate->getDomain1() - univariate->getDomain0()) * kMiddle, &color);
+            return colorBytes(shading->getColorSpace(), &color);
+        }
+        case 4:
+        case 5:
+        case 6:
+        case 7: {
+            // The mean of the mesh's vertex colours, read back from the mesh pattern.
+            cairo_pattern_t* mesh = meshPatternOf(shading);
+            if (!mesh) return {0, 0, 0};
+            std::array<double, 3> sum{};
+            int count = 0;
+            unsigned int patches = 0;
+            cairo_mesh_pattern_get_patch_count(mesh, &patches);
+            // A triangle's fourth corner repeats its first.
+            const unsigned int corners = shading->getType() <= 5 ? 3 : 4;
+            for (unsigned int p = 0; p < patches; ++p) {
+                for (unsigned int corner = 0; corner < corners; ++corner) {
+                    double r = 0, g = 0, b = 0, a = 0;
+                    if (cairo_mesh_pattern_get_corner_color_rgba(mesh, p, corner, &r, &g, &b, &a) !=
+                        CAIRO_STATUS_SUCCESS)
+                        continue;
+                    sum[0] += r * kChannelScale;
+                    sum[1] += g * kChannelScale;
+                    sum[2] += b * kChannelScale;
+                    ++count;
+                }
+            }
+            cairo_pattern_destroy(mesh);
+            return averageOf(sum, count);
+        }
+        default: return {0, 0, 0};
     }
 }
 

@@ -96,8 +96,8 @@ void TextCollector::beginString(GfxState* state, const GooString* s) {
     inString_ = true;
 }
 
-void TextCollector::drawChar(GfxState* state, double x, double y, double dx, double dy, double originX,
-                             double originY, CharCode code, int nBytes, const Unicode* u, int uLen) {
+void TextCollector::drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY,
+                             CharCode code, int nBytes, const Unicode* u, int uLen) {
     if (withinTextPageReach(state, x, y))
         TextOutputDev::drawChar(state, x, y, dx, dy, originX, originY, code, nBytes, u, uLen);
     if (!inString_) return;
@@ -142,10 +142,10 @@ void TextCollector::addToWordBox(GfxState* state, double x, double y, double dx,
     const double ascent = fontAscent(state) * fontSize;
     const double descent = fontDescent(state) * fontSize;
     switch (quarterTurns(state)) {
-    case 0: capture_.wordBox.add(x1, y1 - ascent, x1 + w1, y1 - descent); break;
-    case 1: capture_.wordBox.add(x1 + descent, y1, x1 + ascent, y1 + h1); break;
-    case 2: capture_.wordBox.add(x1 + w1, y1 + descent, x1, y1 + ascent); break;
-    default: capture_.wordBox.add(x1 - ascent, y1 + h1, x1 - descent, y1); break;
+        case 0: capture_.wordBox.add(x1, y1 - ascent, x1 + w1, y1 - descent); break;
+        case 1: capture_.wordBox.add(x1 + descent, y1, x1 + ascent, y1 + h1); break;
+        case 2: capture_.wordBox.add(x1 + w1, y1 + descent, x1, y1 + ascent); break;
+        default: capture_.wordBox.add(x1 - ascent, y1 + h1, x1 - descent, y1); break;
     }
 }
 

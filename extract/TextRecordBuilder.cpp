@@ -17,7 +17,7 @@ constexpr std::uint32_t kFirstSurrogate = 0xD800;
 constexpr std::uint32_t kLastSurrogate = 0xDFFF;
 constexpr char16_t kCarriageReturn = u'\r';
 
-constexpr int kColorShift = 16;           // core colour components are 16.16 fixed point
+constexpr int kColorShift = 16;                  // core colour components are 16.16 fixed point
 constexpr std::int64_t kColorRounding = 0x8000;  // one half in 16.16
 constexpr int kMaxColorByte = 255;
 

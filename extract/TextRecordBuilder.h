@@ -33,15 +33,15 @@ struct WordBox {
 
 // What the hooks gathered while the string was shown.
 struct StringCapture {
-    std::string bytes;      // the string's bytes as the content stream gives them
-    std::u16string text;    // decoded text (appendDecodedCharacter for each drawn character)
-    double startX = 0.0;    // text position at the start, plus the rise offset (user space)
+    std::string bytes;    // the string's bytes as the content stream gives them
+    std::u16string text;  // decoded text (appendDecodedCharacter for each drawn character)
+    double startX = 0.0;  // text position at the start, plus the rise offset (user space)
     double startY = 0.0;
-    double endY = 0.0;      // text position's y after the string (user space, no rise)
-    double advance = 0.0;   // sum of |x advance| of the drawn characters (user space)
+    double endY = 0.0;            // text position's y after the string (user space, no rise)
+    double advance = 0.0;         // sum of |x advance| of the drawn characters (user space)
     double deviceAdvanceX = 0.0;  // the characters' advances summed as a vector, in device space
     double deviceAdvanceY = 0.0;
-    WordBox wordBox;        // device space
+    WordBox wordBox;  // device space
 };
 
 // The graphics state and font when the string ended.
@@ -59,7 +59,7 @@ struct ShownStringState {
     int blue = 0;
     bool forceBold = false;  // font descriptor flags
     bool italic = false;
-    std::string fontName;  // the font's base name as stored (usually UTF-8), empty when it has none
+    std::string fontName;   // the font's base name as stored (usually UTF-8), empty when it has none
     FontTraits fontTraits;  // descriptor flags and character collection, for the slide's family
 };
 

@@ -74,10 +74,12 @@ std::vector<Placed> withoutCopies(const std::vector<Placed>& placed) {
 
 // Lines of placed records: by baseline, then along the text, split at wide gaps.
 std::vector<std::vector<Placed>> linesOf(std::vector<Placed> placed) {
-    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.across < b.across; });
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.across < b.across; });
     std::vector<std::vector<Placed>> bands;
     for (const Placed& p : placed) {
-        if (bands.empty() || std::fabs(p.across - bands.back().front().across) >= kSameBaselineInEm * sizeOf(bands.back().front()))
+        if (bands.empty() ||
+            std::fabs(p.across - bands.back().front().across) >= kSameBaselineInEm * sizeOf(bands.back().front()))
             bands.emplace_back();
         bands.back().push_back(p);
     }
@@ -164,14 +166,17 @@ std::vector<TurnedTextBlock> layoutTurnedText(const TextRecordList& records) {
     std::vector<Direction> directions;
     for (const CKS_TextFontInfo* record : records) {
         if (!isTurned(record) || !hasVisibleText(record)) continue;
-        if (!std::isfinite(record->startX) || !std::isfinite(record->startY) || !std::isfinite(record->rotation)) continue;
+        if (!std::isfinite(record->startX) || !std::isfinite(record->startY) || !std::isfinite(record->rotation))
+            continue;
         auto found = std::find_if(directions.begin(), directions.end(), [&](const Direction& d) {
-            return d.mirrored == (record->mirrored == 1) && angleBetween(d.rotation, record->rotation) < kSameDirectionDegrees;
+            return d.mirrored == (record->mirrored == 1) &&
+                   angleBetween(d.rotation, record->rotation) < kSameDirectionDegrees;
         });
         if (found == directions.end()) {
             const double radians = record->rotation * std::numbers::pi / 180.0;
             const double dx = std::cos(radians), dy = std::sin(radians);
-            directions.push_back({record->rotation, record->mirrored == 1, record->startX, record->startY, dx, dy, -dy, dx, {}});
+            directions.push_back(
+                {record->rotation, record->mirrored == 1, record->startX, record->startY, dx, dy, -dy, dx, {}});
             found = directions.end() - 1;
         }
         const double ox = record->startX - found->originX, oy = record->startY - found->originY;
@@ -184,15 +189,19 @@ std::vector<TurnedTextBlock> layoutTurnedText(const TextRecordList& records) {
         // along the text; lines come top to bottom, so a block's lines stay in order.
         std::vector<std::vector<std::vector<Placed>>> groups;
         for (const std::vector<Placed>& line : linesOf(withoutCopies(direction.placed))) {
-            auto joined = std::find_if(groups.begin(), groups.end(), [&](const std::vector<std::vector<Placed>>& group) {
-                const std::vector<Placed>& previous = group.back();
-                const bool close = line.front().across - previous.front().across <=
-                                   kBlockSpacingInEm * std::max(lineSize(previous), lineSize(line));
-                const bool overlapping = lineStart(line) <= lineEnd(previous) && lineStart(previous) <= lineEnd(line);
-                return close && overlapping;
-            });
-            if (joined == groups.end()) groups.push_back({line});
-            else joined->push_back(line);
+            auto joined =
+                std::find_if(groups.begin(), groups.end(), [&](const std::vector<std::vector<Placed>>& group) {
+                    const std::vector<Placed>& previous = group.back();
+                    const bool close = line.front().across - previous.front().across <=
+                                       kBlockSpacingInEm * std::max(lineSize(previous), lineSize(line));
+                    const bool overlapping =
+                        lineStart(line) <= lineEnd(previous) && lineStart(previous) <= lineEnd(line);
+                    return close && overlapping;
+                });
+            if (joined == groups.end())
+                groups.push_back({line});
+            else
+                joined->push_back(line);
         }
         for (const auto& group : groups) blocks.push_back(blockOf(direction, group));
     }

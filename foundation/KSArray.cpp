@@ -10,15 +10,12 @@
 #include "foundation/KSString.h"
 #include "foundation/KSTrace.h"
 
-KSArray::KSArray(int growthStep)
-    : capacity_(0), count_(0), growthStep_(std::max(growthStep, 0))
-{
+KSArray::KSArray(int growthStep) : capacity_(0), count_(0), growthStep_(std::max(growthStep, 0)) {
     KSTraceLine("14:00:10 [KSFoundation] KSArray KSArray()\n");
     reallocate(kInitialCapacity);
 }
 
-KSArray::~KSArray()
-{
+KSArray::~KSArray() {
     KSTraceLine("14:00:10 [KSFoundation] KSArray ~KSArray()\n");
     for (int i = 0; i < count_; ++i) {
         items_[i]->release();
@@ -28,25 +25,17 @@ KSArray::~KSArray()
     items_.reset();
 }
 
-KSArray* KSArray::copy() const
-{
+KSArray* KSArray::copy() const {
     auto* duplicate = new KSArray(growthStep_);
     duplicate->addObjectsFromArray(this);
     return duplicate;
 }
 
-const char* KSArray::typeName() const
-{
-    return typeid(KSArray).name();
-}
+const char* KSArray::typeName() const { return typeid(KSArray).name(); }
 
-const char* KSArray::className() const
-{
-    return "KSArray";
-}
+const char* KSArray::className() const { return "KSArray"; }
 
-const char* KSArray::descriptionWithIndent(int level)
-{
+const char* KSArray::descriptionWithIndent(int level) {
     std::string indent(static_cast<size_t>(level > 0 ? level * kIndentWidth : 0), ' ');
     std::string text = "(\n";
     for (int i = 0; i < count_; ++i) {
@@ -64,8 +53,7 @@ const char* KSArray::descriptionWithIndent(int level)
     return storeDescription(text);
 }
 
-void KSArray::addObject(KSObject* object)
-{
+void KSArray::addObject(KSObject* object) {
     KSTraceLine("14:00:10 [KSFoundation] KSArray addObject()\n");
     if (object == nullptr) {
         return;
@@ -73,8 +61,7 @@ void KSArray::addObject(KSObject* object)
     appendRetained(object);
 }
 
-void KSArray::addObject(const char* text)
-{
+void KSArray::addObject(const char* text) {
     KSTraceLine("14:00:10 [KSFoundation] KSArray addObject()-Char*\n");
     if (text == nullptr || text[0] == '\0') {
         return;
@@ -84,24 +71,21 @@ void KSArray::addObject(const char* text)
     string->release();
 }
 
-void KSArray::addObject(int32_t value)
-{
+void KSArray::addObject(int32_t value) {
     KSTraceLine("14:00:10 [KSFoundation] KSArray addObject()-Int\n");
     auto* number = new KSNumber(value);
     addObject(number);
     number->release();
 }
 
-void KSArray::addObject(bool value)
-{
+void KSArray::addObject(bool value) {
     KSTraceLine("14:00:10 [KSFoundation] KSArray addObject()-Int\n");
     auto* number = new KSNumber(value);
     addObject(number);
     number->release();
 }
 
-void KSArray::addObjectsFromArray(const KSArray* other)
-{
+void KSArray::addObjectsFromArray(const KSArray* other) {
     if (other == nullptr) {
         return;
     }
@@ -112,21 +96,16 @@ void KSArray::addObjectsFromArray(const KSArray* other)
     }
 }
 
-KSObject* KSArray::objectAtIndex(int index) const
-{
+KSObject* KSArray::objectAtIndex(int index) const {
     if (index < 0 || index >= count_) {
         return nullptr;
     }
     return items_[index];
 }
 
-KSObject* KSArray::lastObject() const
-{
-    return count_ > 0 ? items_[count_ - 1] : nullptr;
-}
+KSObject* KSArray::lastObject() const { return count_ > 0 ? items_[count_ - 1] : nullptr; }
 
-int KSArray::indexOfObjectIdenticalTo(const KSObject* object) const
-{
+int KSArray::indexOfObjectIdenticalTo(const KSObject* object) const {
     for (int i = 0; i < count_; ++i) {
         if (items_[i] == object) {
             return i;
@@ -135,8 +114,7 @@ int KSArray::indexOfObjectIdenticalTo(const KSObject* object) const
     return -1;
 }
 
-void KSArray::removeObjectAtIndex(int index)
-{
+void KSArray::removeObjectAtIndex(int index) {
     if (index < 0 || index >= count_) {
         return;
     }
@@ -149,28 +127,22 @@ void KSArray::removeObjectAtIndex(int index)
     removed->release();
 }
 
-void KSArray::removeLastObject()
-{
-    removeObjectAtIndex(count_ - 1);
-}
+void KSArray::removeLastObject() { removeObjectAtIndex(count_ - 1); }
 
-void KSArray::removeAllObjects()
-{
+void KSArray::removeAllObjects() {
     while (count_ > 0) {
         removeLastObject();
     }
 }
 
-void KSArray::appendRetained(KSObject* object)
-{
+void KSArray::appendRetained(KSObject* object) {
     growIfFull();
     items_[count_] = object;
     ++count_;
     object->retain();
 }
 
-void KSArray::growIfFull()
-{
+void KSArray::growIfFull() {
     if (count_ < capacity_) {
         return;
     }
@@ -186,8 +158,7 @@ void KSArray::growIfFull()
     reallocate(static_cast<int>(grown));
 }
 
-void KSArray::shrinkIfSparse()
-{
+void KSArray::shrinkIfSparse() {
     int freeSlots = capacity_ - count_;
     int shrinkBy = growthStep_ > 0 ? growthStep_ : capacity_ / 2;
     if (shrinkBy > 0 && freeSlots >= shrinkBy) {
@@ -195,8 +166,7 @@ void KSArray::shrinkIfSparse()
     }
 }
 
-void KSArray::reallocate(int newCapacity)
-{
+void KSArray::reallocate(int newCapacity) {
     if (newCapacity == 0) {
         items_.reset();
         capacity_ = 0;

@@ -8,13 +8,9 @@
 #include "foundation/KSString.h"
 #include "foundation/KSTrace.h"
 
-KSDictionary::KSDictionary()
-    : sorted_(false), capacity_(0), count_(0)
-{
-}
+KSDictionary::KSDictionary() : sorted_(false), capacity_(0), count_(0) {}
 
-KSDictionary::~KSDictionary()
-{
+KSDictionary::~KSDictionary() {
     KSTraceLine("14:00:09 [KSFoundation] KSDictionary ~KSDictionary()\n");
     for (int i = 0; i < count_; ++i) {
         entries_[i].key->release();
@@ -25,8 +21,7 @@ KSDictionary::~KSDictionary()
     entries_.reset();
 }
 
-KSDictionary* KSDictionary::copy() const
-{
+KSDictionary* KSDictionary::copy() const {
     auto* duplicate = new KSDictionary();
     if (count_ > 0) {
         duplicate->entries_.reset(new (std::nothrow) Entry[static_cast<size_t>(count_)]);
@@ -45,18 +40,11 @@ KSDictionary* KSDictionary::copy() const
     return duplicate;
 }
 
-const char* KSDictionary::typeName() const
-{
-    return typeid(KSDictionary).name();
-}
+const char* KSDictionary::typeName() const { return typeid(KSDictionary).name(); }
 
-const char* KSDictionary::className() const
-{
-    return "KSDictionary";
-}
+const char* KSDictionary::className() const { return "KSDictionary"; }
 
-const char* KSDictionary::descriptionWithIndent(int level)
-{
+const char* KSDictionary::descriptionWithIndent(int level) {
     std::string indent(static_cast<size_t>(level > 0 ? level * kIndentWidth : 0), ' ');
     std::string text = "{\n";
     for (int i = 0; i < count_; ++i) {
@@ -73,8 +61,7 @@ const char* KSDictionary::descriptionWithIndent(int level)
     return storeDescription(text);
 }
 
-void KSDictionary::setObject(KSObject* value, KSString* key)
-{
+void KSDictionary::setObject(KSObject* value, KSString* key) {
     if (key == nullptr) {
         return;
     }
@@ -97,8 +84,7 @@ void KSDictionary::setObject(KSObject* value, KSString* key)
     sorted_ = false;
 }
 
-void KSDictionary::setObject(KSObject* value, const char* key)
-{
+void KSDictionary::setObject(KSObject* value, const char* key) {
     if (key == nullptr) {
         return;
     }
@@ -111,8 +97,7 @@ void KSDictionary::setObject(KSObject* value, const char* key)
     keyString->release();
 }
 
-void KSDictionary::setObject(const char* value, const char* key)
-{
+void KSDictionary::setObject(const char* value, const char* key) {
     if (key == nullptr) {
         return;
     }
@@ -127,8 +112,7 @@ void KSDictionary::setObject(const char* value, const char* key)
     keyString->release();
 }
 
-KSObject* KSDictionary::objectForKey(const KSString* key)
-{
+KSObject* KSDictionary::objectForKey(const KSString* key) {
     if (key == nullptr) {
         return nullptr;
     }
@@ -136,8 +120,7 @@ KSObject* KSDictionary::objectForKey(const KSString* key)
     return index >= 0 ? entries_[index].value : nullptr;
 }
 
-KSObject* KSDictionary::objectForKey(const char* key)
-{
+KSObject* KSDictionary::objectForKey(const char* key) {
     if (key == nullptr) {
         return nullptr;
     }
@@ -145,32 +128,27 @@ KSObject* KSDictionary::objectForKey(const char* key)
     return index >= 0 ? entries_[index].value : nullptr;
 }
 
-void KSDictionary::removeObjectForKey(const KSString* key)
-{
+void KSDictionary::removeObjectForKey(const KSString* key) {
     if (key != nullptr) {
         removeEntryWithKey(key->view());
     }
 }
 
-void KSDictionary::removeObjectForKey(const char* key)
-{
+void KSDictionary::removeObjectForKey(const char* key) {
     if (key != nullptr) {
         removeEntryWithKey(key);
     }
 }
 
-KSString* KSDictionary::keyAtIndex(int index) const
-{
+KSString* KSDictionary::keyAtIndex(int index) const {
     return index >= 0 && index < count_ ? entries_[index].key : nullptr;
 }
 
-KSObject* KSDictionary::valueAtIndex(int index) const
-{
+KSObject* KSDictionary::valueAtIndex(int index) const {
     return index >= 0 && index < count_ ? entries_[index].value : nullptr;
 }
 
-int KSDictionary::indexOfKey(std::string_view key)
-{
+int KSDictionary::indexOfKey(std::string_view key) {
     sortIfDue();
     if (sorted_) {
         return binarySearch(key);
@@ -184,8 +162,7 @@ int KSDictionary::indexOfKey(std::string_view key)
     return -1;
 }
 
-int KSDictionary::binarySearch(std::string_view key) const
-{
+int KSDictionary::binarySearch(std::string_view key) const {
     int low = 0;
     int high = count_ - 1;
     while (low <= high) {
@@ -202,19 +179,16 @@ int KSDictionary::binarySearch(std::string_view key) const
     return -1;
 }
 
-void KSDictionary::sortIfDue()
-{
+void KSDictionary::sortIfDue() {
     if (sorted_ || count_ < kSortThreshold) {
         return;
     }
-    std::sort(entries_.get(), entries_.get() + count_, [](const Entry& a, const Entry& b) {
-        return KSString::compareBytes(a.key->view(), b.key->view()) < 0;
-    });
+    std::sort(entries_.get(), entries_.get() + count_,
+              [](const Entry& a, const Entry& b) { return KSString::compareBytes(a.key->view(), b.key->view()) < 0; });
     sorted_ = true;
 }
 
-void KSDictionary::appendEntry(KSString* key, KSObject* value)
-{
+void KSDictionary::appendEntry(KSString* key, KSObject* value) {
     if (count_ == capacity_) {
         int64_t grown = capacity_ == 0 ? kInitialCapacity : static_cast<int64_t>(capacity_) * 2;
         if (grown > kMaxCapacity) {
@@ -232,8 +206,7 @@ void KSDictionary::appendEntry(KSString* key, KSObject* value)
     ++count_;
 }
 
-void KSDictionary::removeEntryWithKey(std::string_view key)
-{
+void KSDictionary::removeEntryWithKey(std::string_view key) {
     int index = -1;
     if (sorted_) {
         index = binarySearch(key);

@@ -92,8 +92,8 @@ private:
     // first match from the front, whose place the last entry then takes.
     void removeEntryWithKey(std::string_view key);
 
-    bool sorted_;                      // entries ascending by key; binary search
-    std::unique_ptr<Entry[]> entries_; // insertion order until sorted
-    int32_t capacity_;                 // entries allocated
-    int32_t count_;                    // entries in use
+    bool sorted_;                       // entries ascending by key; binary search
+    std::unique_ptr<Entry[]> entries_;  // insertion order until sorted
+    int32_t capacity_;                  // entries allocated
+    int32_t count_;                     // entries in use
 };

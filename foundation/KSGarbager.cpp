@@ -10,8 +10,7 @@ KSGarbager* sharedGarbager = nullptr;
 
 }  // namespace
 
-KSGarbager* KSGarbager::ShareGarbager()
-{
+KSGarbager* KSGarbager::ShareGarbager() {
     KSTraceLine("14:00:09 [KSFoundation] KSGarbager ShareGarbager\n");
     if (sharedGarbager == nullptr) {
         sharedGarbager = new KSGarbager();
@@ -19,8 +18,7 @@ KSGarbager* KSGarbager::ShareGarbager()
     return sharedGarbager;
 }
 
-void KSGarbager::DestroySharedGarbager()
-{
+void KSGarbager::DestroySharedGarbager() {
     // The pointer is cleared only afterwards: an object released while the
     // pool drains may autorelease others, which must land in this pool (and
     // be drained with it) rather than in a new one.
@@ -28,22 +26,19 @@ void KSGarbager::DestroySharedGarbager()
     sharedGarbager = nullptr;
 }
 
-KSGarbager::KSGarbager()
-{
+KSGarbager::KSGarbager() {
     KSTraceLine("14:00:09 [KSFoundation] KSGarbager KSGarbager\n");
     objects_ = new KSArray();
 }
 
-KSGarbager::~KSGarbager()
-{
+KSGarbager::~KSGarbager() {
     KSTraceLine("14:00:09 [KSFoundation] KSGarbager ~KSGarbager\n");
     removeAllObjects();
     objects_->release();
     objects_ = nullptr;
 }
 
-void KSGarbager::addObject(KSObject* object)
-{
+void KSGarbager::addObject(KSObject* object) {
     KSTraceLine("14:00:09 [KSFoundation] KSGarbager - addObject\n");
     if (object == nullptr) {
         return;
@@ -52,8 +47,7 @@ void KSGarbager::addObject(KSObject* object)
     object->release();
 }
 
-bool KSGarbager::removeObject(KSObject* object)
-{
+bool KSGarbager::removeObject(KSObject* object) {
     KSTraceLine("14:00:09 [KSFoundation] KSGarbager - removeObject\n");
     int index = objects_->indexOfObjectIdenticalTo(object);
     if (index < 0) {
@@ -63,8 +57,7 @@ bool KSGarbager::removeObject(KSObject* object)
     return true;
 }
 
-bool KSGarbager::removeAllObjects()
-{
+bool KSGarbager::removeAllObjects() {
     bool hadObjects = objects_->count() > 0;
     // Releasing an object may pool further objects (from its destructor);
     // keep draining until the pool is really empty.
@@ -74,14 +67,10 @@ bool KSGarbager::removeAllObjects()
     return hadObjects;
 }
 
-bool KSGarbager::clean()
-{
+bool KSGarbager::clean() {
     KSTraceLine("14:00:09 [KSFoundation] KSGarbager - clean ------------------------>\n");
     KSTraceLine("14:00:09 [KSFoundation] KSGarbager - removeAllObjects\n");
     return removeAllObjects();
 }
 
-int KSGarbager::objectCount() const
-{
-    return objects_->count();
-}
+int KSGarbager::objectCount() const { return objects_->count(); }

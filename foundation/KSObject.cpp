@@ -7,48 +7,31 @@
 #include "foundation/KSGarbager.h"
 #include "foundation/KSTrace.h"
 
-KSObject::KSObject()
-    : retainCount_(1), autoreleased_(false)
-{
+KSObject::KSObject() : retainCount_(1), autoreleased_(false) {
     KSTraceLine("14:00:09 [KSFoundation] KSObject KSObject()\n");
 }
 
-KSObject::KSObject(const KSObject&)
-    : KSObject()
-{
-}
+KSObject::KSObject(const KSObject&) : KSObject() {}
 
-KSObject& KSObject::operator=(const KSObject&)
-{
-    return *this;
-}
+KSObject& KSObject::operator=(const KSObject&) { return *this; }
 
-KSObject::~KSObject()
-{
+KSObject::~KSObject() {
     KSTraceLine("14:00:09 [KSFoundation] KSObject ~KSObject()\n");
     retainCount_ = 0;
     autoreleased_ = false;
     descriptionBuffer_.reset();
 }
 
-KSObject* KSObject::copy() const
-{
-    return new KSObject();
-}
+KSObject* KSObject::copy() const { return new KSObject(); }
 
-KSObject* KSObject::retain()
-{
+KSObject* KSObject::retain() {
     ++retainCount_;
     return this;
 }
 
-void KSObject::decrementRetainCount()
-{
-    --retainCount_;
-}
+void KSObject::decrementRetainCount() { --retainCount_; }
 
-bool KSObject::autorelease()
-{
+bool KSObject::autorelease() {
     KSTraceLine("14:00:09 [KSFoundation] KSObject - autorelease\n");
     KSGarbager* pool = KSGarbager::ShareGarbager();
     if (pool->removeObject(this)) {
@@ -66,8 +49,7 @@ bool KSObject::autorelease()
     return false;
 }
 
-bool KSObject::release()
-{
+bool KSObject::release() {
     KSTraceLine("14:00:09 [KSFoundation] KSObject - release\n");
     --retainCount_;
     if (retainCount_ > 0) {
@@ -78,23 +60,13 @@ bool KSObject::release()
     return true;
 }
 
-int KSObject::retainCount() const
-{
-    return retainCount_;
-}
+int KSObject::retainCount() const { return retainCount_; }
 
-const char* KSObject::typeName() const
-{
-    return typeid(KSObject).name();
-}
+const char* KSObject::typeName() const { return typeid(KSObject).name(); }
 
-const char* KSObject::className() const
-{
-    return "KSObject";
-}
+const char* KSObject::className() const { return "KSObject"; }
 
-bool KSObject::isKindOfClassNamed(const char* name) const
-{
+bool KSObject::isKindOfClassNamed(const char* name) const {
     const char* own = className();
     if (name == nullptr || own == nullptr) {
         return name == own;
@@ -102,25 +74,17 @@ bool KSObject::isKindOfClassNamed(const char* name) const
     return std::strcmp(name, own) == 0;
 }
 
-const char* KSObject::description()
-{
-    return descriptionWithIndent(0);
-}
+const char* KSObject::description() { return descriptionWithIndent(0); }
 
-const char* KSObject::descriptionWithIndent(int level)
-{
+const char* KSObject::descriptionWithIndent(int level) {
     std::string text(static_cast<size_t>(level > 0 ? level * kIndentWidth : 0), ' ');
     text += "null";
     return storeDescription(text);
 }
 
-bool KSObject::isEqual(const KSObject* other) const
-{
-    return other == this;
-}
+bool KSObject::isEqual(const KSObject* other) const { return other == this; }
 
-const char* KSObject::storeDescription(std::string_view text)
-{
+const char* KSObject::storeDescription(std::string_view text) {
     auto buffer = std::make_unique<char[]>(text.size() + 1);
     std::memcpy(buffer.get(), text.data(), text.size());
     buffer[text.size()] = '\0';

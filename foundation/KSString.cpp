@@ -24,13 +24,9 @@ constexpr int64_t kMinimumCapacity = 16;
 // (ids, numbers, short paths) fit without a heap allocation.
 constexpr int kSmallFormatArea = 512;
 
-void traceSetup()
-{
-    KSTraceLine("14:00:09 [KSFoundation] KSString setup()\n");
-}
+void traceSetup() { KSTraceLine("14:00:09 [KSFoundation] KSString setup()\n"); }
 
-bool isPointerInside(const char* pointer, const char* begin, int32_t size)
-{
+bool isPointerInside(const char* pointer, const char* begin, int32_t size) {
     if (pointer == nullptr || begin == nullptr) {
         return false;
     }
@@ -41,8 +37,7 @@ bool isPointerInside(const char* pointer, const char* begin, int32_t size)
 
 // Formats into `out` with the printf rules, keeping at most
 // KSString::kMaxFormattedLength bytes. Returns false on an encoding error.
-bool formatBounded(std::string& out, const char* format, va_list args)
-{
+bool formatBounded(std::string& out, const char* format, va_list args) {
     char small[kSmallFormatArea];
     va_list firstPass;
     va_copy(firstPass, args);
@@ -65,14 +60,10 @@ bool formatBounded(std::string& out, const char* format, va_list args)
     return true;
 }
 
-std::string_view viewOf(const char* text)
-{
-    return text ? std::string_view(text) : std::string_view();
-}
+std::string_view viewOf(const char* text) { return text ? std::string_view(text) : std::string_view(); }
 
 // Number of bytes a UTF-8 character starting with `lead` may span.
-int sequenceLength(unsigned char lead)
-{
+int sequenceLength(unsigned char lead) {
     if (lead >= 0xC0 && lead <= 0xDF) return 2;
     if (lead >= 0xE0 && lead <= 0xEF) return 3;
     if (lead >= 0xF0 && lead <= 0xF7) return 4;
@@ -82,35 +73,28 @@ int sequenceLength(unsigned char lead)
     return 1;
 }
 
-bool isContinuationByte(unsigned char byte)
-{
-    return byte >= 0x80 && byte <= 0xBF;
-}
+bool isContinuationByte(unsigned char byte) { return byte >= 0x80 && byte <= 0xBF; }
 
 }  // namespace
 
-KSString::KSString()
-{
+KSString::KSString() {
     KSTraceLine("14:00:09 [KSFoundation] KSString KSString()\n");
     traceSetup();
 }
 
-KSString::KSString(const char* bytes, int length)
-{
+KSString::KSString(const char* bytes, int length) {
     KSTraceLine("14:00:09 [KSFoundation] KSString KSString()-Chars-Length\n");
     traceSetup();
     append(bytes, length < 0 ? 0 : length);
 }
 
-KSString::KSString(const char* text)
-{
+KSString::KSString(const char* text) {
     KSTraceLine("14:00:09 [KSFoundation] KSString KSString()-Chars-Length\n");
     traceSetup();
     append(text);
 }
 
-KSString::KSString(KSFormatTag, const char* format, ...)
-{
+KSString::KSString(KSFormatTag, const char* format, ...) {
     KSTraceLine("14:00:09 [KSFoundation] KSString KSString()-Format\n");
     traceSetup();
     va_list args;
@@ -119,16 +103,13 @@ KSString::KSString(KSFormatTag, const char* format, ...)
     va_end(args);
 }
 
-KSString::KSString(FormatListTag, const char* format, va_list args)
-{
+KSString::KSString(FormatListTag, const char* format, va_list args) {
     KSTraceLine("14:00:09 [KSFoundation] KSString KSString()-Format\n");
     traceSetup();
     appendFormatted(format, args);
 }
 
-KSString::KSString(const KSString& other)
-    : KSObject(other)
-{
+KSString::KSString(const KSString& other) : KSObject(other) {
     KSTraceLine("14:00:09 [KSFoundation] KSString KSString()-KSString\n");
     traceSetup();
     secret_ = other.secret_;
@@ -137,20 +118,17 @@ KSString::KSString(const KSString& other)
     }
 }
 
-KSString& KSString::operator=(const KSString& other)
-{
+KSString& KSString::operator=(const KSString& other) {
     assign(other);
     return *this;
 }
 
-KSString& KSString::operator=(const char* text)
-{
+KSString& KSString::operator=(const char* text) {
     assign(text);
     return *this;
 }
 
-KSString::~KSString()
-{
+KSString::~KSString() {
     const char* shown = secret_ ? "<secret>" : chars_ ? chars_.get() : "(null)";
     KSTraceFormat("14:00:09 [KSFoundation] KSString ~KSString(%s)\n", shown);
     if (secret_ && chars_) {
@@ -163,28 +141,15 @@ KSString::~KSString()
     capacity_ = 0;
 }
 
-KSString* KSString::copy() const
-{
-    return new KSString(*this);
-}
+KSString* KSString::copy() const { return new KSString(*this); }
 
-const char* KSString::typeName() const
-{
-    return typeid(KSString).name();
-}
+const char* KSString::typeName() const { return typeid(KSString).name(); }
 
-const char* KSString::className() const
-{
-    return "KSString";
-}
+const char* KSString::className() const { return "KSString"; }
 
-const char* KSString::descriptionWithIndent(int)
-{
-    return storeDescription(view());
-}
+const char* KSString::descriptionWithIndent(int) { return storeDescription(view()); }
 
-KSString* KSString::stringWithFormat(const char* format, ...)
-{
+KSString* KSString::stringWithFormat(const char* format, ...) {
     va_list args;
     va_start(args, format);
     KSString* result = initWithFormatV(format, args);
@@ -193,8 +158,7 @@ KSString* KSString::stringWithFormat(const char* format, ...)
     return result;
 }
 
-KSString* KSString::initWithFormat(const char* format, ...)
-{
+KSString* KSString::initWithFormat(const char* format, ...) {
     va_list args;
     va_start(args, format);
     KSString* result = initWithFormatV(format, args);
@@ -202,13 +166,11 @@ KSString* KSString::initWithFormat(const char* format, ...)
     return result;
 }
 
-KSString* KSString::initWithFormatV(const char* format, va_list args)
-{
+KSString* KSString::initWithFormatV(const char* format, va_list args) {
     return new KSString(FormatListTag{}, format, args);
 }
 
-void KSString::reserveForAppend(int extra)
-{
+void KSString::reserveForAppend(int extra) {
     int64_t needed = static_cast<int64_t>(length_) + extra + 1;
     if (needed > std::numeric_limits<int32_t>::max()) {
         KSFailAllocation();
@@ -233,8 +195,7 @@ void KSString::reserveForAppend(int extra)
     capacity_ = static_cast<int32_t>(grown);
 }
 
-void KSString::append(const char* text)
-{
+void KSString::append(const char* text) {
     size_t size = text ? std::strlen(text) : 0;
     if (size > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
         KSFailAllocation();
@@ -242,8 +203,7 @@ void KSString::append(const char* text)
     append(text, static_cast<int>(size));
 }
 
-void KSString::append(const char* bytes, int length)
-{
+void KSString::append(const char* bytes, int length) {
     if (bytes == nullptr || length < 0) {
         length = 0;
     }
@@ -262,27 +222,21 @@ void KSString::append(const char* bytes, int length)
     chars_[length_] = '\0';
 }
 
-void KSString::append(const KSString& other)
-{
+void KSString::append(const KSString& other) {
     secret_ = secret_ || other.secret_;
     append(other.c_str(), other.length());
 }
 
-void KSString::appendFormat(const char* format, ...)
-{
+void KSString::appendFormat(const char* format, ...) {
     va_list args;
     va_start(args, format);
     appendFormatted(format, args);
     va_end(args);
 }
 
-void KSString::appendFormatV(const char* format, va_list args)
-{
-    appendFormatted(format, args);
-}
+void KSString::appendFormatV(const char* format, va_list args) { appendFormatted(format, args); }
 
-void KSString::appendFormatted(const char* format, va_list args)
-{
+void KSString::appendFormatted(const char* format, va_list args) {
     // Formatted into a separate area first: an argument may point into this
     // string's own buffer, which appending can move.
     std::string formatted;
@@ -292,8 +246,7 @@ void KSString::appendFormatted(const char* format, va_list args)
     append(formatted.data(), static_cast<int>(formatted.size()));
 }
 
-void KSString::assign(const KSString& other)
-{
+void KSString::assign(const KSString& other) {
     if (&other == this) {
         return;
     }
@@ -301,42 +254,32 @@ void KSString::assign(const KSString& other)
     append(other);
 }
 
-void KSString::assign(const char* text)
-{
+void KSString::assign(const char* text) {
     // `text` may point into this string; append moves the bytes with memmove
     // and the buffer does not need to grow for them.
     length_ = 0;
     append(text);
 }
 
-KSString operator+(const KSString& left, const KSString& right)
-{
+KSString operator+(const KSString& left, const KSString& right) {
     KSString result(left.c_str(), left.length());
     result.secret_ = left.secret_;
     result.append(right);
     return result;
 }
 
-KSString operator+(const KSString& left, const char* right)
-{
+KSString operator+(const KSString& left, const char* right) {
     KSString result(left.c_str(), left.length());
     result.secret_ = left.secret_;
     result.append(right);
     return result;
 }
 
-int KSString::find(const KSString& needle, int start) const
-{
-    return findBytes(needle.view(), start);
-}
+int KSString::find(const KSString& needle, int start) const { return findBytes(needle.view(), start); }
 
-int KSString::find(const char* needle, int start) const
-{
-    return findBytes(viewOf(needle), start);
-}
+int KSString::find(const char* needle, int start) const { return findBytes(viewOf(needle), start); }
 
-int KSString::findBytes(std::string_view needle, int start) const
-{
+int KSString::findBytes(std::string_view needle, int start) const {
     start = std::max(start, 0);
     if (needle.empty() || start >= length_) {
         return -1;
@@ -345,8 +288,7 @@ int KSString::findBytes(std::string_view needle, int start) const
     return position == std::string_view::npos ? -1 : static_cast<int>(position);
 }
 
-KSString KSString::substring(int position, int count) const
-{
+KSString KSString::substring(int position, int count) const {
     if (position < 0 || count < -1 || position >= length_) {
         return KSString(c_str(), 0);
     }
@@ -355,42 +297,31 @@ KSString KSString::substring(int position, int count) const
     return KSString(c_str() + position, taken);
 }
 
-KSString KSString::mid(int position, int count) const
-{
+KSString KSString::mid(int position, int count) const {
     position = std::clamp(position, 0, length_);
     count = std::clamp(count, 0, length_ - position);
     return KSString(c_str() + position, count);
 }
 
-KSString KSString::left(int count) const
-{
-    return mid(0, count);
-}
+KSString KSString::left(int count) const { return mid(0, count); }
 
-KSString KSString::right(int count) const
-{
+KSString KSString::right(int count) const {
     count = std::clamp(count, 0, length_);
     return mid(length_ - count, count);
 }
 
-KSString KSString::from(int position) const
-{
-    return mid(position, length_);
-}
+KSString KSString::from(int position) const { return mid(position, length_); }
 
-int KSString::replace(const KSString& oldText, const KSString& newText, int limit)
-{
+int KSString::replace(const KSString& oldText, const KSString& newText, int limit) {
     // Copies: either text may be this string itself.
     return replaceBytes(std::string(oldText.view()), std::string(newText.view()), limit);
 }
 
-int KSString::replace(const char* oldText, const char* newText, int limit)
-{
+int KSString::replace(const char* oldText, const char* newText, int limit) {
     return replaceBytes(std::string(viewOf(oldText)), std::string(viewOf(newText)), limit);
 }
 
-int KSString::replaceBytes(const std::string& oldText, const std::string& newText, int limit)
-{
+int KSString::replaceBytes(const std::string& oldText, const std::string& newText, int limit) {
     if (oldText.empty() || limit == 0) {
         return 0;
     }
@@ -421,8 +352,7 @@ int KSString::replaceBytes(const std::string& oldText, const std::string& newTex
 }
 
 // Signed 8-bit byte order; a prefix sorts before the longer text.
-int KSString::compareBytes(std::string_view left, std::string_view right)
-{
+int KSString::compareBytes(std::string_view left, std::string_view right) {
     size_t common = std::min(left.size(), right.size());
     for (size_t i = 0; i < common; ++i) {
         int a = static_cast<signed char>(left[i]);
@@ -437,18 +367,11 @@ int KSString::compareBytes(std::string_view left, std::string_view right)
     return left.size() < right.size() ? -1 : 1;
 }
 
-int KSString::compare(const KSString& other) const
-{
-    return compareBytes(view(), other.view());
-}
+int KSString::compare(const KSString& other) const { return compareBytes(view(), other.view()); }
 
-int KSString::compare(const char* text) const
-{
-    return compareBytes(view(), viewOf(text));
-}
+int KSString::compare(const char* text) const { return compareBytes(view(), viewOf(text)); }
 
-int KSString::characterCount() const
-{
+int KSString::characterCount() const {
     const auto* bytes = reinterpret_cast<const unsigned char*>(c_str());
     int count = 0;
     int index = 0;
@@ -463,8 +386,7 @@ int KSString::characterCount() const
     return count;
 }
 
-KSString* KSString::lowercaseString() const
-{
+KSString* KSString::lowercaseString() const {
     if (length_ == 0) {
         return nullptr;
     }
@@ -478,8 +400,8 @@ KSString* KSString::lowercaseString() const
     }
     std::vector<UChar> wide(static_cast<size_t>(wideLength) + 1);
     status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(wide.data(), wideLength + 1, &wideLength, c_str(), length_, kReplacementCharacter,
-                         nullptr, &status);
+    u_strFromUTF8WithSub(wide.data(), wideLength + 1, &wideLength, c_str(), length_, kReplacementCharacter, nullptr,
+                         &status);
     if (U_FAILURE(status)) {
         return nullptr;
     }
@@ -511,8 +433,7 @@ KSString* KSString::lowercaseString() const
     return result;
 }
 
-void KSString::trim()
-{
+void KSString::trim() {
     if (!chars_) {
         return;
     }

@@ -99,8 +99,14 @@ public:
     void append(const KSString& other);
     void appendFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void appendFormatV(const char* format, va_list args) __attribute__((format(printf, 2, 0)));
-    KSString& operator+=(const KSString& other) { append(other); return *this; }
-    KSString& operator+=(const char* text) { append(text); return *this; }
+    KSString& operator+=(const KSString& other) {
+        append(other);
+        return *this;
+    }
+    KSString& operator+=(const char* text) {
+        append(text);
+        return *this;
+    }
 
     // Empties the string, then appends.
     void assign(const KSString& other);
@@ -124,9 +130,9 @@ public:
     // Clamps position to 0..length and count to what is left (a negative
     // count takes nothing), then takes the substring.
     KSString mid(int position, int count) const;
-    KSString left(int count) const;      // first `count` bytes (clamped)
-    KSString right(int count) const;     // last `count` bytes (clamped)
-    KSString from(int position) const;   // everything from `position` on (clamped)
+    KSString left(int count) const;     // first `count` bytes (clamped)
+    KSString right(int count) const;    // last `count` bytes (clamped)
+    KSString from(int position) const;  // everything from `position` on (clamped)
 
     // Replaces, scanning left to right, non-overlapping occurrences of
     // `oldText` by `newText`, at most `limit` of them (a negative limit means
@@ -175,8 +181,8 @@ private:
     int findBytes(std::string_view needle, int start) const;
     int replaceBytes(const std::string& oldText, const std::string& newText, int limit);
 
-    int32_t length_ = 0;              // bytes, not counting the terminating zero
-    std::unique_ptr<char[]> chars_;   // bytes + zero; null only when freshly empty
-    int32_t capacity_ = 0;            // bytes allocated in chars_ (including the zero)
-    bool secret_ = false;             // see markSecret
+    int32_t length_ = 0;             // bytes, not counting the terminating zero
+    std::unique_ptr<char[]> chars_;  // bytes + zero; null only when freshly empty
+    int32_t capacity_ = 0;           // bytes allocated in chars_ (including the zero)
+    bool secret_ = false;            // see markSecret
 };

@@ -18,20 +18,17 @@ std::atomic<bool> traceEnabled{false};
 std::atomic<bool> traceBuffered{false};
 constexpr size_t kTraceBufferBytes = 64 * 1024;
 
-std::mutex& bufferMutex()
-{
+std::mutex& bufferMutex() {
     static std::mutex mutex;
     return mutex;
 }
 
-std::string& buffer()
-{
+std::string& buffer() {
     static std::string* text = new std::string();  // never destroyed: flushed from atexit
     return *text;
 }
 
-void writeBuffered(const char* text, size_t length)
-{
+void writeBuffered(const char* text, size_t length) {
     std::lock_guard<std::mutex> lock(bufferMutex());
     std::string& pending = buffer();
     pending.append(text, length);
@@ -41,8 +38,7 @@ void writeBuffered(const char* text, size_t length)
     }
 }
 
-void write(const char* text, size_t length)
-{
+void write(const char* text, size_t length) {
     if (traceBuffered.load(std::memory_order_relaxed)) {
         writeBuffered(text, length);
     } else {
@@ -52,16 +48,14 @@ void write(const char* text, size_t length)
 
 }  // namespace
 
-void KSSetTraceBuffered(bool on)
-{
+void KSSetTraceBuffered(bool on) {
     static std::once_flag registered;
     if (on) std::call_once(registered, [] { std::atexit(KSTraceFlush); });
     if (!on) KSTraceFlush();
     traceBuffered.store(on, std::memory_order_relaxed);
 }
 
-void KSTraceFlush()
-{
+void KSTraceFlush() {
     std::lock_guard<std::mutex> lock(bufferMutex());
     std::string& pending = buffer();
     if (!pending.empty()) {
@@ -71,26 +65,18 @@ void KSTraceFlush()
     std::fflush(stderr);
 }
 
-void KSSetTraceEnabled(bool on)
-{
-    traceEnabled.store(on, std::memory_order_relaxed);
-}
+void KSSetTraceEnabled(bool on) { traceEnabled.store(on, std::memory_order_relaxed); }
 
-bool KSTraceEnabled()
-{
-    return traceEnabled.load(std::memory_order_relaxed);
-}
+bool KSTraceEnabled() { return traceEnabled.load(std::memory_order_relaxed); }
 
-void KSTraceLine(const char* line)
-{
+void KSTraceLine(const char* line) {
     if (line == nullptr || !KSTraceEnabled()) {
         return;
     }
     write(line, std::char_traits<char>::length(line));
 }
 
-void KSTraceFormat(const char* format, ...)
-{
+void KSTraceFormat(const char* format, ...) {
     if (format == nullptr || !KSTraceEnabled()) {
         return;
     }
@@ -108,8 +94,7 @@ void KSTraceFormat(const char* format, ...)
     va_end(args);
 }
 
-void KSFailAllocation()
-{
+void KSFailAllocation() {
     KSTraceFlush();
     std::fputs("Bogus memory allocation size\n", stderr);
     std::exit(1);

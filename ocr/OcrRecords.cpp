@@ -15,9 +15,7 @@ constexpr double kSmallestFontSize = 1.0;
 
 }  // namespace
 
-bool isRuleReading(const std::string& text) {
-    return text.find_first_not_of(" \t\r\n|_") == std::string::npos;
-}
+bool isRuleReading(const std::string& text) { return text.find_first_not_of(" \t\r\n|_") == std::string::npos; }
 
 bool isVerticalLine(const RecognizedLine& line) {
     const double height = line.box.height();

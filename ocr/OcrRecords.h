@@ -21,8 +21,8 @@ inline constexpr double kRecordAscentInEm = 0.905;
 inline constexpr double kRecordDescentInEm = 0.212;
 
 struct RecognitionSummary {
-    int words = 0;               // words kept
-    double meanConfidence = 0;   // their mean confidence, 0 when none
+    int words = 0;              // words kept
+    double meanConfidence = 0;  // their mean confidence, 0 when none
 };
 
 // Whether a recognised word is a reading of a rule rather than text: nothing but white space (the

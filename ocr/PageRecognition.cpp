@@ -11,8 +11,8 @@ namespace tessaly::ocr {
 namespace {
 
 // The picture record of the whole page's background.
-CKS_ImageInfo* backgroundRecord(const platform::ImageSurface& page, int pageNumber, double pageWidth,
-                                double pageHeight, const std::string& path) {
+CKS_ImageInfo* backgroundRecord(const platform::ImageSurface& page, int pageNumber, double pageWidth, double pageHeight,
+                                const std::string& path) {
     auto* record = new CKS_ImageInfo();
     record->kind = CKS_ImageInfo::kPicture;
     record->pixelWidth = page.width();
@@ -35,8 +35,8 @@ CKS_ImageInfo* backgroundRecord(const platform::ImageSurface& page, int pageNumb
 
 }  // namespace
 
-PageRecognition recognisePage(PDFDoc& document, int pageNumber, double pageWidth, double pageHeight,
-                              OcrEngine& engine, const std::string& picturePath, TextRecordList& records) {
+PageRecognition recognisePage(PDFDoc& document, int pageNumber, double pageWidth, double pageHeight, OcrEngine& engine,
+                              const std::string& picturePath, TextRecordList& records) {
     PageRecognition result;
     if (!engine.start()) {
         result.failure = engine.failure();

@@ -33,7 +33,7 @@ struct PageRecognition {
 // Reads page `pageNumber` of `document`, whose displayed size is pageWidth x pageHeight points.
 // The words' records are appended to `records` (which owns them); the background picture is
 // written to `picturePath` (JPEG). When the page cannot be read nothing is appended or written.
-PageRecognition recognisePage(PDFDoc& document, int pageNumber, double pageWidth, double pageHeight,
-                              OcrEngine& engine, const std::string& picturePath, TextRecordList& records);
+PageRecognition recognisePage(PDFDoc& document, int pageNumber, double pageWidth, double pageHeight, OcrEngine& engine,
+                              const std::string& picturePath, TextRecordList& records);
 
 }  // namespace tessaly::ocr

@@ -60,7 +60,8 @@ platform::Rgba inkColour(const platform::ImageSurface& page, const PixelBox& box
     const PixelBox inside = grownBox(box, 0, page.width(), page.height());
     int strongest = 0;
     for (int y = inside.top; y < inside.bottom; ++y)
-        for (int x = inside.left; x < inside.right; ++x) strongest = std::max(strongest, difference(page.pixel(x, y), paper));
+        for (int x = inside.left; x < inside.right; ++x)
+            strongest = std::max(strongest, difference(page.pixel(x, y), paper));
     if (strongest <= kMinInkDifference) return kBlack;
     const int floor = strongest - strongest / kInkCoreDivisor;
     long long red = 0, green = 0, blue = 0, count = 0;

@@ -24,7 +24,7 @@ struct PixelBox {
 };
 
 struct RecognizedWord {
-    std::string text;         // UTF-8
+    std::string text;  // UTF-8
     PixelBox box;
     double confidence = 0.0;  // 0 to 100
     bool serif = false;       // typeface traits, when the recogniser reports them
@@ -39,10 +39,10 @@ struct RecognizedWord {
 
 struct RecognizedLine {
     PixelBox box;
-    double baseline = 0.0;       // y of the baseline at the line's horizontal centre
+    double baseline = 0.0;        // y of the baseline at the line's horizontal centre
     double ascenderHeight = 0.0;  // height of ascenders (and capitals) above the baseline, 0 when unknown
     double descenderDepth = 0.0;  // depth of descenders below the baseline, 0 when unknown
-    int block = 0;               // running number of the text block the line belongs to
+    int block = 0;                // running number of the text block the line belongs to
     std::vector<RecognizedWord> words;
 };
 

@@ -10,7 +10,7 @@
 
 namespace tessaly::platform {
 
-bool fileExists(const std::string& path);   // anything that is not a directory
+bool fileExists(const std::string& path);  // anything that is not a directory
 bool isDirectory(const std::string& path);
 // A plain (regular) file, or a symbolic link to one: not a folder, a pipe, a device or a socket.
 bool isPlainFile(const std::string& path);

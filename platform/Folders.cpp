@@ -32,8 +32,7 @@ std::string documentsFromUserDirs(const std::string& file) {
     while (std::getline(in, line)) {
         if (line.rfind(key, 0) != 0) continue;
         std::string value = line.substr(key.size());
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-            value = value.substr(1, value.size() - 2);
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
         if (value.rfind("$HOME", 0) == 0) {
             std::string home = homeFolder();
             while (home.size() > 1 && home.back() == '/') home.pop_back();
@@ -47,7 +46,8 @@ std::string documentsFromUserDirs(const std::string& file) {
 
 // Where the data folder lies relative to the program folder in an installation and in the build
 // tree, and the administrator's configuration folder: set by the build from the install directories.
-#if !defined(TESSALY_INSTALLED_DATA_RELATIVE) || !defined(TESSALY_BUILD_DATA_RELATIVE) || !defined(TESSALY_SYSCONF_FOLDER)
+#if !defined(TESSALY_INSTALLED_DATA_RELATIVE) || !defined(TESSALY_BUILD_DATA_RELATIVE) || \
+    !defined(TESSALY_SYSCONF_FOLDER)
 #error "the build must define the data and configuration folders"
 #endif
 

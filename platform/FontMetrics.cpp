@@ -46,11 +46,47 @@ constexpr std::array<MetricFamily, 10> kMetricFamilies = {{
 // wide in every such face, the viewer's substitute included, so runs made only of those characters
 // have a known width even where no face of the family is installed.
 constexpr std::string_view kEastAsianFamilies[] = {
-    "SimSun", "NSimSun", "SimHei", "KaiTi", "FangSong", "Microsoft YaHei", "DengXian", "MingLiU", "PMingLiU",
-    "DFKai-SB", "Microsoft JhengHei", "MS Mincho", "MS PMincho", "MS Gothic", "MS PGothic", "Meiryo", "Yu Gothic",
-    "Yu Mincho", "Batang", "Gulim", "Dotum", "Gungsuh", "Malgun Gothic", "宋体", "新宋体", "黑体", "楷体", "仿宋",
-    "隶书", "幼圆", "微软雅黑", "等线", "华文楷体", "华文彩云", "华文新魏", "华文中宋", "华文仿宋", "华文细黑", "华文行楷",
-    "方正舒体", "方正姚体",
+    "SimSun",
+    "NSimSun",
+    "SimHei",
+    "KaiTi",
+    "FangSong",
+    "Microsoft YaHei",
+    "DengXian",
+    "MingLiU",
+    "PMingLiU",
+    "DFKai-SB",
+    "Microsoft JhengHei",
+    "MS Mincho",
+    "MS PMincho",
+    "MS Gothic",
+    "MS PGothic",
+    "Meiryo",
+    "Yu Gothic",
+    "Yu Mincho",
+    "Batang",
+    "Gulim",
+    "Dotum",
+    "Gungsuh",
+    "Malgun Gothic",
+    "宋体",
+    "新宋体",
+    "黑体",
+    "楷体",
+    "仿宋",
+    "隶书",
+    "幼圆",
+    "微软雅黑",
+    "等线",
+    "华文楷体",
+    "华文彩云",
+    "华文新魏",
+    "华文中宋",
+    "华文仿宋",
+    "华文细黑",
+    "华文行楷",
+    "方正舒体",
+    "方正姚体",
 };
 
 bool isFullWidth(char16_t unit) {
@@ -133,7 +169,8 @@ struct FontMetrics::Impl {
     LoadedFace load(const MetricFamily& entry, bool bold, bool italic) {
         LoadedFace loaded;
         FcPattern* pattern = FcPatternCreate();
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(std::string(entry.viewerFamily).c_str()));
+        FcPatternAddString(pattern, FC_FAMILY,
+                           reinterpret_cast<const FcChar8*>(std::string(entry.viewerFamily).c_str()));
         FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
         FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
         FcConfigSubstitute(config, pattern, FcMatchPattern);

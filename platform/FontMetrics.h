@@ -20,8 +20,8 @@
 namespace tessaly::platform {
 
 struct TextMeasure {
-    double width = 0.0;   // points, at the requested size, kerning applied
-    int characters = 0;   // characters a viewer spaces apart (one per glyph cluster)
+    double width = 0.0;  // points, at the requested size, kerning applied
+    int characters = 0;  // characters a viewer spaces apart (one per glyph cluster)
     // For each UTF-16 index of the text, and one past its end: where the character there starts,
     // in points from the text's start (characters inside a cluster share its start).
     std::vector<double> offsets;

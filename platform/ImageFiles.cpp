@@ -94,8 +94,7 @@ ImageSurface loadPng(const std::string& path) {
     for (int y = 0; y < height; ++y) {
         const unsigned char* in = buffer.data() + static_cast<size_t>(y) * rowBytes;
         std::uint32_t* out = surface.row(y);
-        for (int x = 0; x < width; ++x, in += 4)
-            out[x] = packPixel(surface.format(), Rgba{in[0], in[1], in[2], in[3]});
+        for (int x = 0; x < width; ++x, in += 4) out[x] = packPixel(surface.format(), Rgba{in[0], in[1], in[2], in[3]});
     }
     surface.markDirty();
     return surface;
@@ -163,32 +162,27 @@ bool findImageEncoder(std::string_view formatWord, ImageEncoderId& encoder) {
 
 ImageSurface loadImage(const std::string& path) {
     switch (sniff(path)) {
-    case FileKind::Png:
-        return loadPng(path);
-    case FileKind::Jpeg:
-        return loadJpeg(path);
-    case FileKind::Unknown:
-        break;
+        case FileKind::Png: return loadPng(path);
+        case FileKind::Jpeg: return loadJpeg(path);
+        case FileKind::Unknown: break;
     }
     return {};
 }
 
 bool readImageSize(const std::string& path, int& width, int& height) {
     switch (sniff(path)) {
-    case FileKind::Png: {
-        png_image image;
-        std::memset(&image, 0, sizeof image);
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-        width = static_cast<int>(image.width);
-        height = static_cast<int>(image.height);
-        png_image_free(&image);
-        return true;
-    }
-    case FileKind::Jpeg:
-        return readJpegSize(path, width, height);
-    case FileKind::Unknown:
-        break;
+        case FileKind::Png: {
+            png_image image;
+            std::memset(&image, 0, sizeof image);
+            image.version = PNG_IMAGE_VERSION;
+            if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+            width = static_cast<int>(image.width);
+            height = static_cast<int>(image.height);
+            png_image_free(&image);
+            return true;
+        }
+        case FileKind::Jpeg: return readJpegSize(path, width, height);
+        case FileKind::Unknown: break;
     }
     return false;
 }
@@ -223,8 +217,8 @@ bool savePng(const ImageSurface& surface, const std::string& path) {
     const_cast<ImageSurface&>(surface).flush();
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
-    const bool written = writePngRows(file, surface.width(), surface.height(), withAlpha, surfaceRowAsBytes, &surface,
-                                      rowBuffer.data());
+    const bool written =
+        writePngRows(file, surface.width(), surface.height(), withAlpha, surfaceRowAsBytes, &surface, rowBuffer.data());
     const bool closed = std::fclose(file) == 0;
     return written && closed;
 }
@@ -236,10 +230,8 @@ bool saveJpeg(const ImageSurface& surface, const std::string& path, int quality)
 bool saveImage(const ImageSurface& surface, const std::string& path, ImageEncoderId encoder) {
     constexpr int kDefaultJpegQuality = 90;  // visually lossless for photographs
     switch (encoder) {
-    case ImageEncoderId::Png:
-        return savePng(surface, path);
-    case ImageEncoderId::Jpeg:
-        return saveJpeg(surface, path, kDefaultJpegQuality);
+        case ImageEncoderId::Png: return savePng(surface, path);
+        case ImageEncoderId::Jpeg: return saveJpeg(surface, path, kDefaultJpegQuality);
     }
     return false;
 }

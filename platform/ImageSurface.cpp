@@ -65,8 +65,8 @@ ImageSurface& ImageSurface::operator=(ImageSurface&& other) noexcept {
 
 std::uint32_t* ImageSurface::row(int y) {
     unsigned char* data = cairo_image_surface_get_data(surface_);
-    return reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) *
-                                                       cairo_image_surface_get_stride(surface_));
+    return reinterpret_cast<std::uint32_t*>(data +
+                                            static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface_));
 }
 
 const std::uint32_t* ImageSurface::row(int y) const {
@@ -88,8 +88,7 @@ Rgba ImageSurface::pixel(int x, int y) const { return unpackPixel(format_, row(y
 void ImageSurface::setPixel(int x, int y, Rgba value) { row(y)[x] = packPixel(format_, value); }
 
 std::uint32_t packPixel(PixelFormat format, Rgba value) {
-    if (format == PixelFormat::Rgb24)
-        return (std::uint32_t{value.r} << 16) | (std::uint32_t{value.g} << 8) | value.b;
+    if (format == PixelFormat::Rgb24) return (std::uint32_t{value.r} << 16) | (std::uint32_t{value.g} << 8) | value.b;
     return (std::uint32_t{value.a} << 24) | (std::uint32_t{premultiply(value.r, value.a)} << 16) |
            (std::uint32_t{premultiply(value.g, value.a)} << 8) | premultiply(value.b, value.a);
 }

@@ -98,8 +98,11 @@ bool hasExited(pid_t pid) {
 bool waitThroughDescriptor(int pidfd, std::chrono::milliseconds waitLimit) {
     const auto deadline = std::chrono::steady_clock::now() + waitLimit;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        struct pollfd entry {pidfd, POLLIN, 0};
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        struct pollfd entry {
+            pidfd, POLLIN, 0
+        };
         const int ready = ::poll(&entry, 1, static_cast<int>(std::max<long long>(0, left.count())));
         if (ready > 0) return true;
         if (ready == 0 || errno != EINTR) return false;
@@ -142,7 +145,8 @@ EndProcessResult endProcessRunningFile(const std::string& executablePath, std::c
             if (errno != ENOSYS) continue;  // ended meanwhile
             // Kernels without process descriptors: check once more right before the signal.
             if (!runsFile(pid, file)) continue;
-            if (::kill(pid, SIGTERM) != 0) return errno == ESRCH ? EndProcessResult::NotRunning : EndProcessResult::Failed;
+            if (::kill(pid, SIGTERM) != 0)
+                return errno == ESRCH ? EndProcessResult::NotRunning : EndProcessResult::Failed;
             return waitByPolling(pid, waitLimit) ? EndProcessResult::Ended : EndProcessResult::StillRunning;
         }
         // The descriptor pins the process: if it still runs the file now, the signal reaches exactly it.

@@ -17,10 +17,10 @@ namespace tessaly::platform {
 std::vector<pid_t> processesRunningFile(const std::string& executablePath);
 
 enum class EndProcessResult {
-    NotRunning,   // no matching process
-    Ended,        // the first matching process was asked to terminate and has exited
-    StillRunning, // asked to terminate, but still there when the wait limit was reached
-    Failed,       // the signal could not be delivered
+    NotRunning,    // no matching process
+    Ended,         // the first matching process was asked to terminate and has exited
+    StillRunning,  // asked to terminate, but still there when the wait limit was reached
+    Failed,        // the signal could not be delivered
 };
 
 // Sends SIGTERM to the first process that processesRunningFile() finds and waits up to `waitLimit`

@@ -48,7 +48,8 @@ std::string hostOf(std::string_view address) {
         address = address.substr(0, address.find_first_of("?#"));
     }
     std::string host(address);
-    std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(host.begin(), host.end(), host.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     while (!host.empty() && host.back() == '.') host.pop_back();  // "example.com." is the same host
     return host;
 }
@@ -96,7 +97,7 @@ bool isPlaceholderAddress(const std::string& address) {
     if (trimmed(address).empty()) return true;
     const std::string host = hostOf(trimmed(address));
     constexpr std::array<std::string_view, 5> kReserved = {"example", "example.com", "example.net", "example.org",
-                                                            "invalid"};
+                                                           "invalid"};
     return std::any_of(kReserved.begin(), kReserved.end(),
                        [&](std::string_view domain) { return isOrUnder(host, domain); });
 }

@@ -29,8 +29,7 @@ bool spawn(const std::string& program, const std::vector<std::string>& arguments
 void reapInBackground(pid_t pid) {
     std::thread([pid] {
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     }).detach();
 }
 
@@ -39,8 +38,8 @@ void reapInBackground(pid_t pid) {
 std::string fileUri(const std::string& path) {
     std::string uri = "file://";
     for (unsigned char c : path) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                           c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '.' || c == '_' || c == '~' || c == '/';
         if (plain) {
             uri += static_cast<char>(c);
         } else {
@@ -78,19 +77,26 @@ bool openWithDesktop(const std::string& target) {
 bool revealInFileManager(const std::string& path) {
     if (path.empty()) return false;
     const std::string items = "['" + fileUri(path) + "']";
-    const std::vector<std::string> arguments = {
-        "gdbus", "call", "--session", "--timeout", kFileManagerTimeoutSeconds,
-        "--dest", "org.freedesktop.FileManager1",
-        "--object-path", "/org/freedesktop/FileManager1",
-        "--method", "org.freedesktop.FileManager1.ShowItems", items, ""};
+    const std::vector<std::string> arguments = {"gdbus",
+                                                "call",
+                                                "--session",
+                                                "--timeout",
+                                                kFileManagerTimeoutSeconds,
+                                                "--dest",
+                                                "org.freedesktop.FileManager1",
+                                                "--object-path",
+                                                "/org/freedesktop/FileManager1",
+                                                "--method",
+                                                "org.freedesktop.FileManager1.ShowItems",
+                                                items,
+                                                ""};
     pid_t pid = 0;
     if (!spawn("gdbus", arguments, pid)) return openWithDesktop(containingFolder(path));
     // The answer decides whether the folder must be opened instead; wait for it off the caller's thread.
     const std::string folder = containingFolder(path);
     std::thread([pid, folder] {
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) openWithDesktop(folder);
     }).detach();
     return true;

@@ -9,9 +9,9 @@
 namespace tessaly::pptx {
 
 struct FreeformPoint {
-    float x = 0, y = 0;        // page space, points
-    bool isMove = false;       // a move starts a subpath; every other point is a line
-    bool closeAfter = false;   // the subpath closes after this point
+    float x = 0, y = 0;       // page space, points
+    bool isMove = false;      // a move starts a subpath; every other point is a line
+    bool closeAfter = false;  // the subpath closes after this point
 };
 
 class KSPPTXFreeform : public KSPPTXShape {
@@ -37,8 +37,8 @@ public:
     bool stroked = false;
     std::uint8_t outlineRed = 0, outlineGreen = 0, outlineBlue = 0;
     float outlineOpacity = 1.0f;
-    float lineWidth = 0;     // points
-    int lineCap = 0;         // 0 flat, 1 round, 2 square
+    float lineWidth = 0;  // points
+    int lineCap = 0;      // 0 flat, 1 round, 2 square
     int dashEntryCount = 0;
 
 private:

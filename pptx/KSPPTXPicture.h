@@ -17,7 +17,7 @@ public:
     float rotation = 0;                          // degrees clockwise
     bool flipH = false;
     bool flipV = false;
-    KSString relationshipId;                     // "rId" and a number
+    KSString relationshipId;  // "rId" and a number
 };
 
 }  // namespace tessaly::pptx

@@ -13,7 +13,7 @@ namespace tessaly::pptx {
 
 // Unit conversions of slide XML.
 inline constexpr int kEmuPerPoint = 12700;
-inline constexpr int kHundredthsPerPoint = 100;     // font sizes and spacing
+inline constexpr int kHundredthsPerPoint = 100;  // font sizes and spacing
 inline constexpr int kRotationUnitsPerDegree = 60000;
 inline constexpr int kOpacityUnitsPerWhole = 100000;
 
@@ -39,8 +39,8 @@ std::string extentText(double emu);
 std::string colourText(int red, int green, int blue);
 
 struct BodyProperties {
-    KSString wrap;          // empty by default
-    int leftInset = 0;      // EMU
+    KSString wrap;      // empty by default
+    int leftInset = 0;  // EMU
     int topInset = 0;
     int rightInset = 0;
     int bottomInset = 0;

@@ -10,16 +10,14 @@ namespace tessaly::pptx {
 namespace {
 
 // Limits of the schema's value types: a client rejects a slide with a value outside them.
-constexpr double kMinFontSizeHundredths = 100;      // ST_TextFontSize: 1 point
-constexpr double kMaxFontSizeHundredths = 400000;   // 4000 points
-constexpr int kMaxSpacingHundredths = 158400;       // ST_TextSpacingPoint: 1584 points
-constexpr int kMaxCharacterSpacing = 400000;        // ST_TextPoint: 4000 points either way
+constexpr double kMinFontSizeHundredths = 100;     // ST_TextFontSize: 1 point
+constexpr double kMaxFontSizeHundredths = 400000;  // 4000 points
+constexpr int kMaxSpacingHundredths = 158400;      // ST_TextSpacingPoint: 1584 points
+constexpr int kMaxCharacterSpacing = 400000;       // ST_TextPoint: 4000 points either way
 constexpr const char* kCalibri = "Calibri";
 constexpr const char* kCalibriPitchFamily = "34";
 
-std::string spacingText(int hundredths) {
-    return std::to_string(std::clamp(hundredths, 0, kMaxSpacingHundredths));
-}
+std::string spacingText(int hundredths) { return std::to_string(std::clamp(hundredths, 0, kMaxSpacingHundredths)); }
 
 // sz in hundredths of a point, kept inside the schema's range (a damaged or odd PDF can give
 // sizes below one point, above 4000 points or not finite at all).
@@ -97,8 +95,9 @@ void KSPPTXTextbox::writeRun(const KSPPTXRun& run) {
     w->writeAttribute("i", run.italic ? "1" : "0");
     if (run.kernedAtAllSizes) w->writeAttribute("kern", "0");
     if (run.characterSpacing)
-        w->writeAttribute("spc", std::to_string(std::clamp(*run.characterSpacing, -kMaxCharacterSpacing,
-                                                           kMaxCharacterSpacing)).c_str());
+        w->writeAttribute(
+            "spc",
+            std::to_string(std::clamp(*run.characterSpacing, -kMaxCharacterSpacing, kMaxCharacterSpacing)).c_str());
     if (!run.colour.isEmpty()) {
         KSString colour(run.colour);
         colour.replace("#", "");

@@ -9,10 +9,10 @@
 namespace tessaly::pptx {
 
 struct KSPPTXRun {
-    KSString text;                          // UTF-8
-    float fontSize = 0;                     // points
+    KSString text;       // UTF-8
+    float fontSize = 0;  // points
     bool dirty = false;
-    KSString colour;                        // six upper-case hex digits RRGGBB, or empty
+    KSString colour;  // six upper-case hex digits RRGGBB, or empty
     KSString latinTypeface{"Times New Roman"};
     KSString complexScriptTypeface{"Times New Roman"};
     KSString eastAsianTypeface;  // written (a:ea) only when set: runs with Chinese, Japanese or Korean text

@@ -30,16 +30,11 @@ bool isDroppedByte(unsigned char byte) {
 // The entity a byte is replaced with, or null when it passes unchanged.
 const char* entityFor(unsigned char byte) {
     switch (byte) {
-    case '"':
-        return "&quot;";
-    case '&':
-        return "&amp;";
-    case '<':
-        return "&lt;";
-    case '>':
-        return "&gt;";
-    default:
-        return nullptr;
+        case '"': return "&quot;";
+        case '&': return "&amp;";
+        case '<': return "&lt;";
+        case '>': return "&gt;";
+        default: return nullptr;
     }
 }
 
@@ -96,17 +91,11 @@ KSXMLFileWriter* KSXMLFileWriter::copy() const {
     return writer;
 }
 
-const char* KSXMLFileWriter::typeName() const {
-    return typeid(KSXMLFileWriter).name();
-}
+const char* KSXMLFileWriter::typeName() const { return typeid(KSXMLFileWriter).name(); }
 
-const char* KSXMLFileWriter::className() const {
-    return "KSXMLFileWriter";
-}
+const char* KSXMLFileWriter::className() const { return "KSXMLFileWriter"; }
 
-const char* KSXMLFileWriter::descriptionWithIndent(int /*level*/) {
-    return storeDescription("(\n");
-}
+const char* KSXMLFileWriter::descriptionWithIndent(int /*level*/) { return storeDescription("(\n"); }
 
 void KSXMLFileWriter::setPath(KSString* path) {
     if (path != nullptr) {
@@ -353,9 +342,7 @@ void KSXMLFileWriter::writeString(const char* text) {
     writeText(text != nullptr ? std::string_view(text) : std::string_view());
 }
 
-void KSXMLFileWriter::writeString(const KSString& text) {
-    writeText(text.view());
-}
+void KSXMLFileWriter::writeString(const KSString& text) { writeText(text.view()); }
 
 void KSXMLFileWriter::writeText(std::string_view text) {
     std::string out;
@@ -390,9 +377,7 @@ void KSXMLFileWriter::writeRaw(const char* text) {
     }
 }
 
-void KSXMLFileWriter::writeRaw(std::string_view bytes) {
-    put(bytes);
-}
+void KSXMLFileWriter::writeRaw(std::string_view bytes) { put(bytes); }
 
 void KSXMLFileWriter::writeEscaped(const char* text) {
     if (text == nullptr) {

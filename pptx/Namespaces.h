@@ -4,15 +4,13 @@
 namespace tessaly::pptx {
 
 // Namespace of every relationships part.
-inline constexpr const char* kRelationshipsNamespace =
-    "http://schemas.openxmlformats.org/package/2006/relationships";
+inline constexpr const char* kRelationshipsNamespace = "http://schemas.openxmlformats.org/package/2006/relationships";
 
 // Namespaces of the PresentationML parts.
 inline constexpr const char* kDrawingMLNamespace = "http://schemas.openxmlformats.org/drawingml/2006/main";
 inline constexpr const char* kRelationshipIdNamespace =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-inline constexpr const char* kPresentationMLNamespace =
-    "http://schemas.openxmlformats.org/presentationml/2006/main";
+inline constexpr const char* kPresentationMLNamespace = "http://schemas.openxmlformats.org/presentationml/2006/main";
 
 // Namespaces of the package's own parts: the content types and the document properties.
 inline constexpr const char* kContentTypesNamespace = "http://schemas.openxmlformats.org/package/2006/content-types";

@@ -10,16 +10,13 @@
 namespace tessaly::pptx {
 namespace {
 
-
 constexpr const char* kPresentationMLType = "application/vnd.openxmlformats-officedocument.presentationml.";
 
 // W3C date and time in UTC. Written with explicit fields rather than %X, whose form depends on
 // the locale (it would add "PM" in some).
 constexpr const char* kCoreTimeFormat = "%Y-%m-%dT%H:%M:%SZ";
 
-std::string presentationMLType(const char* name) {
-    return std::string(kPresentationMLType) + name + "+xml";
-}
+std::string presentationMLType(const char* name) { return std::string(kPresentationMLType) + name + "+xml"; }
 
 void writeTextElement(KSXMLFileWriter& writer, const char* name, const char* text) {
     writer.writeStartElement(name);

@@ -19,9 +19,7 @@ KSString partPath(const KSString& packageFolder, const char* relativePath) {
     return folderPath(packageFolder) + relativePath;
 }
 
-void makeFolder(const KSString& folder) {
-    platform::makeDirectories(std::string(folder.view()));
-}
+void makeFolder(const KSString& folder) { platform::makeDirectories(std::string(folder.view())); }
 
 XMLPartFile::XMLPartFile(const KSString& path) : writer_(new KSXMLFileWriter()) {
     KSString* ownPath = new KSString(path);

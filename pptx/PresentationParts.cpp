@@ -22,9 +22,7 @@ constexpr std::int64_t kLevelIndentEmu = 457200;
 // The default table style (Medium Style 2 - Accent 1).
 constexpr const char* kDefaultTableStyle = "{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}";
 
-std::string relationshipType(const char* name) {
-    return std::string(kOfficeRelationshipType) + name;
-}
+std::string relationshipType(const char* name) { return std::string(kOfficeRelationshipType) + name; }
 
 // Binds the DrawingML, relationship and PresentationML prefixes for the next start tag.
 void declarePresentationNamespaces(KSXMLFileWriter& writer) {

@@ -38,9 +38,10 @@ bool sameLook(const KSPPTXFreeform& a, const KSPPTXFreeform& b) {
     return a.filled == b.filled && a.stroked == b.stroked &&
            (!a.filled || (a.fillRed == b.fillRed && a.fillGreen == b.fillGreen && a.fillBlue == b.fillBlue &&
                           a.fillOpacity == b.fillOpacity)) &&
-           (!a.stroked || (a.outlineRed == b.outlineRed && a.outlineGreen == b.outlineGreen &&
-                           a.outlineBlue == b.outlineBlue && a.outlineOpacity == b.outlineOpacity &&
-                           a.lineWidth == b.lineWidth && a.lineCap == b.lineCap && a.dashEntryCount == b.dashEntryCount));
+           (!a.stroked ||
+            (a.outlineRed == b.outlineRed && a.outlineGreen == b.outlineGreen && a.outlineBlue == b.outlineBlue &&
+             a.outlineOpacity == b.outlineOpacity && a.lineWidth == b.lineWidth && a.lineCap == b.lineCap &&
+             a.dashEntryCount == b.dashEntryCount));
 }
 
 size_t pointCount(const KSPPTXFreeform& freeform) {
@@ -62,7 +63,8 @@ void absorb(KSPPTXFreeform& into, KSPPTXFreeform&& other) {
 
 // The group's box: the union of its children's boxes.
 void fitGroupBox(KSPPTXGroup& group) {
-    float left = std::numeric_limits<float>::max(), top = left, right = std::numeric_limits<float>::lowest(), bottom = right;
+    float left = std::numeric_limits<float>::max(), top = left, right = std::numeric_limits<float>::lowest(),
+          bottom = right;
     for (const auto& child : group.children) {
         const KSPPTXShape::Box b = child->box();
         if (!std::isfinite(b.x) || !std::isfinite(b.y) || !std::isfinite(b.width) || !std::isfinite(b.height)) continue;
@@ -208,8 +210,8 @@ void SlideWriter::addFreeform(const CKS_ImageInfo& record, const CKS_ImageInfo* 
         } else {
             const PathPoint& point = element.points[0];
             // Moves and lines are kept on the page; curve samples are not.
-            freeform->points.push_back({std::min(point.x, maxX), std::min(point.y, maxY),
-                                        element.elementKind == PathElement::kMoveTo, false});
+            freeform->points.push_back(
+                {std::min(point.x, maxX), std::min(point.y, maxY), element.elementKind == PathElement::kMoveTo, false});
             current = point;
         }
         freeform->points.back().closeAfter = element.closed != 0;
@@ -251,9 +253,12 @@ void SlideWriter::groupDrawings() {
         std::vector<std::unique_ptr<KSPPTXShape>> runs;
         for (size_t i = 0; i < grouped.size(); i += perGroup) {
             auto made = std::make_unique<KSPPTXGroup>(0);
-            for (size_t j = i; j < std::min(grouped.size(), i + perGroup); ++j) made->children.push_back(std::move(grouped[j]));
-            if (made->children.size() == 1) runs.push_back(std::move(made->children.front()));
-            else runs.push_back(std::move(made));
+            for (size_t j = i; j < std::min(grouped.size(), i + perGroup); ++j)
+                made->children.push_back(std::move(grouped[j]));
+            if (made->children.size() == 1)
+                runs.push_back(std::move(made->children.front()));
+            else
+                runs.push_back(std::move(made));
         }
         grouped = std::move(runs);
     }
@@ -347,7 +352,8 @@ std::unique_ptr<KSPPTXTextbox> SlideWriter::textBoxOf(const TextColumn& column, 
     }
     const CKS_TextFontInfo& head = *column.front()->front();
     box->y = minY;
-    box->height = static_cast<float>(textBoxHeight(head.lineEmTop, column.back()->front()->lineBottom, head.pageHeight));
+    box->height =
+        static_cast<float>(textBoxHeight(head.lineEmTop, column.back()->front()->lineBottom, head.pageHeight));
 
     // How far right a viewer may draw the lines: as on the page where widths are known, wider by
     // each line's margin where they are not.
@@ -359,7 +365,8 @@ std::unique_ptr<KSPPTXTextbox> SlideWriter::textBoxOf(const TextColumn& column, 
         double partEnd = 0;  // where the previous part's text ends on the page
         for (size_t j = 0; j < parts.size(); ++j) {
             const CKS_TextFontInfo& r = *parts[j]->front();
-            const double limit = j + 1 < parts.size() ? parts[j + 1]->front()->x : std::numeric_limits<double>::infinity();
+            const double limit =
+                j + 1 < parts.size() ? parts[j + 1]->front()->x : std::numeric_limits<double>::infinity();
             LineRuns lineRuns = buildLineRuns(*parts[j], metrics_, limit);
             if (lineRuns.runs.empty()) continue;  // nothing to show
             if (paragraph.runs.empty()) {
@@ -435,8 +442,7 @@ void SlideWriter::writeSlidePart() {
 void SlideWriter::writeRelationshipsPart() {
     const KSString folder(packageFolder_.c_str());
     makeFolder(partPath(folder, "ppt/slides/_rels/"));
-    XMLPartFile part(
-        partPath(folder, KSString(KSFormat, "ppt/slides/_rels/slide%d.xml.rels", slideNumber_).c_str()));
+    XMLPartFile part(partPath(folder, KSString(KSFormat, "ppt/slides/_rels/slide%d.xml.rels", slideNumber_).c_str()));
     KSXMLFileWriter& w = part.writer();
     w.writeStartElement("Relationships");
     w.writeAttribute("xmlns", kRelationshipsNamespace);

@@ -39,7 +39,8 @@ std::vector<ParagraphSpacing> placeParagraphs(double boxTop, const std::vector<P
         const long long missing = wanted - reach;
         if (k == 0 || missing < 0) {
             const long long least = toHundredths(kMinLineSpacingInEm * std::max(0.0, line.largestFontSize));
-            lineSpacing = std::clamp(lineSpacing + missing, std::min(least, kMaxSpacingHundredths), kMaxSpacingHundredths);
+            lineSpacing =
+                std::clamp(lineSpacing + missing, std::min(least, kMaxSpacingHundredths), kMaxSpacingHundredths);
         } else {
             spaceBefore = std::min(missing, kMaxSpacingHundredths);
         }

@@ -44,8 +44,10 @@ std::u16string shownText(const std::u16string& text) {
     std::u16string shown;
     shown.reserve(text.size());
     for (char16_t unit : text) {
-        if (unit == u'\t') shown += u' ';
-        else if (!isControl(unit) && unit != 0xFFFE && unit != 0xFFFF) shown += unit;
+        if (unit == u'\t')
+            shown += u' ';
+        else if (!isControl(unit) && unit != 0xFFFE && unit != 0xFFFF)
+            shown += unit;
     }
     return shown;
 }
@@ -60,7 +62,8 @@ bool sameRunProperties(const CKS_TextFontInfo& a, const CKS_TextFontInfo& b) {
 // Chinese, Japanese and Korean characters, which viewers draw with a run's East Asian typeface.
 bool isEastAsian(char16_t unit) {
     return (unit >= 0x2E80 && unit <= 0x9FFF) || (unit >= 0xAC00 && unit <= 0xD7AF) ||
-           (unit >= 0xF900 && unit <= 0xFAFF) || (unit >= 0xFF00 && unit <= 0xFFEF) || (unit >= 0xD840 && unit <= 0xD87F);
+           (unit >= 0xF900 && unit <= 0xFAFF) || (unit >= 0xFF00 && unit <= 0xFFEF) ||
+           (unit >= 0xD840 && unit <= 0xD87F);
 }
 
 bool isSpace(char16_t unit) { return unit == u' ' || unit == 0x00A0; }
@@ -171,14 +174,15 @@ private:
         const double natural = naturalWidth(from, to);
         const double difference = pageWidth - natural;
         const int count = characters(from, to);
-        if (count == 0 || std::fabs(difference) <= kWidthFitTolerance * std::max(pageWidth, 0.0) + kFitSlack)
-            return {};
+        if (count == 0 || std::fabs(difference) <= kWidthFitTolerance * std::max(pageWidth, 0.0) + kFitSlack) return {};
         const long spaceCount = spaces(from, to);
         // Only spaces: the gap between two words or records, however wide.
-        if (spaceCount == static_cast<long>(to - from)) return {Kind::spaces, difference / static_cast<double>(spaceCount)};
+        if (spaceCount == static_cast<long>(to - from))
+            return {Kind::spaces, difference / static_cast<double>(spaceCount)};
         if (difference / count > kVisibleLetterSpacingInEm * size_ && spaceCount > 0)
             return {Kind::spaces, difference / static_cast<double>(spaceCount)};
-        const double perLetter = std::clamp(difference / count, -kMaxCondensationInEm * size_, kMaxExpansionInEm * size_);
+        const double perLetter =
+            std::clamp(difference / count, -kMaxCondensationInEm * size_, kMaxExpansionInEm * size_);
         return {Kind::letters, perLetter};
     }
 
@@ -217,7 +221,8 @@ private:
             out_.push_back(std::move(run));
         }
         const double drawn = drawnOffset(from, to, spacing);
-        if (drawn - pageWidth > kWidthFitTolerance * std::max(pageWidth, 0.0) + kFitSlack) overflow_ += drawn - pageWidth;
+        if (drawn - pageWidth > kWidthFitTolerance * std::max(pageWidth, 0.0) + kFitSlack)
+            overflow_ += drawn - pageWidth;
         // LibreOffice leaves out a negative spacing after the last character of a run (measured: a
         // one-letter run is not condensed at all), so it may draw the part that much wider.
         if (spacing.points < 0) overflow_ -= spacing.points;
@@ -235,7 +240,7 @@ private:
 // typeface has metrics. Returns by how many points it will be drawn wider than on the page, or
 // nothing when its width is not known.
 std::optional<double> appendFitted(std::vector<KSPPTXRun>& runs, const TextLine& line, size_t first, size_t next,
-                  const std::u16string& text, double lineEnd, platform::FontMetrics* metrics) {
+                                   const std::u16string& text, double lineEnd, platform::FontMetrics* metrics) {
     KSPPTXRun run = runOf(*line[first], text);
     const double size = writtenSize(run.fontSize);
     const std::u16string& shown = text;  // already as shown (buildLineRuns)
@@ -259,9 +264,9 @@ std::optional<double> appendFitted(std::vector<KSPPTXRun>& runs, const TextLine&
         const size_t end = index + shownText(record.text).size();
         size_t trimmed = end;
         while (trimmed > index && isSpace(shown[trimmed - 1])) --trimmed;
-        const size_t ending = std::fabs(at[trimmed] - at[index] - record.width) < std::fabs(at[end] - at[index] - record.width)
-                                  ? trimmed
-                                  : end;
+        const size_t ending =
+            std::fabs(at[trimmed] - at[index] - record.width) < std::fabs(at[end] - at[index] - record.width) ? trimmed
+                                                                                                              : end;
         if (r + 1 < next && ending > index && ending < text.size() && std::isfinite(record.width))
             anchors.push_back({ending, start + record.width, true});
         index = end;
@@ -318,8 +323,8 @@ KSPPTXRun gapRun(const KSPPTXRun& like, double gap, platform::FontMetrics* metri
         metrics ? metrics->measure(like.latinTypeface.c_str(), like.bold, like.italic, size, u" ") : std::nullopt;
     run.kernedAtAllSizes = natural.has_value();
     const double space = natural ? natural->width : kSpaceInEmEstimate * size;
-    const double spacing = std::clamp(std::round((std::max(0.0, gap) - space) * 100), -kMaxSpacingHundredths,
-                                      kMaxSpacingHundredths);
+    const double spacing =
+        std::clamp(std::round((std::max(0.0, gap) - space) * 100), -kMaxSpacingHundredths, kMaxSpacingHundredths);
     run.characterSpacing.reset();
     if (spacing != 0) run.characterSpacing = static_cast<int>(spacing);
     return run;

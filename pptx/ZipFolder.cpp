@@ -43,12 +43,12 @@ std::string entryName(const std::string& relativePath) {
 
 // The entry's date: the file's last modification time in local time (zero when it did not open).
 zip_fileinfo entryInfo(const platform::InputFile& file) {
-    zip_fileinfo info {};
+    zip_fileinfo info{};
     if (!file.isOpen()) {
         return info;
     }
     const std::time_t modified = file.modificationTime();
-    std::tm local {};
+    std::tm local{};
     if (localtime_r(&modified, &local) != nullptr) {
         info.tmz_date.tm_sec = static_cast<uInt>(local.tm_sec);
         info.tmz_date.tm_min = static_cast<uInt>(local.tm_min);

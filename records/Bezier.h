@@ -15,7 +15,6 @@ inline constexpr int kBezierSampleCount = 32;
 // The curve from `p0` (the current point) through control points `p1` and `p2` to `p3`, sampled
 // at t = i * 0.032258064f for i = 0..31 and evaluated in single precision in polynomial form
 // (a*t^3 + b*t^2 + c*t + p0). Sample 0 is p0; sample 31 is p3 within float rounding.
-std::array<PathPoint, kBezierSampleCount> sampleBezier(PathPoint p0, PathPoint p1, PathPoint p2,
-                                                       PathPoint p3);
+std::array<PathPoint, kBezierSampleCount> sampleBezier(PathPoint p0, PathPoint p1, PathPoint p2, PathPoint p3);
 
 }  // namespace tessaly

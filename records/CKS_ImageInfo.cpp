@@ -2,9 +2,6 @@
 
 namespace tessaly {
 
-CKS_ImageInfo* CKS_ImageInfo::copy() const
-{
-    return new CKS_ImageInfo(*this);
-}
+CKS_ImageInfo* CKS_ImageInfo::copy() const { return new CKS_ImageInfo(*this); }
 
 }  // namespace tessaly

@@ -88,15 +88,15 @@ public:
     double height = 0.0;
     double pageWidth = 0.0;  // page size in points
     double pageHeight = 0.0;
-    double pageRotate = 0.0;                // page rotation in degrees
-    std::array<double, 6> ctm{};            // maps the image's unit square to device space
-    std::array<double, 4> clipBox{};        // device clip box: xMin, yMin, xMax, yMax
-    double bitsPerComponent = 0.0;          // 24 for image masks and shade fills
-    std::string filePath;                   // absolute path of the picture file (UTF-8)
-    int pageNumber = 0;                     // 1-based PDF page number
-    int maskPairFlag = 0;                   // 1: part of an image-and-soft-mask pair not yet merged
+    double pageRotate = 0.0;          // page rotation in degrees
+    std::array<double, 6> ctm{};      // maps the image's unit square to device space
+    std::array<double, 4> clipBox{};  // device clip box: xMin, yMin, xMax, yMax
+    double bitsPerComponent = 0.0;    // 24 for image masks and shade fills
+    std::string filePath;             // absolute path of the picture file (UTF-8)
+    int pageNumber = 0;               // 1-based PDF page number
+    int maskPairFlag = 0;             // 1: part of an image-and-soft-mask pair not yet merged
     ClipPathSlots<kClipPathSlots, kMaxClipPathPoints> clipPathPoints;
-    int clipPathCount = 0;                  // number of recorded clip subpaths
+    int clipPathCount = 0;                                 // number of recorded clip subpaths
     std::array<int, kMaxClipPaths> clipPathPointCounts{};  // points of each recorded subpath
     float rotation = 0.0f;  // degrees, 0 <= rotation < 360, clockwise as seen on the page
     int flipH = 0;          // always 0
@@ -108,7 +108,7 @@ public:
     int lastSegmentKind = 0;  // from the interpreter: 1 after a line, 2 after a curve
     std::uint8_t filled = 0;
     std::uint8_t stroked = 0;
-    std::array<double, 6> pathCtm{};  // transformation matrix of the graphics state
+    std::array<double, 6> pathCtm{};                // transformation matrix of the graphics state
     std::array<double, kMaxDashCount> dashArray{};  // dash lengths in user space, unscaled
     int dashCount = 0;
     double dashPhase = 0.0;

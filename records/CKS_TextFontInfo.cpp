@@ -2,9 +2,6 @@
 
 namespace tessaly {
 
-CKS_TextFontInfo* CKS_TextFontInfo::copy() const
-{
-    return new CKS_TextFontInfo(*this);
-}
+CKS_TextFontInfo* CKS_TextFontInfo::copy() const { return new CKS_TextFontInfo(*this); }
 
 }  // namespace tessaly

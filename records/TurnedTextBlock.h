@@ -25,7 +25,7 @@ public:
 };
 
 struct TurnedTextBlock {
-    double rotation = 0;   // degrees, clockwise on the page, as the records'
+    double rotation = 0;  // degrees, clockwise on the page, as the records'
     bool mirrored = false;
     // The frame: its origin on the page (device points) and its axes, x along the text and y
     // across it; a frame point (fx, fy) lies at origin + fx * xAxis + fy * yAxis on the page.

@@ -50,9 +50,12 @@ gboolean ComboBox::onDraw(GtkWidget* widget, cairo_t* cr, gpointer self) {
     frame.drawNineSlice(cr, {0, 0, width, height}, box->frameEdge_);
 
     const Image* button = &box->buttonNormal_;
-    if (!enabled && !box->buttonDisabled_.empty()) button = &box->buttonDisabled_;
-    else if (box->open_ && !box->buttonDown_.empty()) button = &box->buttonDown_;
-    else if (box->hovered_ && !box->buttonHover_.empty()) button = &box->buttonHover_;
+    if (!enabled && !box->buttonDisabled_.empty())
+        button = &box->buttonDisabled_;
+    else if (box->open_ && !box->buttonDown_.empty())
+        button = &box->buttonDown_;
+    else if (box->hovered_ && !box->buttonHover_.empty())
+        button = &box->buttonHover_;
     const int buttonLeft = width - 1 - button->width();
     button->draw(cr, buttonLeft, (height - button->height()) / 2);
 
@@ -76,7 +79,8 @@ gboolean ComboBox::onCrossing(GtkWidget*, GdkEventCrossing* event, gpointer self
 }
 
 gboolean ComboBox::onPress(GtkWidget*, GdkEventButton* event, gpointer self) {
-    if (event->button == GDK_BUTTON_PRIMARY && event->type == GDK_BUTTON_PRESS) static_cast<ComboBox*>(self)->openList();
+    if (event->button == GDK_BUTTON_PRIMARY && event->type == GDK_BUTTON_PRESS)
+        static_cast<ComboBox*>(self)->openList();
     return TRUE;
 }
 

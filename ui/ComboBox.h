@@ -14,9 +14,9 @@
 namespace tessaly::ui {
 
 struct ComboSkin {
-    std::string frameNormal, frameDown;                                   // frame images
-    int frameEdge = 3;                                                    // their unscaled edge, pixels
-    std::string buttonNormal, buttonHover, buttonDown, buttonDisabled;    // drop button images
+    std::string frameNormal, frameDown;                                 // frame images
+    int frameEdge = 3;                                                  // their unscaled edge, pixels
+    std::string buttonNormal, buttonHover, buttonDown, buttonDisabled;  // drop button images
 };
 
 class ComboBox : public Widget {

@@ -41,8 +41,8 @@ void Image::draw(cairo_t* cr, int x, int y) const {
 namespace {
 
 // Copies the source rectangle (sx, sy, sw, sh) of the surface onto the target rectangle, scaled.
-void blit(cairo_t* cr, cairo_surface_t* surface, double sx, double sy, double sw, double sh,
-          double tx, double ty, double tw, double th) {
+void blit(cairo_t* cr, cairo_surface_t* surface, double sx, double sy, double sw, double sh, double tx, double ty,
+          double tw, double th) {
     if (sw <= 0 || sh <= 0 || tw <= 0 || th <= 0) return;
     cairo_save(cr);
     cairo_rectangle(cr, tx, ty, tw, th);
@@ -77,7 +77,8 @@ void Image::drawNineSlice(cairo_t* cr, const Rect& target, int edge) const {
     const double th[] = {double(e), double(target.height - 2 * e), double(e)};
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
-            blit(cr, surface_.get(), sx[column], sy[row], sw[column], sh[row], tx[column], ty[row], tw[column], th[row]);
+            blit(cr, surface_.get(), sx[column], sy[row], sw[column], sh[row], tx[column], ty[row], tw[column],
+                 th[row]);
 }
 
 }  // namespace tessaly::ui

@@ -10,8 +10,8 @@ ButtonImages ButtonImages::inFolder(const std::string& folder, bool withDisabled
 }
 
 ImageButton::ImageButton() : Widget(gtk_drawing_area_new()) {
-    gtk_widget_add_events(gtk(), GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_ENTER_NOTIFY_MASK |
-                                     GDK_LEAVE_NOTIFY_MASK);
+    gtk_widget_add_events(
+        gtk(), GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK);
     g_signal_connect(gtk(), "draw", G_CALLBACK(onDraw), this);
     g_signal_connect(gtk(), "enter-notify-event", G_CALLBACK(onCrossing), this);
     g_signal_connect(gtk(), "leave-notify-event", G_CALLBACK(onCrossing), this);

@@ -17,15 +17,14 @@ GtkMessageType messageType(MessageIcon icon) {
 
 }  // namespace
 
-MessageResult messageBox(GtkWindow* owner, const std::string& text, const std::string& caption,
-                         MessageButtons buttons, MessageIcon icon) {
-    GtkWidget* dialog = gtk_message_dialog_new(owner, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                                               messageType(icon), GTK_BUTTONS_NONE, "%s", text.c_str());
+MessageResult messageBox(GtkWindow* owner, const std::string& text, const std::string& caption, MessageButtons buttons,
+                         MessageIcon icon) {
+    GtkWidget* dialog =
+        gtk_message_dialog_new(owner, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                               messageType(icon), GTK_BUTTONS_NONE, "%s", text.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());
     switch (buttons) {
-        case MessageButtons::Ok:
-            gtk_dialog_add_button(GTK_DIALOG(dialog), "OK", GTK_RESPONSE_OK);
-            break;
+        case MessageButtons::Ok: gtk_dialog_add_button(GTK_DIALOG(dialog), "OK", GTK_RESPONSE_OK); break;
         case MessageButtons::OkCancel:
             gtk_dialog_add_button(GTK_DIALOG(dialog), "OK", GTK_RESPONSE_OK);
             gtk_dialog_add_button(GTK_DIALOG(dialog), "Cancel", GTK_RESPONSE_CANCEL);

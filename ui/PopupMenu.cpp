@@ -10,10 +10,10 @@ namespace tessaly::ui {
 
 namespace {
 
-constexpr int kSeparatorHeight = 7;    // pixels per separator row
-constexpr int kIconStripWidth = 30;    // left strip holding the 16-pixel icons
-constexpr int kTextPadding = 10;       // space left and right of the text
-constexpr int kRightPadding = 28;      // room after the longest text
+constexpr int kSeparatorHeight = 7;  // pixels per separator row
+constexpr int kIconStripWidth = 30;  // left strip holding the 16-pixel icons
+constexpr int kTextPadding = 10;     // space left and right of the text
+constexpr int kRightPadding = 28;    // room after the longest text
 constexpr Color kTextColor{4, 4, 4};
 constexpr Color kPlainBackground{255, 255, 255};
 constexpr Color kPlainStrip{243, 244, 245};
@@ -53,7 +53,8 @@ gboolean onMotion(GtkWidget* widget, GdkEventMotion* event, gpointer data) {
 }
 
 bool inside(GtkWidget* widget, double x, double y) {
-    return x >= 0 && y >= 0 && x < gtk_widget_get_allocated_width(widget) && y < gtk_widget_get_allocated_height(widget);
+    return x >= 0 && y >= 0 && x < gtk_widget_get_allocated_width(widget) &&
+           y < gtk_widget_get_allocated_height(widget);
 }
 
 gboolean onPress(GtkWidget* widget, GdkEventButton* event, gpointer data) {
@@ -80,7 +81,8 @@ gboolean onKey(GtkWidget* widget, GdkEventKey* event, gpointer data) {
         case GDK_KEY_Escape: finish(*tracking, 0); break;
         case GDK_KEY_Up:
         case GDK_KEY_Down:
-            tracking->highlighted = tracking->menu->nextSelectable(tracking->highlighted, event->keyval == GDK_KEY_Up ? -1 : 1);
+            tracking->highlighted =
+                tracking->menu->nextSelectable(tracking->highlighted, event->keyval == GDK_KEY_Up ? -1 : 1);
             gtk_widget_queue_draw(widget);
             break;
         case GDK_KEY_Return:
@@ -153,24 +155,33 @@ int PopupMenu::nextSelectable(int from, int step) const {
 void PopupMenu::paint(cairo_t* cr, Size size, int highlighted) const {
     const Rect strip{0, 0, kIconStripWidth, size.height};
     const Rect text{kIconStripWidth, 0, size.width - kIconStripWidth, size.height};
-    if (textArea_.empty()) fillRect(cr, {0, 0, size.width, size.height}, kPlainBackground);
-    else textArea_.drawNineSlice(cr, text, edge_);
-    if (iconStrip_.empty()) fillRect(cr, strip, kPlainStrip);
-    else iconStrip_.drawNineSlice(cr, strip, edge_);
+    if (textArea_.empty())
+        fillRect(cr, {0, 0, size.width, size.height}, kPlainBackground);
+    else
+        textArea_.drawNineSlice(cr, text, edge_);
+    if (iconStrip_.empty())
+        fillRect(cr, strip, kPlainStrip);
+    else
+        iconStrip_.drawNineSlice(cr, strip, edge_);
     for (int i = 0; i < itemCount(); ++i) {
         const Item& item = items_[i];
         const Rect row = itemRect(i);
         if (!item.command) {
             const int height = separator_.empty() ? 1 : separator_.height();
-            const Rect line{kIconStripWidth + 2, row.y + (row.height - height) / 2, size.width - kIconStripWidth - 6, height};
-            if (separator_.empty()) fillRect(cr, line, kPlainSeparator);
-            else separator_.drawNineSlice(cr, line, edge_);
+            const Rect line{kIconStripWidth + 2, row.y + (row.height - height) / 2, size.width - kIconStripWidth - 6,
+                            height};
+            if (separator_.empty())
+                fillRect(cr, line, kPlainSeparator);
+            else
+                separator_.drawNineSlice(cr, line, edge_);
             continue;
         }
         if (i == highlighted) {
             const Rect band{2, row.y + 1, size.width - 4, row.height - 2};
-            if (selected_.empty()) fillRect(cr, band, kPlainSelected);
-            else selected_.drawNineSlice(cr, band, edge_);
+            if (selected_.empty())
+                fillRect(cr, band, kPlainSelected);
+            else
+                selected_.drawNineSlice(cr, band, edge_);
         }
         item.icon.draw(cr, (kIconStripWidth - item.icon.width()) / 2, row.y + (row.height - item.icon.height()) / 2);
         drawText(cr, item.text, {font_, kTextColor, HAlign::Left, true, true},
@@ -201,8 +212,8 @@ int PopupMenu::track(GtkWindow* owner, Point screenPosition) {
     gtk_window_move(GTK_WINDOW(window), position.x, position.y);
 
     Tracking tracking{this, window, g_main_loop_new(nullptr, FALSE)};
-    gtk_widget_add_events(window, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
-                                      GDK_KEY_PRESS_MASK);
+    gtk_widget_add_events(
+        window, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_KEY_PRESS_MASK);
     g_signal_connect(window, "draw", G_CALLBACK(onDraw), &tracking);
     g_signal_connect(window, "motion-notify-event", G_CALLBACK(onMotion), &tracking);
     g_signal_connect(window, "button-press-event", G_CALLBACK(onPress), &tracking);

@@ -18,7 +18,7 @@ namespace tessaly::ui {
 
 struct MenuSkin {
     std::string iconStrip, textArea, selected, separator;  // PNG paths
-    int edge = 2;                                        // unscaled edge of every skin image, pixels
+    int edge = 2;                                          // unscaled edge of every skin image, pixels
 };
 
 class PopupMenu {

@@ -48,8 +48,8 @@ bool isIconic(Display* display, Window window) {
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
     bool iconic = false;
-    if (XGetWindowProperty(display, window, wmState, 0, 2, False, wmState, &type, &format, &count, &remaining,
-                           &data) == Success &&
+    if (XGetWindowProperty(display, window, wmState, 0, 2, False, wmState, &type, &format, &count, &remaining, &data) ==
+            Success &&
         data && format == 32 && count >= 1)
         iconic = reinterpret_cast<long*>(data)[0] == IconicState;
     if (data) XFree(data);
@@ -93,8 +93,7 @@ void activate(Display* display, Window window) {
     event.xclient.format = 32;
     event.xclient.data.l[0] = kActivationFromPager;
     event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &event);
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XFlush(display);
 }
 

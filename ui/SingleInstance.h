@@ -20,9 +20,9 @@ public:
     InstanceLock& operator=(const InstanceLock&) = delete;
 
     enum class Result {
-        Acquired,        // this is the first instance
-        HeldElsewhere,   // another process holds the lock
-        Unavailable,     // the lock file cannot be used (not ours, not a regular file, no access)
+        Acquired,       // this is the first instance
+        HeldElsewhere,  // another process holds the lock
+        Unavailable,    // the lock file cannot be used (not ours, not a regular file, no access)
     };
     // Opens (creating it with mode 0600, never following a symbolic link) and locks the file.
     Result acquire(const std::string& path);

@@ -102,14 +102,9 @@ gboolean TopWindow::onKey(GtkWidget*, GdkEventKey* event, gpointer self) {
     switch (event->keyval) {
         case GDK_KEY_Return:
         case GDK_KEY_KP_Enter:
-        case GDK_KEY_ISO_Enter:
-            static_cast<TopWindow*>(self)->onDialogKey(true);
-            return TRUE;
-        case GDK_KEY_Escape:
-            static_cast<TopWindow*>(self)->onDialogKey(false);
-            return TRUE;
-        default:
-            return FALSE;
+        case GDK_KEY_ISO_Enter: static_cast<TopWindow*>(self)->onDialogKey(true); return TRUE;
+        case GDK_KEY_Escape: static_cast<TopWindow*>(self)->onDialogKey(false); return TRUE;
+        default: return FALSE;
     }
 }
 
@@ -133,7 +128,8 @@ void fillRect(cairo_t* cr, const Rect& rect, Color color) {
 }
 
 void drawPixelLine(cairo_t* cr, int x0, int y0, int x1, int y1, Color color) {
-    fillRect(cr, Rect::fromEdges(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1), color);
+    fillRect(cr, Rect::fromEdges(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1),
+             color);
 }
 
 void drawFrame(cairo_t* cr, const Rect& rect, Color color) {

@@ -31,8 +31,8 @@ void beginWindowDrag(GtkWidget* widget, const GdkEventButton& event) {
     if (event.button != GDK_BUTTON_PRIMARY || event.type != GDK_BUTTON_PRESS) return;
     GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
     if (!GTK_IS_WINDOW(toplevel)) return;
-    gtk_window_begin_move_drag(GTK_WINDOW(toplevel), static_cast<gint>(event.button),
-                               static_cast<gint>(event.x_root), static_cast<gint>(event.y_root), event.time);
+    gtk_window_begin_move_drag(GTK_WINDOW(toplevel), static_cast<gint>(event.button), static_cast<gint>(event.x_root),
+                               static_cast<gint>(event.y_root), event.time);
 }
 
 }  // namespace tessaly::ui

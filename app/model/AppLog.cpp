@@ -44,8 +44,8 @@ void AppLog::prepare(const std::string& folder, std::time_t now) {
     path_ = base + "Tessaly.log";
     if (tessaly::platform::fileExists(path_)) {
         const std::time_t created = fileCreationTime(path_);
-        if (created < 0 || tessaly::platform::formatLocalTime("%Y%m%d", created) !=
-                               tessaly::platform::formatLocalTime("%Y%m%d", now))
+        if (created < 0 ||
+            tessaly::platform::formatLocalTime("%Y%m%d", created) != tessaly::platform::formatLocalTime("%Y%m%d", now))
             ::unlink(path_.c_str());
     }
     level_ = kAllCategories;

@@ -9,9 +9,9 @@
 #include <vector>
 
 struct BatchFlags {
-    std::atomic<int> ConverterIdle{1};     // 1 while no batch runs
-    std::atomic<int> CancelRequested{0};   // the convert button was pressed during a batch
-    std::atomic<int> ExitRequested{0};     // the user confirmed closing during a batch
+    std::atomic<int> ConverterIdle{1};          // 1 while no batch runs
+    std::atomic<int> CancelRequested{0};        // the convert button was pressed during a batch
+    std::atomic<int> ExitRequested{0};          // the user confirmed closing during a batch
     std::atomic<bool> OpenAfterConvert{false};  // open each converted file
     // Frame (0..6) of the status animation drawn on converting rows; advanced by the animation thread.
     std::atomic<int> AnimationFrame{0};

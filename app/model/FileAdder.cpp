@@ -65,7 +65,8 @@ std::string FileAdder::makeSpecialCharCopy(const std::string& path, const std::s
     // A failed copy shows up at the probe below; so does a folder that is a link (no path at all,
     // since a file of the copy's name in the link's target is not the file the user chose).
     if (!fs::makeWorkingFolder(folder)) return std::string();
-    if (std::find(copyFolders_.begin(), copyFolders_.end(), folder) == copyFolders_.end()) copyFolders_.push_back(folder);
+    if (std::find(copyFolders_.begin(), copyFolders_.end(), folder) == copyFolders_.end())
+        copyFolders_.push_back(folder);
     fs::removeFile(copy);
     fs::copyFile(path, copy);
     return copy;

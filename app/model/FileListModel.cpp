@@ -35,8 +35,10 @@ int FileListModel::insertRow(int index, ListRowColumns columns) {
 bool FileListModel::deleteRow(int row) {
     if (!validRow(row)) return false;
     rows_.erase(rows_.begin() + row);
-    if (focused_ == row) focused_ = -1;
-    else if (focused_ > row) --focused_;
+    if (focused_ == row)
+        focused_ = -1;
+    else if (focused_ > row)
+        --focused_;
     return true;
 }
 

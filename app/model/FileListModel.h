@@ -14,26 +14,26 @@
 
 // Column indexes of a row.
 namespace list_column {
-constexpr int kFileName = 0;         // file name as shown
-constexpr int kFileSize = 1;         // "0.5 KB", "3.0 MB"
-constexpr int kPageCount = 2;        // decimal
-constexpr int kPageRange = 3;        // what the worker converts: "All Pages", a range or "Error Page!"
-constexpr int kIndicator = 4;        // "page/count" while converting
-constexpr int kFormat = 5;           // output format key
-constexpr int kStatus = 6;           // "Ready!", "Converting", "Success!", "Failed!"
-constexpr int kFile = 7;             // path that is converted
-constexpr int kFileDst = 8;          // path of the converted file
-constexpr int kPassword = 9;         // password typed when the file was added
-constexpr int kPageRangeLegal = 10;  // the range exactly as typed
-constexpr int kTaskId = 11;          // decimal, unique per run
-constexpr int kFileSpecialChar = 12; // the path the user chose
+constexpr int kFileName = 0;          // file name as shown
+constexpr int kFileSize = 1;          // "0.5 KB", "3.0 MB"
+constexpr int kPageCount = 2;         // decimal
+constexpr int kPageRange = 3;         // what the worker converts: "All Pages", a range or "Error Page!"
+constexpr int kIndicator = 4;         // "page/count" while converting
+constexpr int kFormat = 5;            // output format key
+constexpr int kStatus = 6;            // "Ready!", "Converting", "Success!", "Failed!"
+constexpr int kFile = 7;              // path that is converted
+constexpr int kFileDst = 8;           // path of the converted file
+constexpr int kPassword = 9;          // password typed when the file was added
+constexpr int kPageRangeLegal = 10;   // the range exactly as typed
+constexpr int kTaskId = 11;           // decimal, unique per run
+constexpr int kFileSpecialChar = 12;  // the path the user chose
 constexpr int kCount = 13;
 }  // namespace list_column
 
 // The columns' names and widths in pixels; a column of width 0 is never shown.
 constexpr std::array<const char*, list_column::kCount> kListColumnNames = {
-    "FileName", "FileSize", "PageCount", "PageRange", "Indicator", "Format", "Status",
-    "File",     "File_dst", "pwd",       "pagerangelegal", "taskid", "File_specialChar"};
+    "FileName", "FileSize", "PageCount", "PageRange",      "Indicator", "Format",          "Status",
+    "File",     "File_dst", "pwd",       "pagerangelegal", "taskid",    "File_specialChar"};
 constexpr std::array<int, list_column::kCount> kListColumnWidths = {290, 0, 0, 70, 35, 0, 139, 0, 0, 0, 0, 0, 0};
 
 // Texts the rows carry.

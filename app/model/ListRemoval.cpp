@@ -19,8 +19,10 @@ bool removeListRow(FileListModel& list, int row, RemovedTaskIds& removed) {
 
 int removeSelectedListRows(FileListModel& list, RemovedTaskIds& removed) {
     for (int row = 0; row < list.rowCount();) {
-        if (list.isSelected(row)) removeListRow(list, row, removed);  // the next row moves up into this index
-        else ++row;
+        if (list.isSelected(row))
+            removeListRow(list, row, removed);  // the next row moves up into this index
+        else
+            ++row;
     }
     if (list.empty()) return -1;
     const int last = list.rowCount() - 1;

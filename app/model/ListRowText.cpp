@@ -46,8 +46,10 @@ std::string specialCharCopyName(std::string_view fileName) {
     clean.reserve(wide.size());
     for (char16_t c : wide) {
         if (c == kReplacementCharacter) c = u'?';
-        if (kForbiddenInNames.find(c) != std::u16string_view::npos) clean += u"  ";
-        else clean += c;
+        if (kForbiddenInNames.find(c) != std::u16string_view::npos)
+            clean += u"  ";
+        else
+            clean += c;
     }
     return tessaly::platform::utf16ToUtf8(clean);
 }

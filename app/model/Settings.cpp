@@ -48,8 +48,10 @@ FileState loadDocument(const std::string& path, TiXmlDocument& document) {
     std::string normalized;
     normalized.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r') normalized += text[i];
-        else if (i + 1 == text.size() || text[i + 1] != '\n') normalized += '\n';
+        if (text[i] != '\r')
+            normalized += text[i];
+        else if (i + 1 == text.size() || text[i + 1] != '\n')
+            normalized += '\n';
     }
     document.Parse(normalized.c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (document.Error()) return FileState::Damaged;
@@ -99,8 +101,8 @@ int parseSettingValue(const char* text) {
 
 std::string setAsideDamagedSettings(const std::string& path) {
     for (int number = 1; number < kMaxDamagedNames; ++number) {
-        const std::string name = number == 1 ? path + kDamagedSuffix
-                                             : path + "." + std::to_string(number) + kDamagedSuffix;
+        const std::string name =
+            number == 1 ? path + kDamagedSuffix : path + "." + std::to_string(number) + kDamagedSuffix;
         if (fs::renameNoReplace(path, name)) return name;
         const bool taken = fs::fileExists(name) || fs::isDirectory(name) || fs::isSymbolicLink(name);
         if (!taken) break;  // the rename failed for another reason than a clash

@@ -30,8 +30,8 @@ std::string logFilePath();
 
 // What became of a damaged settings file.
 struct DamagedSettings {
-    bool found = false;   // the file was damaged
-    std::string keptAs;   // where it was set aside; "" when it could not be renamed
+    bool found = false;  // the file was damaged
+    std::string keptAs;  // where it was set aside; "" when it could not be renamed
 };
 
 // Reads the file into `values`. A missing or damaged file sets every value to 0; a damaged one is

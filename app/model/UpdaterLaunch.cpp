@@ -36,7 +36,8 @@ std::string updaterVersionArgument(std::string_view version) {
     if (!parts) return {};
     const auto& p = *parts;
     if (p[2] != 0 || p[3] != 0)
-        return std::to_string(p[0]) + "." + std::to_string(p[1]) + "." + std::to_string(p[2]) + "." + std::to_string(p[3]);
+        return std::to_string(p[0]) + "." + std::to_string(p[1]) + "." + std::to_string(p[2]) + "." +
+               std::to_string(p[3]);
     if (p[0] != 0 || p[1] != 0) return std::to_string(p[0]) + "." + std::to_string(p[1]);
     return {};
 }

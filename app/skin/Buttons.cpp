@@ -6,11 +6,11 @@ namespace skin {
 
 namespace {
 
-constexpr double kLabelPoints = 9;      // button labels use the dialog's 9-point font
-constexpr int kSidePadding = 12;        // pixels left and right of a bar button's content
+constexpr double kLabelPoints = 9;  // button labels use the dialog's 9-point font
+constexpr int kSidePadding = 12;    // pixels left and right of a bar button's content
 constexpr int kIconSize = 16;
-constexpr int kIconGap = 6;             // pixels between icon and label
-constexpr int kCheckBox = 14;           // side of a check box or option circle
+constexpr int kIconGap = 6;    // pixels between icon and label
+constexpr int kCheckBox = 14;  // side of a check box or option circle
 constexpr int kCheckGap = 6;
 
 struct Look {
@@ -43,8 +43,8 @@ const char* stateFile(State state) {
 
 int barButtonWidth(bool withIcon, const std::string& label) {
     const double text = label.empty() ? 0 : measure(label, kLabelPoints, false).width;
-    return static_cast<int>(std::ceil(2 * kSidePadding + (withIcon ? kIconSize : 0) +
-                                      (withIcon && !label.empty() ? kIconGap : 0) + text));
+    return static_cast<int>(
+        std::ceil(2 * kSidePadding + (withIcon ? kIconSize : 0) + (withIcon && !label.empty() ? kIconGap : 0) + text));
 }
 
 void drawBarButton(cairo_t* cr, State state, int width, int height, const IconDrawer& icon, const std::string& label) {
@@ -98,8 +98,10 @@ void drawCheckLabel(cairo_t* cr, State state, bool round, const std::string& lab
         fill = rgb(244, 245, 246);
         content = palette::kDisabled;
     }
-    if (round) cairo_arc(cr, 1 + kCheckBox / 2.0, top + kCheckBox / 2.0, kCheckBox / 2.0 - 0.5, 0, 2 * kPi);
-    else roundedRect(cr, 1.5, top + 0.5, kCheckBox - 1, kCheckBox - 1, 2.5);
+    if (round)
+        cairo_arc(cr, 1 + kCheckBox / 2.0, top + kCheckBox / 2.0, kCheckBox / 2.0 - 0.5, 0, 2 * kPi);
+    else
+        roundedRect(cr, 1.5, top + 0.5, kCheckBox - 1, kCheckBox - 1, 2.5);
     setColor(cr, fill);
     cairo_fill_preserve(cr);
     setColor(cr, border);

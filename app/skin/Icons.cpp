@@ -113,8 +113,10 @@ void gear(cairo_t* cr, double x, double y, double s, Rgb c) {
     for (int i = 0; i < teeth * 2; ++i) {
         const double a0 = i * kPi / teeth, a1 = (i + 1) * kPi / teeth;
         const double r = (i % 2 == 0) ? outer : inner;
-        if (i == 0) cairo_move_to(cr, cx + r * std::cos(a0), cy + r * std::sin(a0));
-        else cairo_line_to(cr, cx + r * std::cos(a0), cy + r * std::sin(a0));
+        if (i == 0)
+            cairo_move_to(cr, cx + r * std::cos(a0), cy + r * std::sin(a0));
+        else
+            cairo_line_to(cr, cx + r * std::cos(a0), cy + r * std::sin(a0));
         cairo_line_to(cr, cx + r * std::cos(a1), cy + r * std::sin(a1));
     }
     cairo_close_path(cr);

@@ -13,8 +13,8 @@ namespace {
 constexpr int kRemoveIcon = 16;
 constexpr int kPdfIconWidth = 28;
 constexpr int kPdfIconHeight = 34;
-constexpr int kOutputIcon = 20;   // output-file and reveal icons
-constexpr int kStatusIcon = 16;   // status icons and animation frames
+constexpr int kOutputIcon = 20;  // output-file and reveal icons
+constexpr int kStatusIcon = 16;  // status icons and animation frames
 constexpr int kMenuIcon = 16;
 constexpr int kAnimationFrames = 7;
 
@@ -86,10 +86,11 @@ int writeRowIcons(const std::string& folder) {
         icons::checkMark(cr, 1, 1, kStatusIcon - 2, palette::kWhite);
     }));
     for (int frame = 1; frame <= kAnimationFrames; ++frame)
-        failures += ok(writePng(status + std::to_string(frame) + ".png", kStatusIcon, kStatusIcon, [frame](cairo_t* cr) {
-            icons::busyRing(cr, 0, 0, kStatusIcon, palette::kLightBlue, palette::kOrange,
-                            double(frame - 1) / kAnimationFrames);
-        }));
+        failures +=
+            ok(writePng(status + std::to_string(frame) + ".png", kStatusIcon, kStatusIcon, [frame](cairo_t* cr) {
+                icons::busyRing(cr, 0, 0, kStatusIcon, palette::kLightBlue, palette::kOrange,
+                                double(frame - 1) / kAnimationFrames);
+            }));
 
     // The selected row's background, stretched with 2-pixel edges.
     failures += ok(writePng(folder + "bk/item_bg_selected.png", 12, 12, [](cairo_t* cr) {
@@ -172,12 +173,13 @@ int writePasswordDialog(const std::string& res) {
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
     }));
-    failures += writeStates(folder + "Cancel/", false, kDialogButtonWidth, kDialogButtonHeight, [](cairo_t* cr, State s) {
-        drawBarButton(cr, s, kDialogButtonWidth, kDialogButtonHeight, {}, "Cancel");
-    });
-    failures += writeStates(folder + "Finish/", true, kDialogButtonWidth, kDialogButtonHeight, [](cairo_t* cr, State s) {
-        drawAccentButton(cr, s, kDialogButtonWidth, kDialogButtonHeight, "Finish", palette::kOrange);
-    });
+    failures += writeStates(
+        folder + "Cancel/", false, kDialogButtonWidth, kDialogButtonHeight,
+        [](cairo_t* cr, State s) { drawBarButton(cr, s, kDialogButtonWidth, kDialogButtonHeight, {}, "Cancel"); });
+    failures +=
+        writeStates(folder + "Finish/", true, kDialogButtonWidth, kDialogButtonHeight, [](cairo_t* cr, State s) {
+            drawAccentButton(cr, s, kDialogButtonWidth, kDialogButtonHeight, "Finish", palette::kOrange);
+        });
     return failures;
 }
 

@@ -10,9 +10,9 @@ namespace skin {
 
 namespace {
 
-constexpr int kBarButtonHeight = 30;   // status bar buttons
-constexpr int kSmallButtonHeight = 26; // option panel and dialog buttons
-constexpr int kCheckHeight = 18;       // check boxes with their labels
+constexpr int kBarButtonHeight = 30;    // status bar buttons
+constexpr int kSmallButtonHeight = 26;  // option panel and dialog buttons
+constexpr int kCheckHeight = 18;        // check boxes with their labels
 
 IconDrawer none() { return {}; }
 
@@ -45,9 +45,13 @@ int writeStatusBar(const std::string& res) {
     failures += writeStates(folder + "Convert/", true, kConvertWidth, kConvertHeight, [](cairo_t* cr, State s) {
         drawAccentButton(cr, s, kConvertWidth, kConvertHeight, "Convert", palette::kOrange);
     });
-    failures += writePng(folder + "Convert/cancel.png", kConvertWidth, kConvertHeight, [](cairo_t* cr) {
-        drawAccentButton(cr, State::Normal, kConvertWidth, kConvertHeight, "Cancel", rgb(214, 84, 56));
-    }) ? 0 : 1;
+    failures +=
+        writePng(folder + "Convert/cancel.png", kConvertWidth, kConvertHeight,
+                 [](cairo_t* cr) {
+                     drawAccentButton(cr, State::Normal, kConvertWidth, kConvertHeight, "Cancel", rgb(214, 84, 56));
+                 })
+            ? 0
+            : 1;
     failures += writeStates(folder + "OptionPanel/", true, 34, kBarButtonHeight, [](cairo_t* cr, State s) {
         drawBarButton(cr, s, 34, kBarButtonHeight, icons::sidePanel, "");
     });
@@ -57,8 +61,13 @@ int writeStatusBar(const std::string& res) {
 int writeEmptyList(const std::string& res) {
     const std::string folder = res + "NoItemUI/";
     int failures = 0;
-    failures += writePng(folder + "default_pdf.png", 96, 112, [](cairo_t* cr) { icons::pdfDocument(cr, 14, 4, 74, 100); }) ? 0 : 1;
-    failures += writePng(folder + "default_eye.png", 64, 40, [](cairo_t* cr) { icons::eye(cr, 2, 4, 60, 32, rgb(176, 180, 184)); }) ? 0 : 1;
+    failures +=
+        writePng(folder + "default_pdf.png", 96, 112, [](cairo_t* cr) { icons::pdfDocument(cr, 14, 4, 74, 100); }) ? 0
+                                                                                                                   : 1;
+    failures += writePng(folder + "default_eye.png", 64, 40,
+                         [](cairo_t* cr) { icons::eye(cr, 2, 4, 60, 32, rgb(176, 180, 184)); })
+                    ? 0
+                    : 1;
     // "Add files..." as a link in the empty-list panel's 11-point text.
     const std::string label = "Add files...";
     constexpr double kPoints = 11;
@@ -73,15 +82,18 @@ int writeEmptyList(const std::string& res) {
                   {"hover_2.png", rgb(20, 100, 190), true},
                   {"down_2.png", rgb(12, 70, 140), true}};
     for (const auto& state : states)
-        failures += writePng(folder + "AddFiles/" + state.file, width, height, [&](cairo_t* cr) {
-            // Text top at the image's top, so the link lines up with the label beside it.
-            text(cr, label, kPoints, false, state.color, 2, size.height / 2.0);
-            if (state.underline) {
-                cairo_rectangle(cr, 2, std::floor(size.height) - 2, size.width, 1);
-                setColor(cr, state.color);
-                cairo_fill(cr);
-            }
-        }) ? 0 : 1;
+        failures += writePng(folder + "AddFiles/" + state.file, width, height,
+                             [&](cairo_t* cr) {
+                                 // Text top at the image's top, so the link lines up with the label beside it.
+                                 text(cr, label, kPoints, false, state.color, 2, size.height / 2.0);
+                                 if (state.underline) {
+                                     cairo_rectangle(cr, 2, std::floor(size.height) - 2, size.width, 1);
+                                     setColor(cr, state.color);
+                                     cairo_fill(cr);
+                                 }
+                             })
+                        ? 0
+                        : 1;
     return failures;
 }
 
@@ -107,12 +119,15 @@ int writeOptionPanel(const std::string& res) {
 
     const std::string combo = folder + "ComboBox/";
     auto frame = [&](const std::string& name, Rgb border) {
-        failures += writePng(combo + name, 20, 20, [&](cairo_t* cr) {
-            roundedRect(cr, 0.5, 0.5, 19, 19, 3);
-            setColor(cr, border);
-            cairo_set_line_width(cr, 1);
-            cairo_stroke(cr);
-        }) ? 0 : 1;
+        failures += writePng(combo + name, 20, 20,
+                             [&](cairo_t* cr) {
+                                 roundedRect(cr, 0.5, 0.5, 19, 19, 3);
+                                 setColor(cr, border);
+                                 cairo_set_line_width(cr, 1);
+                                 cairo_stroke(cr);
+                             })
+                        ? 0
+                        : 1;
     };
     frame("frameBorderEffect_normalDraw.png", rgb(196, 201, 206));
     frame("frameBorderEffect_mouseDownDraw.png", palette::kBlue);
@@ -124,29 +139,31 @@ int writeOptionPanel(const std::string& res) {
                    {"inputbtn_down.png", rgb(214, 230, 247), palette::kBlue},
                    {"inputbtn_disable.png", rgb(246, 246, 246), palette::kDisabled}};
     for (const auto& button : buttons)
-        failures += writePng(combo + button.file, 20, 20, [&](cairo_t* cr) {
-            cairo_rectangle(cr, 0, 0, 20, 20);
-            setColor(cr, button.fill);
-            cairo_fill(cr);
-            cairo_rectangle(cr, 0, 3, 1, 14);
-            setColor(cr, palette::kBorder);
-            cairo_fill(cr);
-            icons::chevronDown(cr, 2, 2, 16, button.arrow);
-        }) ? 0 : 1;
-    failures += writePng(combo + "xlsx.png", 16, 16, [](cairo_t* cr) { icons::presentationFile(cr, 0, 0, 16); }) ? 0 : 1;
+        failures += writePng(combo + button.file, 20, 20,
+                             [&](cairo_t* cr) {
+                                 cairo_rectangle(cr, 0, 0, 20, 20);
+                                 setColor(cr, button.fill);
+                                 cairo_fill(cr);
+                                 cairo_rectangle(cr, 0, 3, 1, 14);
+                                 setColor(cr, palette::kBorder);
+                                 cairo_fill(cr);
+                                 icons::chevronDown(cr, 2, 2, 16, button.arrow);
+                             })
+                        ? 0
+                        : 1;
+    failures +=
+        writePng(combo + "xlsx.png", 16, 16, [](cairo_t* cr) { icons::presentationFile(cr, 0, 0, 16); }) ? 0 : 1;
     return failures;
 }
 
 int writeSettings(const std::string& res) {
     const std::string folder = res + "Settings/";
     int failures = 0;
-    failures += writeStates(folder + "check/", true, 16, 16, [](cairo_t* cr, State s) {
-        drawCheckLabel(cr, s, false, "", 16);
-    });
+    failures += writeStates(folder + "check/", true, 16, 16,
+                            [](cairo_t* cr, State s) { drawCheckLabel(cr, s, false, "", 16); });
     constexpr int kOkWidth = 84;
-    failures += writeStates(folder, true, kOkWidth, 28, [](cairo_t* cr, State s) {
-        drawBarButton(cr, s, kOkWidth, 28, none(), "OK");
-    });
+    failures += writeStates(folder, true, kOkWidth, 28,
+                            [](cairo_t* cr, State s) { drawBarButton(cr, s, kOkWidth, 28, none(), "OK"); });
     return failures;
 }
 

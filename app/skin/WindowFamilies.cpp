@@ -23,26 +23,27 @@ constexpr int kClientHeight = 572;
 // Each pixel's opacity falls off with its distance from the window rectangle (given in the
 // strip's own coordinates; it may extend beyond the strip).
 int writeShadow(const std::string& path, int width, int height, double left, double top, double right, double bottom) {
-    return writePng(path, width, height, [&](cairo_t* cr) {
-               cairo_surface_t* surface = cairo_get_target(cr);
-               cairo_surface_flush(surface);
-               unsigned char* data = cairo_image_surface_get_data(surface);
-               const int stride = cairo_image_surface_get_stride(surface);
-               for (int y = 0; y < height; ++y) {
-                   auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
-                   for (int x = 0; x < width; ++x) {
-                       const double px = x + 0.5, py = y + 0.5;
-                       const double dx = px < left ? left - px : (px > right ? px - right : 0);
-                       const double dy = py < top ? top - py : (py > bottom ? py - bottom : 0);
-                       const double distance = std::sqrt(dx * dx + dy * dy);
-                       const double fade = std::max(0.0, 1.0 - distance / kShadowDepth);
-                       const double alpha = kShadowEdgeAlpha * fade * fade;
-                       const auto a = static_cast<uint32_t>(std::lround(alpha * 255));
-                       row[x] = a << 24;  // black, premultiplied
-                   }
-               }
-               cairo_surface_mark_dirty(surface);
-           })
+    return writePng(path, width, height,
+                    [&](cairo_t* cr) {
+                        cairo_surface_t* surface = cairo_get_target(cr);
+                        cairo_surface_flush(surface);
+                        unsigned char* data = cairo_image_surface_get_data(surface);
+                        const int stride = cairo_image_surface_get_stride(surface);
+                        for (int y = 0; y < height; ++y) {
+                            auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
+                            for (int x = 0; x < width; ++x) {
+                                const double px = x + 0.5, py = y + 0.5;
+                                const double dx = px < left ? left - px : (px > right ? px - right : 0);
+                                const double dy = py < top ? top - py : (py > bottom ? py - bottom : 0);
+                                const double distance = std::sqrt(dx * dx + dy * dy);
+                                const double fade = std::max(0.0, 1.0 - distance / kShadowDepth);
+                                const double alpha = kShadowEdgeAlpha * fade * fade;
+                                const auto a = static_cast<uint32_t>(std::lround(alpha * 255));
+                                row[x] = a << 24;  // black, premultiplied
+                            }
+                        }
+                        cairo_surface_mark_dirty(surface);
+                    })
                ? 0
                : 1;
 }
@@ -72,7 +73,8 @@ int writeShadows(const std::string& res) {
     // Strips above and below span the window plus both side strips.
     failures += writeShadow(folder + "up.png", kClientWidth + 2 * d, d, d, d, d + kClientWidth, d + 1e6);
     failures += writeShadow(folder + "down.png", kClientWidth + 2 * d, d, d, -1e6, d + kClientWidth, 0);
-    failures += writeShadow(folder + "up_min.png", kNarrowClientWidth + 2 * d, d, d, d, d + kNarrowClientWidth, d + 1e6);
+    failures +=
+        writeShadow(folder + "up_min.png", kNarrowClientWidth + 2 * d, d, d, d, d + kNarrowClientWidth, d + 1e6);
     failures += writeShadow(folder + "down_min.png", kNarrowClientWidth + 2 * d, d, d, -1e6, d + kNarrowClientWidth, 0);
     failures += writeShadow(folder + "left.png", d, kClientHeight, d, -1e6, d + 1e6, 1e6);
     failures += writeShadow(folder + "right.png", d, kClientHeight, -1e6, -1e6, 0, 1e6);
@@ -93,8 +95,9 @@ int writeCaption(const std::string& res) {
         captionButton(cr, s, kWidth, kHeight, false, icons::maximize);
     });
     failures += writeStates(folder + "Exit/", false, kWidth, kHeight, [](cairo_t* cr, State s) {
-        captionButton(cr, s, kWidth, kHeight, true,
-                      [](cairo_t* c, double x, double y, double size, Rgb color) { icons::cross(c, x, y, size, color, 1.6); });
+        captionButton(cr, s, kWidth, kHeight, true, [](cairo_t* c, double x, double y, double size, Rgb color) {
+            icons::cross(c, x, y, size, color, 1.6);
+        });
     });
     return failures;
 }
@@ -103,37 +106,45 @@ int writeCaptionMenu(const std::string& res) {
     const std::string folder = res + "Caption/menu/";
     int failures = 0;
     auto plain = [&](const std::string& name, int w, int h, Rgb fill, Rgb border, bool framed) {
-        failures += writePng(folder + name, w, h, [&](cairo_t* cr) {
-            cairo_rectangle(cr, 0, 0, w, h);
-            setColor(cr, fill);
-            cairo_fill(cr);
-            if (framed) {
-                roundedRect(cr, 0.5, 0.5, w - 1, h - 1, 2);
-                setColor(cr, border);
-                cairo_set_line_width(cr, 1);
-                cairo_stroke(cr);
-            }
-        }) ? 0 : 1;
+        failures += writePng(folder + name, w, h,
+                             [&](cairo_t* cr) {
+                                 cairo_rectangle(cr, 0, 0, w, h);
+                                 setColor(cr, fill);
+                                 cairo_fill(cr);
+                                 if (framed) {
+                                     roundedRect(cr, 0.5, 0.5, w - 1, h - 1, 2);
+                                     setColor(cr, border);
+                                     cairo_set_line_width(cr, 1);
+                                     cairo_stroke(cr);
+                                 }
+                             })
+                        ? 0
+                        : 1;
     };
     plain("menu_left_bg.png", 30, 12, rgb(243, 244, 245), {}, false);
     plain("menu_right_bg.png", 12, 12, palette::kWhite, {}, false);
     plain("menu_selected.png", 12, 12, rgb(228, 240, 252), rgb(150, 190, 232), true);
-    failures += writePng(folder + "menu_separtor.png", 12, 3, [](cairo_t* cr) {
-        cairo_rectangle(cr, 0, 1, 12, 1);
-        setColor(cr, palette::kBorder);
-        cairo_fill(cr);
-    }) ? 0 : 1;
+    failures += writePng(folder + "menu_separtor.png", 12, 3,
+                         [](cairo_t* cr) {
+                             cairo_rectangle(cr, 0, 1, 12, 1);
+                             setColor(cr, palette::kBorder);
+                             cairo_fill(cr);
+                         })
+                    ? 0
+                    : 1;
     struct Entry {
         const char* name;
         std::function<void(cairo_t*, double, double, double, Rgb)> draw;
     };
     const Entry entries[] = {
-        {"advanced.png", icons::gear}, {"manual.png", icons::book},     {"feedback.png", icons::envelope},
+        {"advanced.png", icons::gear},  {"manual.png", icons::book},   {"feedback.png", icons::envelope},
         {"update.png", icons::refresh}, {"website.png", icons::globe}, {"followus.png", icons::heart},
         {"about.png", icons::info},     {"quit.png", icons::power},
     };
     for (const Entry& entry : entries)
-        failures += writePng(folder + entry.name, 16, 16, [&](cairo_t* cr) { entry.draw(cr, 0, 0, 16, palette::kIcon); }) ? 0 : 1;
+        failures +=
+            writePng(folder + entry.name, 16, 16, [&](cairo_t* cr) { entry.draw(cr, 0, 0, 16, palette::kIcon); }) ? 0
+                                                                                                                  : 1;
     return failures;
 }
 

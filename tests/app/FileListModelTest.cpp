@@ -208,7 +208,8 @@ TEST_F(FileListAccessTest, AListThatIsGoneAnswersNothing) {
     }
     const FileListAccess access(gone);
     std::future<int> worker = std::async(std::launch::async, [&] {
-        return access.rowCount() + (access.setText(0, col::kStatus, "x") ? 1 : 0) + static_cast<int>(access.text(0, 0).size());
+        return access.rowCount() + (access.setText(0, col::kStatus, "x") ? 1 : 0) +
+               static_cast<int>(access.text(0, 0).size());
     });
     EXPECT_EQ(pumpFor(worker), 0);
 }

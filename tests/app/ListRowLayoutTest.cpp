@@ -44,7 +44,9 @@ TEST(ListRowLayout, AClickHitsTheIconDrawnUnderIt) {
     const struct {
         Rect where;
         RowIcon icon;
-    } icons[] = {{row.remove, RowIcon::Remove}, {row.pdf, RowIcon::Pdf}, {row.output, RowIcon::Output},
+    } icons[] = {{row.remove, RowIcon::Remove},
+                 {row.pdf, RowIcon::Pdf},
+                 {row.output, RowIcon::Output},
                  {row.reveal, RowIcon::Reveal}};
     for (const auto& icon : icons) {
         const auto [x, y] = centre(icon.where);
@@ -53,7 +55,7 @@ TEST(ListRowLayout, AClickHitsTheIconDrawnUnderIt) {
     }
     EXPECT_EQ(rowIconAt(row, row.name.x + 10, row.name.y + 5), std::nullopt);
     EXPECT_EQ(rowIconAt(row, row.output.right() + 3, row.output.y + 5), std::nullopt);  // the gap between the icons
-    EXPECT_EQ(rowIconAt(row, row.remove.x, row.remove.bottom()), std::nullopt);       // just below the remove icon
+    EXPECT_EQ(rowIconAt(row, row.remove.x, row.remove.bottom()), std::nullopt);         // just below the remove icon
 }
 
 TEST(ListRowLayout, TheProgressBarFillsByPageAndFullyOnSuccess) {
@@ -62,20 +64,20 @@ TEST(ListRowLayout, TheProgressBarFillsByPageAndFullyOnSuccess) {
         const char* status;
         std::optional<int> fill;
     } cases[] = {
-        {"3/10", "Converting", 75},  {"10/10", "Converting", 250}, {"0/4", "Converting", 0},
-        {"3/10", "Success!", 250},   {"1/3", "SUCCESS!", 250},      {"12/10", "Converting", 250},
-        {"5/0", "Converting", 0},    {"", "Ready!", std::nullopt},  {"7", "Converting", std::nullopt},
+        {"3/10", "Converting", 75}, {"10/10", "Converting", 250}, {"0/4", "Converting", 0},
+        {"3/10", "Success!", 250},  {"1/3", "SUCCESS!", 250},     {"12/10", "Converting", 250},
+        {"5/0", "Converting", 0},   {"", "Ready!", std::nullopt}, {"7", "Converting", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(progressFill(c.indicator, c.status, 250), c.fill) << c.indicator << " " << c.status;
+    for (const auto& c : cases)
+        EXPECT_EQ(progressFill(c.indicator, c.status, 250), c.fill) << c.indicator << " " << c.status;
 }
 
 TEST(ListRowText, SizeTexts) {
     const struct {
         std::int64_t bytes;
         const char* text;
-    } cases[] = {{0, "0.0 KB"},          {500, "0.5 KB"},          {1536, "1.5 KB"},
-                 {1048576, "1024.0 KB"}, {1048577, "1.0 MB"},      {3145728, "3.0 MB"},
-                 {1610612736, "1536.0 MB"}};
+    } cases[] = {{0, "0.0 KB"},       {500, "0.5 KB"},     {1536, "1.5 KB"},         {1048576, "1024.0 KB"},
+                 {1048577, "1.0 MB"}, {3145728, "3.0 MB"}, {1610612736, "1536.0 MB"}};
     for (const auto& c : cases) EXPECT_EQ(fileSizeText(c.bytes), c.text) << c.bytes;
 }
 

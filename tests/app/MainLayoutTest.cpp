@@ -61,9 +61,10 @@ TEST(MainLayout, ShadowsSurroundTheClientArea) {
 }
 
 TEST(MainLayout, FontFaceFollowsTheSystemVersion) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"6.1", "微软雅黑"}, {"5.1", "Tahoma"}, {"6.0", "Tahoma"}, {"6.2", "Tahoma"}, {"10.0", "Tahoma"}, {"", "Tahoma"}};
-    for (const auto& [version, face] : cases) EXPECT_EQ(faceForFontFlag(osFontFlagForVersion(version)), face) << version;
+    const std::pair<const char*, const char*> cases[] = {{"6.1", "微软雅黑"}, {"5.1", "Tahoma"},  {"6.0", "Tahoma"},
+                                                         {"6.2", "Tahoma"},   {"10.0", "Tahoma"}, {"", "Tahoma"}};
+    for (const auto& [version, face] : cases)
+        EXPECT_EQ(faceForFontFlag(osFontFlagForVersion(version)), face) << version;
 }
 
 }  // namespace

@@ -27,13 +27,15 @@ TEST(Manual, IsSelfContainedWithWorkingLinksAndCoversEveryTopic) {
     ASSERT_TRUE(tessaly::platform::readFile(std::string(TESSALY_RES_DIR) + "/Operation manual/manual.html", html));
 
     // Nothing is fetched: no scripts, style sheets, pictures or frames from anywhere.
-    EXPECT_FALSE(std::regex_search(html, std::regex(R"re(<(?:script|link|img|iframe|object|embed)\b)re", std::regex::icase)));
+    EXPECT_FALSE(
+        std::regex_search(html, std::regex(R"re(<(?:script|link|img|iframe|object|embed)\b)re", std::regex::icase)));
     EXPECT_EQ(html.find("url("), std::string::npos);
 
     const std::set<std::string> ids = matches(html, std::regex(R"re(\bid="([^"]+)")re"));
     for (const std::string& target : matches(html, std::regex(R"re(href="#([^"]*)")re")))
         EXPECT_TRUE(ids.count(target)) << "link to a missing section #" << target;
-    for (const char* topic : {"adding", "passwords", "pages", "output", "settings", "command-line", "updates", "limits"})
+    for (const char* topic :
+         {"adding", "passwords", "pages", "output", "settings", "command-line", "updates", "limits"})
         EXPECT_TRUE(ids.count(topic)) << "no section " << topic;
 }
 

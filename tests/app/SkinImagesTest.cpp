@@ -20,12 +20,12 @@ std::string res(const std::string& relative) { return std::string(TESSALY_RES_DI
 TEST(SkinImages, EveryImageTheWindowsLoadExists) {
     const char* const folders[][2] = {
         // folder, states ("3": normal, hover, down; "4": also disable)
-        {"Caption/Option/", "3"},    {"Caption/Min/", "3"},          {"Caption/Exit/", "3"},
-        {"Caption/Max/", "4"},       {"Status/SuperLink/", "3"},     {"Status/AddFiles/", "3"},
-        {"Status/Remove/", "4"},     {"Status/CleanAll/", "4"},      {"Status/Convert/", "4"},
-        {"Status/OptionPanel/", "4"}, {"Settings/check/", "4"},      {"Settings/", "4"},
-        {"Option/All Pages/", "4"},  {"Option/Custom/", "4"},        {"Option/Apply to All/", "4"},
-        {"Option/Preference/", "4"}, {"Option/Brown/", "4"},         {"Option/Reveal/", "4"},
+        {"Caption/Option/", "3"},     {"Caption/Min/", "3"},      {"Caption/Exit/", "3"},
+        {"Caption/Max/", "4"},        {"Status/SuperLink/", "3"}, {"Status/AddFiles/", "3"},
+        {"Status/Remove/", "4"},      {"Status/CleanAll/", "4"},  {"Status/Convert/", "4"},
+        {"Status/OptionPanel/", "4"}, {"Settings/check/", "4"},   {"Settings/", "4"},
+        {"Option/All Pages/", "4"},   {"Option/Custom/", "4"},    {"Option/Apply to All/", "4"},
+        {"Option/Preference/", "4"},  {"Option/Brown/", "4"},     {"Option/Reveal/", "4"},
     };
     for (const auto& [folder, states] : folders) {
         for (const char* state : {"normal.png", "hover.png", "down.png", "disable.png"}) {
@@ -63,7 +63,7 @@ TEST(SkinImages, ShadowsHaveTheSizesOfTheWindowTheySurround) {
     const struct {
         const char* file;
         int width, height;
-    } shadows[] = {{"Shadow/up.png", 834, 24},    {"Shadow/down.png", 834, 24},    {"Shadow/left.png", 24, 572},
+    } shadows[] = {{"Shadow/up.png", 834, 24},    {"Shadow/down.png", 834, 24},   {"Shadow/left.png", 24, 572},
                    {"Shadow/right.png", 24, 572}, {"Shadow/up_min.png", 585, 24}, {"Shadow/down_min.png", 585, 24}};
     for (const auto& shadow : shadows) {
         const Image image = Image::load(res(shadow.file));
@@ -91,12 +91,14 @@ TEST(SkinImages, ShadowsFadeAwayFromTheWindow) {
 // Buttons sit where the layout expects them: the caption buttons fill the bar inside its frame,
 // and every state picture of a button has the size of its normal picture.
 TEST(SkinImages, StatePicturesOfAButtonShareOneSize) {
-    for (const char* folder : {"Caption/Exit/", "Status/AddFiles/", "Status/Convert/", "Option/All Pages/", "Settings/"}) {
+    for (const char* folder :
+         {"Caption/Exit/", "Status/AddFiles/", "Status/Convert/", "Option/All Pages/", "Settings/"}) {
         const Image normal = Image::load(res(std::string(folder) + "normal.png"));
         for (const char* state : {"hover.png", "down.png"})
             EXPECT_EQ(Image::load(res(std::string(folder) + state)).size(), normal.size()) << folder << state;
     }
-    EXPECT_EQ(Image::load(res("Status/Convert/cancel.png")).size(), Image::load(res("Status/Convert/normal.png")).size());
+    EXPECT_EQ(Image::load(res("Status/Convert/cancel.png")).size(),
+              Image::load(res("Status/Convert/normal.png")).size());
     EXPECT_EQ(Image::load(res("Caption/Exit/normal.png")).height(), 46);
 }
 

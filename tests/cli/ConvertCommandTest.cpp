@@ -55,8 +55,8 @@ protected:
     std::string encryptedPdf(const std::string& name) {
         const std::string plain = textPdf(name + "-plain");
         const std::string path = temp.file(name + ".pdf");
-        const std::string command = "qpdf --encrypt '" + std::string(kUserPassword) + "' owner-secret 256 -- '" + plain +
-                                    "' '" + path + "'";
+        const std::string command =
+            "qpdf --encrypt '" + std::string(kUserPassword) + "' owner-secret 256 -- '" + plain + "' '" + path + "'";
         EXPECT_EQ(testing::runCommand(command), 0) << command;
         return path;
     }
@@ -96,11 +96,11 @@ TEST_F(ConvertCommandTest, EachFileThatCannotBeOpenedFailsWithOneLine) {
 
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(linesOf(result.err), (std::vector<std::string>{
-                                        "cannot open " + notPdf + ": not a PDF file",
-                                        "cannot open " + damaged + ": damaged PDF",
-                                        "cannot open " + locked + ": wrong password",
-                                        "cannot open " + missing + ": No such file or directory",
-                                    }));
+                                       "cannot open " + notPdf + ": not a PDF file",
+                                       "cannot open " + damaged + ": damaged PDF",
+                                       "cannot open " + locked + ": wrong password",
+                                       "cannot open " + missing + ": No such file or directory",
+                                   }));
     // The good file is converted all the same, and nothing is left under a final name for the others.
     const std::vector<std::string> made = linesOf(result.out);
     ASSERT_EQ(made.size(), 1u);
@@ -120,9 +120,9 @@ TEST_F(ConvertCommandTest, PipesAndDevicesFailWithOneLineWithoutWaiting) {
 
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(linesOf(result.err), (std::vector<std::string>{
-                                        "cannot open " + pipe.path() + ": not a regular file",
-                                        "cannot open " + device + ": not a regular file",
-                                    }));
+                                       "cannot open " + pipe.path() + ": not a regular file",
+                                       "cannot open " + device + ": not a regular file",
+                                   }));
     EXPECT_EQ(linesOf(result.out).size(), 1u);
     EXPECT_FALSE(pipe.releasedAReader());
 }
@@ -260,9 +260,8 @@ TEST_F(ConvertCommandTest, ObjectsLeftOutAreNotedAndTracedWithTheirReasons) {
 
 TEST_F(ConvertCommandTest, OnATerminalAsksForThePasswordWithoutEchoAndShowsProgress) {
     const std::string locked = encryptedPdf("locked");
-    const ProgramResult result =
-        runOnTerminal(kProgram, {"-o", out(), locked}, "Password for " + locked + ": ", std::string(kUserPassword) + "\n",
-                      {{"TESSALY_PASSWORD", ""}});
+    const ProgramResult result = runOnTerminal(kProgram, {"-o", out(), locked}, "Password for " + locked + ": ",
+                                               std::string(kUserPassword) + "\n", {{"TESSALY_PASSWORD", ""}});
 
     EXPECT_EQ(result.exitCode, 0) << result.out;
     EXPECT_EQ(result.out.find(kUserPassword), std::string::npos) << "the password was echoed";

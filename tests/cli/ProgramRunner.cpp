@@ -42,11 +42,13 @@ int exitCodeOf(pid_t pid) {
 }
 
 // Reads both descriptors until each reaches end of file; false when the time runs out.
-bool drainBoth(int outFd, std::string& out, int errFd, std::string& err, std::chrono::steady_clock::time_point deadline) {
+bool drainBoth(int outFd, std::string& out, int errFd, std::string& err,
+               std::chrono::steady_clock::time_point deadline) {
     char block[4096];
     bool outOpen = true, errOpen = true;
     while (outOpen || errOpen) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         pollfd polled[2] = {{outOpen ? outFd : -1, POLLIN, 0}, {errOpen ? errFd : -1, POLLIN, 0}};
         if (poll(polled, 2, static_cast<int>(left.count())) <= 0) continue;
@@ -120,7 +122,8 @@ ProgramResult runOnTerminal(const std::string& program, const std::vector<std::s
             if (write(terminal, input.data(), input.size()) < 0) break;
             typed = true;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             kill(pid, SIGKILL);
             break;

@@ -44,8 +44,9 @@ protected:
         builder.addFont("F1", "Helvetica");
         builder.addXObject("Im1", builder.addImage("Im1", 2, 2, 8, "/DeviceRGB", std::string(12, '\x80')));
         builder.addPage("BT /F1 24 Tf 72 700 Td (Only text) Tj ET");
-        builder.addPage("BT /F1 24 Tf 72 700 Td (Text and art) Tj ET 0 0 1 rg 100 100 200 50 re f "
-                        "q 100 0 0 100 300 300 cm /Im1 Do Q");
+        builder.addPage(
+            "BT /F1 24 Tf 72 700 Td (Text and art) Tj ET 0 0 1 rg 100 100 200 50 re f "
+            "q 100 0 0 100 300 300 cm /Im1 Do Q");
         const std::string path = temp.file(name + ".pdf");
         EXPECT_TRUE(builder.writeTo(path));
         return path;
@@ -84,7 +85,8 @@ TEST_F(Scripting, JsonGivesOneObjectALinePerFileWithWhatEachSlideHolds) {
     const json& failed = lines[0];  // found before any conversion starts
     const json& converted = lines[1];
 
-    EXPECT_EQ(failed, json({{"input", notPdf}, {"ok", false}, {"error", "cannot open " + notPdf + ": not a PDF file"}}));
+    EXPECT_EQ(failed,
+              json({{"input", notPdf}, {"ok", false}, {"error", "cannot open " + notPdf + ": not a PDF file"}}));
 
     EXPECT_EQ(converted["input"], mixed);
     EXPECT_EQ(converted["ok"], true);
@@ -144,7 +146,6 @@ TEST_F(Scripting, QuietPrintsNothingButFailures) {
         if (name.ends_with(".pptx") && name.find('/') == std::string::npos) packages.push_back(name);
     EXPECT_EQ(packages.size(), 2u);
 }
-
 
 TEST(ScriptingJson, TheOcrFieldIsWrittenForRecognisedPagesOnlyAndReadBack) {
     cli::FileResult result;

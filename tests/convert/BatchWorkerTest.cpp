@@ -25,7 +25,8 @@ using testing::TempFolder;
 std::string textPdf(int pages) {
     PdfBuilder builder;
     builder.addFont("F1", "Helvetica");
-    for (int i = 0; i < pages; ++i) builder.addPage("BT /F1 24 Tf 72 700 Td (Page " + std::to_string(i + 1) + ") Tj ET");
+    for (int i = 0; i < pages; ++i)
+        builder.addPage("BT /F1 24 Tf 72 700 Td (Page " + std::to_string(i + 1) + ") Tj ET");
     return builder.build();
 }
 
@@ -275,9 +276,9 @@ TEST_F(BatchWorkerTest, RowsRemovedOrEditedBeforeTheirTurnAffectOnlyThemselves) 
     addRow("third", 5);
     host.onIndicator = [this](int taskId, const std::string& indicator) {
         if (taskId != 1 || indicator != "1/3") return;
-        host.rows.erase(host.rows.begin() + 1);   // removed while waiting: no removal record
+        host.rows.erase(host.rows.begin() + 1);  // removed while waiting: no removal record
         host.find(3)->input.pageRange = "4-5";   // edited before its turn
-        addRow("added", 2);                       // listed after the batch began
+        addRow("added", 2);                      // listed after the batch began
     };
 
     EXPECT_EQ(runBatch(), BatchEnd::Completed);

@@ -25,7 +25,8 @@ constexpr const char* kOwnerPassword = "owner-secret";
 std::string textPdf(int pages) {
     PdfBuilder builder;
     builder.addFont("F1", "Helvetica");
-    for (int i = 0; i < pages; ++i) builder.addPage("BT /F1 24 Tf 72 700 Td (Page " + std::to_string(i + 1) + ") Tj ET");
+    for (int i = 0; i < pages; ++i)
+        builder.addPage("BT /F1 24 Tf 72 700 Td (Page " + std::to_string(i + 1) + ") Tj ET");
     return builder.build();
 }
 
@@ -74,8 +75,8 @@ TEST_F(ConversionJobTest, OpensMakesFoldersAndRendersEachPage) {
     const std::string pptx = job.finish().c_str();
     ASSERT_FALSE(pptx.empty());
     for (int slide = 1; slide <= 3; ++slide)
-        EXPECT_TRUE(platform::fileExists(temp.file("out/plain/~TessalyFiles/ppt/slides/slide" +
-                                                   std::to_string(slide) + ".xml")));
+        EXPECT_TRUE(platform::fileExists(
+            temp.file("out/plain/~TessalyFiles/ppt/slides/slide" + std::to_string(slide) + ".xml")));
     EXPECT_EQ(testing::validatePptx(pptx), "");
 }
 
@@ -237,12 +238,18 @@ TEST_F(ConversionJobTest, PagesOfAnySizeGiveAValidPackageWithTheLargestSlide) {
         char half[64];
         std::snprintf(half, sizeof half, "%.0f", side / 2);  // a PDF number has no exponent
         const std::string page = half;
-        builder.addPage("BT /F1 24 Tf 72 700 Td (Top) Tj 0 -30 Td (Next line) Tj ET "
-                        "BT /F1 12 Tf 400 " + page + " Td (Middle) Tj ET "
-                        "q 0 0 1 rg 100 100 " + page + " 500 re f 1 0 0 RG 0 0 m " + page + " " + page + " l S Q "
-                        "q 10 10 200 200 re W n 100 0 0 100 50 50 cm /Im Do Q "
-                        "q " + page + " 0 0 " + page + " 0 0 cm /Im Do Q",
-                        side, side);
+        builder.addPage(
+            "BT /F1 24 Tf 72 700 Td (Top) Tj 0 -30 Td (Next line) Tj ET "
+            "BT /F1 12 Tf 400 " +
+                page +
+                " Td (Middle) Tj ET "
+                "q 0 0 1 rg 100 100 " +
+                page + " 500 re f 1 0 0 RG 0 0 m " + page + " " + page +
+                " l S Q "
+                "q 10 10 200 200 re W n 100 0 0 100 50 50 cm /Im Do Q "
+                "q " +
+                page + " 0 0 " + page + " 0 0 cm /Im Do Q",
+            side, side);
         const std::string name = "page" + std::to_string(static_cast<int>(std::log10(side)));
         ASSERT_TRUE(builder.writeTo(temp.file(name + ".pdf")));
         ConversionJob job;

@@ -22,12 +22,12 @@ struct FolderCase {
 TEST(JobFolders, NamesAndBasePaths) {
     const FolderCase cases[] = {
         {"/docs/Report.pdf", "/out", "Report", "/out/Report"},
-        {"/docs/Report.pdf", "/out/", "Report", "/out/Report"},       // one trailing '/' removed
-        {"/docs/Report.pdf", "", "Report", "/docs/Report"},           // beside the source
+        {"/docs/Report.pdf", "/out/", "Report", "/out/Report"},         // one trailing '/' removed
+        {"/docs/Report.pdf", "", "Report", "/docs/Report"},             // beside the source
         {"/docs/Report.PDF", "/out", "Report.PDF", "/out/Report.PDF"},  // only ".pdf" is cut
         {"/docs/v1.2.notes.pdf", "/out", "v1.2.notes", "/out/v1.2.notes"},
-        {"/docs/100%.pdf", "/o%s", "100%", "/o%s/100%"},              // '%' is an ordinary byte
-        {"Report.pdf", "", "Report", "./Report"},                    // never the file-system root
+        {"/docs/100%.pdf", "/o%s", "100%", "/o%s/100%"},  // '%' is an ordinary byte
+        {"Report.pdf", "", "Report", "./Report"},         // never the file-system root
     };
     for (const auto& c : cases) {
         const JobFolders folders = computeJobFolders(c.source, c.root);

@@ -23,11 +23,14 @@ TEST(PasswordEncodings, CandidatesInTheOrderTheyAreTried) {
     const Case cases[] = {
         {"", {""}},
         {"secret", {"secret"}},
-        {"caf\u00e9", {"caf\u00e9", "caf\xE9"}},                    // UTF-8, then Latin-1 (= PDFDocEncoding)
-        {"cafe\u0301", {"cafe\u0301", "caf\u00e9", "caf\xE9"}},      // typed decomposed: composed, then Latin-1
+        {"caf\u00e9", {"caf\u00e9", "caf\xE9"}},                 // UTF-8, then Latin-1 (= PDFDocEncoding)
+        {"cafe\u0301", {"cafe\u0301", "caf\u00e9", "caf\xE9"}},  // typed decomposed: composed, then Latin-1
         {"\u043f\u0430\u0440\u043e\u043b\u044c", {"\u043f\u0430\u0440\u043e\u043b\u044c"}},  // no Latin-1 form
-        {"\u20ac5", {"\u20ac5", "\xA0" "5"}},                        // the euro sign is 0xA0 in PDFDocEncoding only
-        {"\xFF\xFE", {"\xFF\xFE"}},                                  // not UTF-8: only as it is
+        {"\u20ac5",
+         {"\u20ac5",
+          "\xA0"
+          "5"}},                     // the euro sign is 0xA0 in PDFDocEncoding only
+        {"\xFF\xFE", {"\xFF\xFE"}},  // not UTF-8: only as it is
     };
     for (const Case& c : cases) EXPECT_EQ(passwordCandidates(c.typed), c.candidates) << c.typed;
 }

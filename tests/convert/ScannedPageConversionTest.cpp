@@ -17,9 +17,9 @@ namespace {
 
 using testing::TempFolder;
 
-constexpr double kPageWidth = 612;   // US Letter, points
+constexpr double kPageWidth = 612;  // US Letter, points
 constexpr double kPageHeight = 792;
-constexpr int kPixelsPerPoint = 2;   // the picture at 144 dpi
+constexpr int kPixelsPerPoint = 2;  // the picture at 144 dpi
 
 // Writes a one-page PDF holding only a picture of two lines of text.
 void writeScannedPdf(const std::string& path) {
@@ -83,7 +83,8 @@ TEST_F(ScannedPageConversion, TheWordsBecomeTextBoxesOverThePagePicture) {
     EXPECT_EQ(slide.ocrWords, 4);
     EXPECT_GE(slide.textBoxes, 1);
     EXPECT_EQ(slide.pictures, 1);
-    for (const char* word : {"Harbour", "lights", "Winter", "garden"}) EXPECT_NE(xml.find(word), std::string::npos) << word;
+    for (const char* word : {"Harbour", "lights", "Winter", "garden"})
+        EXPECT_NE(xml.find(word), std::string::npos) << word;
     // Dark blue ink, sampled from the strokes (not black, not the paper).
     const std::size_t colour = xml.find("srgbClr val=\"", xml.find("<p:sp>"));
     ASSERT_NE(colour, std::string::npos);
@@ -103,7 +104,8 @@ TEST_F(ScannedPageConversion, TheWordsBecomeTextBoxesOverThePagePicture) {
 TEST_F(ScannedPageConversion, WithoutRecognitionOrLanguageDataThePageStaysAPicture) {
     for (const OcrSettings& settings : {OcrSettings{false, "eng"}, OcrSettings{true, "xx_nodata"}}) {
         ConversionJob job;
-        const std::string xml = convert(job, settings, "out-" + settings.languages + (settings.enabled ? "-on" : "-off"));
+        const std::string xml =
+            convert(job, settings, "out-" + settings.languages + (settings.enabled ? "-on" : "-off"));
         ASSERT_EQ(job.slideContents().size(), 1u);
         const SlideContent& slide = job.slideContents()[0];
         EXPECT_FALSE(slide.ocrConfidence.has_value()) << settings.languages;

@@ -87,8 +87,9 @@ TEST_F(AxialShadingTest, CurvedClipMakesThePictureTransparentOutside) {
     PdfBuilder pdf;
     pdf.addShading("Sh0", axial("[100 0 300 0]"));
     // A circle of radius 50 around (200, 150), written with four curves.
-    pdf.addPage("q 250 150 m 250 177.6 227.6 200 200 200 c 172.4 200 150 177.6 150 150 c "
-                "150 122.4 172.4 100 200 100 c 227.6 100 250 122.4 250 150 c h W n /Sh0 sh Q");
+    pdf.addPage(
+        "q 250 150 m 250 177.6 227.6 200 200 200 c 172.4 200 150 177.6 150 150 c "
+        "150 122.4 172.4 100 200 100 c 227.6 100 250 122.4 250 150 c h W n /Sh0 sh Q");
     render(pdf);
     ASSERT_EQ(collector.records().size(), 1u);
     const CKS_ImageInfo& record = *collector.records()[0];
@@ -96,7 +97,7 @@ TEST_F(AxialShadingTest, CurvedClipMakesThePictureTransparentOutside) {
     const ImageSurface picture = platform::loadImage(record.filePath);
     ASSERT_TRUE(picture.valid());
     ASSERT_EQ(picture.format(), PixelFormat::Argb32);
-    EXPECT_EQ(picture.pixel(1, 1).a, 0);     // corner of the box, outside the circle
+    EXPECT_EQ(picture.pixel(1, 1).a, 0);      // corner of the box, outside the circle
     EXPECT_EQ(picture.pixel(50, 50).a, 255);  // centre
     EXPECT_EQ(recordsOfKind(CKS_ImageInfo::kFreeform).size(), 0u);
 }

@@ -105,17 +105,17 @@ TEST(FontFamilies, NamesInLegacyCodePagesAreDecoded) {
         const char* utf8;
     };
     const Case cases[] = {
-        {"ABCDEF+\xCB\xCE\xCC\xE5", "", "ABCDEF+\xE5\xAE\x8B\xE4\xBD\x93"},                        // GBK 宋体
-        {"\xBA\xDA\xCC\xE5,Bold", "Adobe-GB1", "\xE9\xBB\x91\xE4\xBD\x93,Bold"},                  // GBK 黑体
-        {"\xB7\x73\xB2\xD3\xA9\xFA\xC5\xE9", "Adobe-CNS1", "\xE6\x96\xB0\xE7\xB4\xB0\xE6\x98\x8E\xE9\xAB\x94"},  // Big5 新細明體
+        {"ABCDEF+\xCB\xCE\xCC\xE5", "", "ABCDEF+\xE5\xAE\x8B\xE4\xBD\x93"},       // GBK 宋体
+        {"\xBA\xDA\xCC\xE5,Bold", "Adobe-GB1", "\xE9\xBB\x91\xE4\xBD\x93,Bold"},  // GBK 黑体
+        {"\xB7\x73\xB2\xD3\xA9\xFA\xC5\xE9", "Adobe-CNS1",
+         "\xE6\x96\xB0\xE7\xB4\xB0\xE6\x98\x8E\xE9\xAB\x94"},  // Big5 新細明體
         {"\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9", "Adobe-Japan1",
-         "\xEF\xBC\xAD\xEF\xBC\xB3 \xE6\x98\x8E\xE6\x9C\x9D"},                                     // Shift-JIS ＭＳ 明朝
-        {"Arial", "", "Arial"},                                                                    // UTF-8 unchanged
+         "\xEF\xBC\xAD\xEF\xBC\xB3 \xE6\x98\x8E\xE6\x9C\x9D"},  // Shift-JIS ＭＳ 明朝
+        {"Arial", "", "Arial"},                                 // UTF-8 unchanged
     };
     for (const Case& c : cases) EXPECT_EQ(decodeFontNameBytes(c.bytes, c.collection), c.utf8) << c.bytes;
     // And the decoded names reach their families.
-    EXPECT_EQ(slideFamily("\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9", collection("Adobe-Japan1"), u"\u3042"),
-              u"MS Mincho");
+    EXPECT_EQ(slideFamily("\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9", collection("Adobe-Japan1"), u"\u3042"), u"MS Mincho");
     EXPECT_EQ(slideFamily("\xB7\x73\xB2\xD3\xA9\xFA\xC5\xE9", collection("Adobe-CNS1"), u"\u4E2D"), u"PMingLiU");
 }
 

@@ -10,17 +10,16 @@ namespace tessaly {
 namespace {
 
 struct FontNameCase {
-    const char* pdfName;           // UTF-8 bytes as the PDF core gives them
-    std::u16string cleaned;        // normalizeFontName's name
-    bool bold;                     // bold-from-name flag
-    bool italic;                   // italic-from-name flag
-    std::u16string family;         // mapFontFamily of the cleaned name
+    const char* pdfName;     // UTF-8 bytes as the PDF core gives them
+    std::u16string cleaned;  // normalizeFontName's name
+    bool bold;               // bold-from-name flag
+    bool italic;             // italic-from-name flag
+    std::u16string family;   // mapFontFamily of the cleaned name
 };
 
 class FontMappingTest : public ::testing::TestWithParam<FontNameCase> {};
 
-TEST_P(FontMappingTest, NormalisesAndMaps)
-{
+TEST_P(FontMappingTest, NormalisesAndMaps) {
     const FontNameCase& c = GetParam();
     const NormalizedFontName normalized = normalizeFontName(c.pdfName);
     EXPECT_EQ(normalized.name, c.cleaned);
@@ -76,8 +75,7 @@ const FontNameCase kFontNameCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, FontMappingTest, ::testing::ValuesIn(kFontNameCases));
 
-TEST(FontMappingLengthTest, LongNamePassesThroughWhole)
-{
+TEST(FontMappingLengthTest, LongNamePassesThroughWhole) {
     // Far beyond the 1024-unit work area a fixed buffer would give: nothing is emptied or cut.
     const std::string longName = "ABCDEF+" + std::string(1500, 'x') + "-Bold";
     const NormalizedFontName normalized = normalizeFontName(longName);

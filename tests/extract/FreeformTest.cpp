@@ -133,9 +133,9 @@ TEST_F(FreeformTest, BoxIsLimitedToThePage) {
         std::vector<PathElement> elements;
         double x, y, width, height, tolerance;
     } cases[] = {
-        {rectangle(500, 100, 300, 50), 500, 100, 112, 50, 1e-3},     // partly right of the page
-        {rectangle(-300, -200, 100, 100), 0, 0, 0, 0, 1e-3},         // entirely above and left
-        {rectangle(700, 900, 10, 10), 612, 792, 0, 0, 1e-3},         // entirely right and below
+        {rectangle(500, 100, 300, 50), 500, 100, 112, 50, 1e-3},  // partly right of the page
+        {rectangle(-300, -200, 100, 100), 0, 0, 0, 0, 1e-3},      // entirely above and left
+        {rectangle(700, 900, 10, 10), 612, 792, 0, 0, 1e-3},      // entirely right and below
         // The curve's top is at y 25; its 32 samples come within 0.1 of it.
         {{point(PathElement::kMoveTo, 100, 100), curve({100, 0}, {200, 0}, {200, 100})}, 100, 25, 100, 75, 0.1},
     };

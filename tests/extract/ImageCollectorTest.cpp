@@ -29,9 +29,7 @@ using ImageCollectorTest = testing::ImageCollectorFixture;
 
 // A 4 x 2 RGB image whose pixels are all different.
 std::string smallRgbImage() {
-    return imageBytes(4, 2, 3, [](int x, int y) {
-        return std::array<int, 3>{x * 60, y * 200, 255 - x * 60};
-    });
+    return imageBytes(4, 2, 3, [](int x, int y) { return std::array<int, 3>{x * 60, y * 200, 255 - x * 60}; });
 }
 
 TEST_F(ImageCollectorTest, NamesFilesByPageAndCountsAcrossPages) {
@@ -105,7 +103,8 @@ protected:
         ImageSurface source(PixelFormat::Rgb24, 16, 8);
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 16; ++x)
-                source.setPixel(x, y, Rgba{static_cast<std::uint8_t>(x * 16), 90, static_cast<std::uint8_t>(y * 30), 255});
+                source.setPixel(x, y,
+                                Rgba{static_cast<std::uint8_t>(x * 16), 90, static_cast<std::uint8_t>(y * 30), 255});
         const std::string path = temp.file("source.jpg");
         EXPECT_TRUE(platform::saveJpeg(source, path, 90));
         return testing::fileBytes(path);
@@ -187,9 +186,10 @@ INSTANTIATE_TEST_SUITE_P(DecodeArrays, StencilMaskTest,
 
 TEST_F(ImageCollectorTest, ExplicitStencilMaskAndColourKeyBecomeTransparency) {
     PdfBuilder pdf;
-    const int mask = pdf.addStream("<< /Type /XObject /Subtype /Image /Width 4 /Height 1 /ImageMask true "
-                                   "/BitsPerComponent 1 >>",
-                                   bitRows({"1100"}));
+    const int mask = pdf.addStream(
+        "<< /Type /XObject /Subtype /Image /Width 4 /Height 1 /ImageMask true "
+        "/BitsPerComponent 1 >>",
+        bitRows({"1100"}));
     const std::string green = imageBytes(4, 1, 3, [](int, int) { return std::array<int, 3>{0, 200, 0}; });
     pdf.addImage("Masked", 4, 1, 8, "/DeviceRGB", green, "/Mask " + std::to_string(mask) + " 0 R");
     const std::string redBlue = imageBytes(2, 1, 3, [](int x, int) {
@@ -217,9 +217,10 @@ TEST_F(ImageCollectorTest, ExplicitStencilMaskAndColourKeyBecomeTransparency) {
 
 TEST_F(ImageCollectorTest, SoftMaskedImageGivesAFlaggedPairThatMergesIntoOnePicture) {
     PdfBuilder pdf;
-    const int softMask = pdf.addStream("<< /Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray "
-                                       "/BitsPerComponent 8 >>",
-                                       std::string("\xFF\x40", 2));
+    const int softMask = pdf.addStream(
+        "<< /Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray "
+        "/BitsPerComponent 8 >>",
+        std::string("\xFF\x40", 2));
     const std::string red = imageBytes(2, 1, 3, [](int, int) { return std::array<int, 3>{255, 0, 0}; });
     pdf.addImage("Im0", 2, 1, 8, "/DeviceRGB", red, "/SMask " + std::to_string(softMask) + " 0 R");
     pdf.addPage("q 100 100 200 200 re W n 20 0 0 10 150 150 cm /Im0 Do Q q 20 0 0 10 150 250 cm /Im0 Do Q");
@@ -251,12 +252,13 @@ TEST_F(ImageCollectorTest, SoftMaskedImageGivesAFlaggedPairThatMergesIntoOnePict
 TEST_F(ImageCollectorTest, ClipPathsGoToTheNextPictureAndFollowSaveAndRestore) {
     PdfBuilder pdf;
     pdf.addImage("Im0", 4, 2, 8, "/DeviceRGB", smallRgbImage());
-    pdf.addPage("q 10 10 100 100 re W n Q "                  // gone with its Q
-                "q 20 0 0 20 200 200 cm /Im0 Do Q "          // no clip
-                "10 10 100 100 re W n "                      // a clip for the next picture
-                "q 50 0 0 50 20 20 cm /Im0 Do "
-                "0.5 0 0 0.5 1 1 cm /Im0 Do Q "              // taken already in this state
-                "q 20 0 0 20 30 30 cm /Im0 Do Q");           // back with the state saved before
+    pdf.addPage(
+        "q 10 10 100 100 re W n Q "          // gone with its Q
+        "q 20 0 0 20 200 200 cm /Im0 Do Q "  // no clip
+        "10 10 100 100 re W n "              // a clip for the next picture
+        "q 50 0 0 50 20 20 cm /Im0 Do "
+        "0.5 0 0 0.5 1 1 cm /Im0 Do Q "     // taken already in this state
+        "q 20 0 0 20 30 30 cm /Im0 Do Q");  // back with the state saved before
     render(pdf);
     ASSERT_EQ(collector.records().size(), 4u);
     EXPECT_EQ(collector.records()[0]->clipPathCount, 0);

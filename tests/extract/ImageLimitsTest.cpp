@@ -44,8 +44,8 @@ TEST_F(ImageLimitsTest, ObjectBeyondTheLimitsIsLeftOutAndTheRestOfThePageKept) {
          }},
         {"image",
          [&](PdfBuilder& pdf) {
-             pdf.addXObject("Big", pdf.addStream(hugeImageDictionary("/ColorSpace /DeviceRGB /BitsPerComponent 8"),
-                                                 fewBytes));
+             pdf.addXObject("Big",
+                            pdf.addStream(hugeImageDictionary("/ColorSpace /DeviceRGB /BitsPerComponent 8"), fewBytes));
              return std::string("q 50 0 0 50 10 10 cm /Big Do Q");
          }},
         {"one side only",
@@ -71,8 +71,8 @@ TEST_F(ImageLimitsTest, ObjectBeyondTheLimitsIsLeftOutAndTheRestOfThePageKept) {
          }},
         {"soft mask",
          [&](PdfBuilder& pdf) {
-             const int mask = pdf.addStream(hugeImageDictionary("/ColorSpace /DeviceGray /BitsPerComponent 8"),
-                                            fewBytes);
+             const int mask =
+                 pdf.addStream(hugeImageDictionary("/ColorSpace /DeviceGray /BitsPerComponent 8"), fewBytes);
              pdf.addImage("Soft", 2, 1, 8, "/DeviceGray", "\x10\x20", "/SMask " + std::to_string(mask) + " 0 R");
              return std::string("q 50 0 0 50 10 10 cm /Soft Do Q");
          }},
@@ -101,7 +101,8 @@ TEST_F(ImageLimitsTest, ObjectBeyondTheLimitsIsLeftOutAndTheRestOfThePageKept) {
 
 TEST_F(ImageLimitsTest, ObjectsWithinTheLimitsLeaveNothingOutAndTheListEmptiesAtEachPage) {
     PdfBuilder pdf;
-    pdf.addImage("Line", platform::kMaxSurfaceSide, 1, 8, "/DeviceGray", std::string(platform::kMaxSurfaceSide, '\x7f'));
+    pdf.addImage("Line", platform::kMaxSurfaceSide, 1, 8, "/DeviceGray",
+                 std::string(platform::kMaxSurfaceSide, '\x7f'));
     pdf.addXObject("Big", pdf.addStream(hugeImageDictionary("/ImageMask true"), "\xff"));
     pdf.addPage("q 50 0 0 50 10 10 cm /Big Do Q");
     pdf.addPage("q 500 0 0 5 10 10 cm /Line Do Q");
@@ -134,7 +135,8 @@ TEST_F(ImageLimitsTest, MaskOfAnotherSizeIsSampledRowByRow) {
         const int mask = pdf.addStream("<< /Type /XObject /Subtype /Image /Width 1 /Height " +
                                            std::to_string(c.maskRows.size()) + " /ImageMask true >>",
                                        bitRows(c.maskRows));
-        pdf.addImage("Masked", 2, 4, 8, "/DeviceGray", std::string(8, '\x80'), "/Mask " + std::to_string(mask) + " 0 R");
+        pdf.addImage("Masked", 2, 4, 8, "/DeviceGray", std::string(8, '\x80'),
+                     "/Mask " + std::to_string(mask) + " 0 R");
         pdf.addPage("q 20 0 0 40 10 10 cm /Masked Do Q");
         render(pdf);
         ASSERT_EQ(collector.records().size(), 1u);

@@ -16,13 +16,11 @@ namespace {
 // Keeps the family's trace lines out of the test output and gives every test a fresh pool.
 class PageRecordsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         KSSetTraceEnabled(false);
         KSGarbager::DestroySharedGarbager();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         KSGarbager::DestroySharedGarbager();
         KSSetTraceEnabled(false);
     }
@@ -40,8 +38,7 @@ private:
 };
 
 // A text record whose every field differs from the initial value and from the other fields.
-void fillDistinct(CKS_TextFontInfo& record)
-{
+void fillDistinct(CKS_TextFontInfo& record) {
     record.text = u"Hello \u4e16\u754c";
     record.fontName = u"Times New Roman";
     record.colorRed = 10;
@@ -77,8 +74,7 @@ void fillDistinct(CKS_TextFontInfo& record)
     }
 }
 
-void expectSameContents(const CKS_TextFontInfo& a, const CKS_TextFontInfo& b)
-{
+void expectSameContents(const CKS_TextFontInfo& a, const CKS_TextFontInfo& b) {
     EXPECT_EQ(a.text, b.text);
     EXPECT_EQ(a.fontName, b.fontName);
     EXPECT_EQ(a.colorRed, b.colorRed);
@@ -116,8 +112,7 @@ void expectSameContents(const CKS_TextFontInfo& a, const CKS_TextFontInfo& b)
     }
 }
 
-TEST_F(PageRecordsTest, NewTextRecordHasOneColumnAndEverythingElseEmpty)
-{
+TEST_F(PageRecordsTest, NewTextRecordHasOneColumnAndEverythingElseEmpty) {
     auto* record = new CKS_TextFontInfo();
     EXPECT_EQ(record->retainCount(), 1);
     EXPECT_STREQ(record->className(), "KSObject");
@@ -131,14 +126,12 @@ TEST_F(PageRecordsTest, NewTextRecordHasOneColumnAndEverythingElseEmpty)
     EXPECT_EQ(record->lineWidth, 0.0);
     EXPECT_EQ(record->rotation, 0.0);
     EXPECT_TRUE(std::all_of(record->ctm.begin(), record->ctm.end(), [](double v) { return v == 0; }));
-    EXPECT_TRUE(std::all_of(record->columnRects.begin(), record->columnRects.end(), [](const ColumnRect& r) {
-        return r.x == 0 && r.y == 0 && r.width == 0 && r.height == 0;
-    }));
+    EXPECT_TRUE(std::all_of(record->columnRects.begin(), record->columnRects.end(),
+                            [](const ColumnRect& r) { return r.x == 0 && r.y == 0 && r.width == 0 && r.height == 0; }));
     EXPECT_TRUE(record->release());
 }
 
-TEST_F(PageRecordsTest, NewImageRecordIsAZeroFilledPicture)
-{
+TEST_F(PageRecordsTest, NewImageRecordIsAZeroFilledPicture) {
     auto* record = new CKS_ImageInfo();
     EXPECT_EQ(record->retainCount(), 1);
     EXPECT_STREQ(record->className(), "KSObject");
@@ -161,8 +154,7 @@ TEST_F(PageRecordsTest, NewImageRecordIsAZeroFilledPicture)
     EXPECT_TRUE(record->release());
 }
 
-TEST_F(PageRecordsTest, CopiedTextRecordHasEveryFieldAndItsOwnStrings)
-{
+TEST_F(PageRecordsTest, CopiedTextRecordHasEveryFieldAndItsOwnStrings) {
     auto* original = new CKS_TextFontInfo();
     fillDistinct(*original);
     original->retain();  // the copy must not inherit the source's count
@@ -183,8 +175,7 @@ TEST_F(PageRecordsTest, CopiedTextRecordHasEveryFieldAndItsOwnStrings)
     copied->release();
 }
 
-TEST_F(PageRecordsTest, AssigningTextRecordsSwapsContentsButKeepsEachCount)
-{
+TEST_F(PageRecordsTest, AssigningTextRecordsSwapsContentsButKeepsEachCount) {
     // The layout exchanges two records' contents in place while both stay in the collector's
     // list, so each keeps its own retain count.
     auto* left = new CKS_TextFontInfo();
@@ -210,8 +201,7 @@ TEST_F(PageRecordsTest, AssigningTextRecordsSwapsContentsButKeepsEachCount)
     right->release();
 }
 
-TEST_F(PageRecordsTest, CopiedImageRecordHasItsOwnPathAndElements)
-{
+TEST_F(PageRecordsTest, CopiedImageRecordHasItsOwnPathAndElements) {
     auto* original = new CKS_ImageInfo();
     original->kind = CKS_ImageInfo::kFreeform;
     original->filePath = "/tmp/Page1-Image1.png";
@@ -251,8 +241,7 @@ class RecordOwnershipTest : public PageRecordsTest {};
 using RecordTypes = ::testing::Types<CKS_TextFontInfo, CKS_ImageInfo>;
 TYPED_TEST_SUITE(RecordOwnershipTest, RecordTypes);
 
-TYPED_TEST(RecordOwnershipTest, DestroyedOnceWhenTheLastReferenceGoes)
-{
+TYPED_TEST(RecordOwnershipTest, DestroyedOnceWhenTheLastReferenceGoes) {
     int destroyed = 0;
     auto* record = new CountedRecord<TypeParam>(destroyed);
     EXPECT_EQ(record->retain(), record);
@@ -264,8 +253,7 @@ TYPED_TEST(RecordOwnershipTest, DestroyedOnceWhenTheLastReferenceGoes)
     EXPECT_EQ(destroyed, 1);
 }
 
-TYPED_TEST(RecordOwnershipTest, AutoreleasedRecordDiesWhenThePoolIsCleaned)
-{
+TYPED_TEST(RecordOwnershipTest, AutoreleasedRecordDiesWhenThePoolIsCleaned) {
     int destroyed = 0;
     auto* record = new CountedRecord<TypeParam>(destroyed);
     record->retain();

@@ -58,7 +58,8 @@ TEST_P(PaintOperatorTest, MakesTheExpectedFreeform) {
 INSTANTIATE_TEST_SUITE_P(
     Operators, PaintOperatorTest,
     ::testing::Values(
-        PaintCase{"FilledRectangle", "0 0 1 rg 100 100 200 50 re f", 1, true, false, 4, 100, kPageHeight - 150, 200, 50},
+        PaintCase{"FilledRectangle", "0 0 1 rg 100 100 200 50 re f", 1, true, false, 4, 100, kPageHeight - 150, 200,
+                  50},
         PaintCase{"WhiteRectangle", "1 g 100 100 200 50 re f", 0, false, false, 0, 0, 0, 0, 0},
         PaintCase{"WhitePageBackground", "1 1 1 rg 0 0 612 792 re f", 0, false, false, 0, 0, 0, 0, 0},
         PaintCase{"ClipThenTriangle", "100 100 200 50 re W n 0 0 1 rg 10 10 m 50 10 l 30 40 l h f", 1, true, false, 3,
@@ -67,8 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
                   30},
         PaintCase{"StrokedLine", "1 0 0 RG 10 10 m 100 10 l S", 1, false, true, 2, 10, kPageHeight - 10, 90, 0},
         PaintCase{"CloseStroke", "10 10 m 100 10 l 100 100 l s", 1, false, true, 3, 10, kPageHeight - 100, 90, 90},
-        PaintCase{"FillStroke", "0 0 1 rg 1 0 0 RG 100 100 200 50 re B", 1, true, true, 4, 100, kPageHeight - 150, 200, 50},
-        PaintCase{"CloseFillStroke", "0 0 1 rg 10 10 m 50 10 l 30 40 l b", 1, true, true, 3, 10, kPageHeight - 40, 40, 30},
+        PaintCase{"FillStroke", "0 0 1 rg 1 0 0 RG 100 100 200 50 re B", 1, true, true, 4, 100, kPageHeight - 150, 200,
+                  50},
+        PaintCase{"CloseFillStroke", "0 0 1 rg 10 10 m 50 10 l 30 40 l b", 1, true, true, 3, 10, kPageHeight - 40, 40,
+                  30},
         PaintCase{"EvenOddFillStroke", "0 0 1 rg 10 10 m 50 10 l 30 40 l h B*", 1, true, true, 3, 10, kPageHeight - 40,
                   40, 30},
         PaintCase{"WhiteFilledRectangleWithOutline", "1 g 0 G 100 100 200 50 re B", 1, true, true, 4, 100,

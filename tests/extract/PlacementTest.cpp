@@ -57,7 +57,9 @@ protected:
         ImageSurface surface(format, width, height);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                surface.setPixel(x, y, y == 0 ? Rgba{0, 255, 0, 255} : (x < width / 2 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255}));
+                surface.setPixel(
+                    x, y,
+                    y == 0 ? Rgba{0, 255, 0, 255} : (x < width / 2 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255}));
         const std::string path = temp.file(name);
         EXPECT_TRUE(name.ends_with(".jpg") ? platform::saveJpeg(surface, path, 95) : platform::savePng(surface, path));
         return path;
@@ -65,7 +67,8 @@ protected:
 
     void addRectangleClip(CKS_ImageInfo& record, double x0, double y0, double x1, double y1) {
         RecordedClipPaths clips;
-        clips.addSubpath({{float(x0), float(y0)}, {float(x1), float(y0)}, {float(x1), float(y1)}, {float(x0), float(y1)}});
+        clips.addSubpath(
+            {{float(x0), float(y0)}, {float(x1), float(y0)}, {float(x1), float(y1)}, {float(x0), float(y1)}});
         clips.copyTo(record);
         record.clipBox = {x0, y0, x1, y1};
     }
@@ -100,14 +103,13 @@ TEST_P(PlacementMatrixTest, GivesBoxRotationAndFlip) {
 // Device matrices as the core gives them at 72 dpi: user space flipped onto the 792-point page.
 INSTANTIATE_TEST_SUITE_P(
     Matrices, PlacementMatrixTest,
-    ::testing::Values(
-        MatrixCase{"Upright", {100, 0, 0, -50, 10, 772}, 10, 722, 100, 50, 0, 0},
-        MatrixCase{"NegativeVerticalScale", {100, 0, 0, 50, 10, 722}, 10, 722, 100, 50, 0, 1},
-        MatrixCase{"NegativeHorizontalScale", {-100, 0, 0, -50, 110, 772}, 10, 722, 100, 50, 180, 1},
-        // Turned 90 degrees: the box keeps the displayed width and height and is centred on the picture.
-        MatrixCase{"QuarterTurn", {0, 100, 50, 0, 200, 300}, 175, 325, 100, 50, 90, 0},
-        MatrixCase{"QuarterTurnOtherWay", {0, -100, -50, 0, 250, 400}, 175, 325, 100, 50, 270, 0},
-        MatrixCase{"QuarterTurnMirrored", {0, -100, 50, 0, 200, 400}, 175, 325, 100, 50, 270, 1}),
+    ::testing::Values(MatrixCase{"Upright", {100, 0, 0, -50, 10, 772}, 10, 722, 100, 50, 0, 0},
+                      MatrixCase{"NegativeVerticalScale", {100, 0, 0, 50, 10, 722}, 10, 722, 100, 50, 0, 1},
+                      MatrixCase{"NegativeHorizontalScale", {-100, 0, 0, -50, 110, 772}, 10, 722, 100, 50, 180, 1},
+                      // Turned 90 degrees: the box keeps the displayed width and height and is centred on the picture.
+                      MatrixCase{"QuarterTurn", {0, 100, 50, 0, 200, 300}, 175, 325, 100, 50, 90, 0},
+                      MatrixCase{"QuarterTurnOtherWay", {0, -100, -50, 0, 250, 400}, 175, 325, 100, 50, 270, 0},
+                      MatrixCase{"QuarterTurnMirrored", {0, -100, 50, 0, 200, 400}, 175, 325, 100, 50, 270, 1}),
     [](const ::testing::TestParamInfo<MatrixCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PlacementTest, PlacedRecordsAreLeftAlone) {
@@ -231,9 +233,9 @@ TEST_F(PlacementTest, SmallerClipGivesTheClipBoxWithTransparencyOutsideTheShape)
     ASSERT_EQ(clipped.format(), PixelFormat::Argb32);
     EXPECT_EQ(clipped.width(), 40);
     EXPECT_EQ(clipped.height(), 80);
-    EXPECT_EQ(clipped.pixel(5, 5).a, 255);   // inside the triangle
+    EXPECT_EQ(clipped.pixel(5, 5).a, 255);  // inside the triangle
     EXPECT_EQ(clipped.pixel(5, 5).r, 255);
-    EXPECT_EQ(clipped.pixel(35, 70).a, 0);   // outside it
+    EXPECT_EQ(clipped.pixel(35, 70).a, 0);  // outside it
 }
 
 TEST_F(PlacementTest, ClipDrawsARotatedPictureTurnedAndResetsRotation) {
@@ -344,8 +346,8 @@ TEST(MaskLuminance, UsesTheFloatWeightsAndStaysWithinAByte) {
     const struct {
         int r, g, b, expected;
     } cases[] = {
-        {255, 255, 255, 255}, {0, 0, 0, 0}, {255, 0, 0, 76}, {0, 255, 0, 149}, {0, 0, 255, 29}, {128, 128, 128, 128},
-        {10, 20, 30, 18},
+        {255, 255, 255, 255}, {0, 0, 0, 0},         {255, 0, 0, 76},  {0, 255, 0, 149},
+        {0, 0, 255, 29},      {128, 128, 128, 128}, {10, 20, 30, 18},
     };
     for (const auto& c : cases) EXPECT_EQ(maskLuminance(c.r, c.g, c.b), c.expected) << c.r << "," << c.g << "," << c.b;
 }

@@ -55,15 +55,17 @@ TEST_P(ScannedPageCases, TellsScansFromPagesWithText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, ScannedPageCases,
-    ::testing::Values(
-        ScanCase{"FullPagePicture", {{0, 0, kPageWidth, kPageHeight}}, u"", true},
-        ScanCase{"ScanWithMargins", {{20, 20, kPageWidth - 40, kPageHeight - 40}}, u"", true},
-        ScanCase{"TwoHalves", {{0, 0, kPageWidth, kPageHeight / 2}, {0, kPageHeight / 2, kPageWidth, kPageHeight / 2}}, u"", true},
-        ScanCase{"FlippedPicture", {{0, kPageHeight, kPageWidth, -kPageHeight}}, u"", true},
-        ScanCase{"StrayPageNumber", {{0, 0, kPageWidth, kPageHeight}}, u" 12 ", true},
-        ScanCase{"PictureUnderALineOfText", {{0, 0, kPageWidth, kPageHeight}}, u"Figure 1", false},
-        ScanCase{"HalfPagePhoto", {{0, 0, kPageWidth, kPageHeight / 2}}, u"", false},
-        ScanCase{"NoPictures", {}, u"", false}),
+    ::testing::Values(ScanCase{"FullPagePicture", {{0, 0, kPageWidth, kPageHeight}}, u"", true},
+                      ScanCase{"ScanWithMargins", {{20, 20, kPageWidth - 40, kPageHeight - 40}}, u"", true},
+                      ScanCase{"TwoHalves",
+                               {{0, 0, kPageWidth, kPageHeight / 2}, {0, kPageHeight / 2, kPageWidth, kPageHeight / 2}},
+                               u"",
+                               true},
+                      ScanCase{"FlippedPicture", {{0, kPageHeight, kPageWidth, -kPageHeight}}, u"", true},
+                      ScanCase{"StrayPageNumber", {{0, 0, kPageWidth, kPageHeight}}, u" 12 ", true},
+                      ScanCase{"PictureUnderALineOfText", {{0, 0, kPageWidth, kPageHeight}}, u"Figure 1", false},
+                      ScanCase{"HalfPagePhoto", {{0, 0, kPageWidth, kPageHeight / 2}}, u"", false},
+                      ScanCase{"NoPictures", {}, u"", false}),
     [](const ::testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
 
 TEST(ScannedPage, FreeformsAndUnmergedMaskHalvesCoverNothing) {

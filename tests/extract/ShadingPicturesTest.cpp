@@ -43,8 +43,9 @@ void putRgb(std::string& out, int r, int g, int b) {
     out.push_back(static_cast<char>(b));
 }
 constexpr double kRange = 1000;  // mesh coordinates are decoded over 0..1000 points
-const std::string kMeshDecode = " /Decode [0 1000 0 1000 0 1 0 1 0 1] /ColorSpace /DeviceRGB"
-                                " /BitsPerCoordinate 16 /BitsPerComponent 8";
+const std::string kMeshDecode =
+    " /Decode [0 1000 0 1000 0 1 0 1 0 1] /ColorSpace /DeviceRGB"
+    " /BitsPerCoordinate 16 /BitsPerComponent 8";
 
 // The square 100..300 x 100..300 as a patch (straight sides); 12 boundary points from (100, 100)
 // round the square, then 4 inner points for a tensor patch.
@@ -108,10 +109,11 @@ struct MeshCase {
 
 std::string functionShading(PdfBuilder& pdf) {
     const std::string calculator = "{ pop pop 0 1 0 }";
-    const int function = pdf.addStream(
-        "<< /FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1] >>", calculator);
-    pdf.addShading("Sh0", "<< /ShadingType 1 /ColorSpace /DeviceRGB /Domain [0 1 0 1] /Matrix [200 0 0 200 100 100] "
-                          "/Function " + std::to_string(function) + " 0 R >>");
+    const int function = pdf.addStream("<< /FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1] >>", calculator);
+    pdf.addShading("Sh0",
+                   "<< /ShadingType 1 /ColorSpace /DeviceRGB /Domain [0 1 0 1] /Matrix [200 0 0 200 100 100] "
+                   "/Function " +
+                       std::to_string(function) + " 0 R >>");
     return "q 100 100 200 200 re W n /Sh0 sh Q";
 }
 
@@ -159,17 +161,19 @@ std::string tensorMesh(PdfBuilder& pdf) {
 
 std::string colouredTiling(PdfBuilder& pdf) {
     // A 10-point cell with a red 5-point square in its lower left corner.
-    const int pattern = pdf.addStream("<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] "
-                                      "/XStep 10 /YStep 10 /Resources << >> >>",
-                                      "1 0 0 rg 0 0 5 5 re f");
+    const int pattern = pdf.addStream(
+        "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] "
+        "/XStep 10 /YStep 10 /Resources << >> >>",
+        "1 0 0 rg 0 0 5 5 re f");
     pdf.addPattern("P0", pattern);
     return "/Pattern cs /P0 scn 100 100 200 200 re f";
 }
 
 std::string uncolouredTiling(PdfBuilder& pdf) {
-    const int pattern = pdf.addStream("<< /PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 10 10] "
-                                      "/XStep 10 /YStep 10 /Resources << >> >>",
-                                      "0 0 5 5 re f");
+    const int pattern = pdf.addStream(
+        "<< /PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 10 10] "
+        "/XStep 10 /YStep 10 /Resources << >> >>",
+        "0 0 5 5 re f");
     pdf.addPattern("P0", pattern);
     pdf.addColorSpace("Cs0", "[/Pattern /DeviceRGB]");
     return "/Cs0 cs 0 0.5 0 /P0 scn 100 100 200 200 re f";
@@ -198,17 +202,16 @@ TEST_P(MeshPictureTest, BecomesOnePictureOfTheFilledArea) {
     expectColour(pixel, c.r, c.g, c.b, c.name);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, MeshPictureTest,
-    ::testing::Values(MeshCase{"FunctionBased", 1, functionShading, 100, 100, 0, 255, 0},
-                      MeshCase{"FreeFormTriangles", 4, freeFormMesh, 100, 100, 0, 0, 255},
-                      MeshCase{"LatticeTriangles", 5, latticeMesh, 100, 100, 255, 255, 0},
-                      MeshCase{"CoonsPatches", 6, coonsMesh, 100, 100, 255, 0, 255},
-                      MeshCase{"TensorPatches", 7, tensorMesh, 100, 100, 0, 255, 255},
-                      // Device (102.5, 687.5) is pattern point (2.5, 104.5): inside a red square.
-                      MeshCase{"ColouredTilingPattern", 0, colouredTiling, 2, 195, 255, 0, 0},
-                      MeshCase{"UncolouredTilingPattern", 0, uncolouredTiling, 2, 195, 0, 128, 0}),
-    [](const ::testing::TestParamInfo<MeshCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Types, MeshPictureTest,
+                         ::testing::Values(MeshCase{"FunctionBased", 1, functionShading, 100, 100, 0, 255, 0},
+                                           MeshCase{"FreeFormTriangles", 4, freeFormMesh, 100, 100, 0, 0, 255},
+                                           MeshCase{"LatticeTriangles", 5, latticeMesh, 100, 100, 255, 255, 0},
+                                           MeshCase{"CoonsPatches", 6, coonsMesh, 100, 100, 255, 0, 255},
+                                           MeshCase{"TensorPatches", 7, tensorMesh, 100, 100, 0, 255, 255},
+                                           // Device (102.5, 687.5) is pattern point (2.5, 104.5): inside a red square.
+                                           MeshCase{"ColouredTilingPattern", 0, colouredTiling, 2, 195, 255, 0, 0},
+                                           MeshCase{"UncolouredTilingPattern", 0, uncolouredTiling, 2, 195, 0, 128, 0}),
+                         [](const ::testing::TestParamInfo<MeshCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ShadingPicturesTest, TilingPatternLeavesTheCellsGapsTransparent) {
     PdfBuilder pdf;
@@ -251,8 +254,8 @@ TEST_F(ShadingPicturesTest, NarrowDomainPutsItsEndColoursAtTheAxisEnds) {
     };
     // Padded with f(0.25) before the axis, f(0.25) at its start, f(0.5) in its middle, f(0.75)
     // at its end and after.
-    for (const Probe& p : {Probe{5, 191, 64}, Probe{50, 191, 64}, Probe{100, 128, 128}, Probe{149, 64, 191},
-                           Probe{195, 64, 191}})
+    for (const Probe& p :
+         {Probe{5, 191, 64}, Probe{50, 191, 64}, Probe{100, 128, 128}, Probe{149, 64, 191}, Probe{195, 64, 191}})
         expectColour(picture.pixel(p.x, 50), p.r, 0, p.b, "x = " + std::to_string(p.x));
 }
 
@@ -292,8 +295,9 @@ TEST_F(ShadingPicturesTest, LongRoundClipIsSimplifiedNotCutToAWedge) {
 
 TEST_F(ShadingPicturesTest, SameImageUnderTwoClipBoxesGivesTwoCuts) {
     PdfBuilder pdf;
-    pdf.addImage("Im0", 4, 4, 8, "/DeviceRGB",
-                 testing::imageBytes(4, 4, 3, [](int x, int y) { return std::array<int, 3>{x * 60, y * 60, 0}; }));
+    pdf.addImage("Im0", 4, 4, 8, "/DeviceRGB", testing::imageBytes(4, 4, 3, [](int x, int y) {
+                     return std::array<int, 3>{x * 60, y * 60, 0};
+                 }));
     const std::string image = "q 200 0 0 200 100 100 cm /Im0 Do Q ";
     // The clip is recorded for the first picture under it only; the pictures after it are cut by
     // the clip box alone.
@@ -317,8 +321,9 @@ TEST_F(ShadingPicturesTest, EachFormIsADrawingOfItsOwn) {
                                    "10 10 5 5 re f 20 10 5 5 re f 30 10 5 5 re S");
     pdf.addXObject("Fm0", form);
     pdf.addXObject("Fm1", form);
-    pdf.addPage("/Fm0 Do /Fm1 Do 1 0 0 rg 100 100 5 5 re f q 50 50 400 400 re W n 0 0 1 rg 60 60 5 5 re f 70 60 5 5 re S Q "
-                "200 200 5 5 re f");
+    pdf.addPage(
+        "/Fm0 Do /Fm1 Do 1 0 0 rg 100 100 5 5 re f q 50 50 400 400 re W n 0 0 1 rg 60 60 5 5 re f 70 60 5 5 re S Q "
+        "200 200 5 5 re f");
     render(pdf);
     ASSERT_EQ(collector.records().size(), 10u);
     std::vector<int> drawings;
@@ -342,9 +347,10 @@ namespace {
 
 TEST_F(ShadingPicturesTest, PatternFillPaintsTheBackgroundInThePathsShape) {
     PdfBuilder pdf;
-    const int pattern = pdf.addObject("<< /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB "
-                                      "/Coords [150 0 250 0] " + redToBlue() +
-                                      " /Extend [false false] /Background [0 1 0] >> >>");
+    const int pattern = pdf.addObject(
+        "<< /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB "
+        "/Coords [150 0 250 0] " +
+        redToBlue() + " /Extend [false false] /Background [0 1 0] >> >>");
     pdf.addPattern("P0", pattern);
     pdf.addPage("/Pattern cs /P0 scn 100 100 m 300 100 l 200 200 l h f");
     render(pdf);

@@ -195,9 +195,10 @@ TEST_F(TextCollectorTest, TextPaintedWithAPatternTakesOneColourOfIt) {
 TEST_F(TextCollectorTest, RotatedAndMirroredTextMakesRecordsButReachesNoLine) {
     PdfBuilder builder;
     builder.addFont("F1", "Helvetica");
-    builder.addPage("BT /F1 10 Tf 72 700 Td (Upright) Tj ET "
-                    "BT /F1 10 Tf 0 1 -1 0 40 300 Tm (Margin) Tj ET "
-                    "BT /F1 10 Tf 1 0 0 -1 200 400 Tm (Flipped) Tj ET");
+    builder.addPage(
+        "BT /F1 10 Tf 72 700 Td (Upright) Tj ET "
+        "BT /F1 10 Tf 0 1 -1 0 40 300 Tm (Margin) Tj ET "
+        "BT /F1 10 Tf 1 0 0 -1 200 400 Tm (Flipped) Tj ET");
     const TextRecordList& records = collect(builder);
 
     ASSERT_EQ(texts(records), (std::vector<std::string>{"Upright", "Margin", "Flipped"}));
@@ -255,8 +256,9 @@ TEST_F(TextCollectorTest, ControlStringsAndSpecialSingleBytes) {
     PdfBuilder builder;
     builder.addFont("F1", "Helvetica");
     // Each string on a line of its own so that every record can be told apart.
-    builder.addPage("BT /F1 10 Tf 72 700 Td (A) Tj 0 -14 Td <0085> Tj 0 -14 Td (!) Tj 0 -14 Td ($) Tj "
-                    "0 -14 Td (!!) Tj 0 -14 Td (\\r) Tj 0 -14 Td () Tj ET");
+    builder.addPage(
+        "BT /F1 10 Tf 72 700 Td (A) Tj 0 -14 Td <0085> Tj 0 -14 Td (!) Tj 0 -14 Td ($) Tj "
+        "0 -14 Td (!!) Tj 0 -14 Td (\\r) Tj 0 -14 Td () Tj ET");
     // The marker string, the lone carriage return (no glyph, no box) and the empty string make
     // no record; a lone '!' or '$' stands for a space.
     EXPECT_EQ(texts(collect(builder)), (std::vector<std::string>{"A", " ", " ", "!!"}));
@@ -265,8 +267,9 @@ TEST_F(TextCollectorTest, ControlStringsAndSpecialSingleBytes) {
 TEST_F(TextCollectorTest, TextPlacedOffThePageIsNotRecorded) {
     PdfBuilder builder;
     builder.addFont("F1", "Helvetica");
-    builder.addPage("BT /F1 10 Tf 72 700 Td (Visible) Tj ET BT /F1 10 Tf 2000 -1800 Td (Parked overlay) Tj ET "
-                    "BT /F1 10 Tf -300 400 Td (Left of the page) Tj ET BT /F1 10 Tf 600 400 Td (Edge) Tj ET");
+    builder.addPage(
+        "BT /F1 10 Tf 72 700 Td (Visible) Tj ET BT /F1 10 Tf 2000 -1800 Td (Parked overlay) Tj ET "
+        "BT /F1 10 Tf -300 400 Td (Left of the page) Tj ET BT /F1 10 Tf 600 400 Td (Edge) Tj ET");
     // Text that only starts on the page, or only ends on it, is kept.
     EXPECT_EQ(texts(collect(builder)), (std::vector<std::string>{"Visible", "Edge"}));
 }
@@ -280,8 +283,8 @@ TEST_F(TextCollectorTest, DecodesLigaturesMultiCharacterMappingsAndSupplementary
     PdfBuilder builder;
     const int map = builder.addStream("<< >>", toUnicode);
     builder.addFontObject("F1", builder.addObject("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
-                                                   "/Encoding /WinAnsiEncoding /ToUnicode " +
-                                                   std::to_string(map) + " 0 R >>"));
+                                                  "/Encoding /WinAnsiEncoding /ToUnicode " +
+                                                  std::to_string(map) + " 0 R >>"));
     builder.addPage("BT /F1 10 Tf 72 700 Td (\\001nd) Tj 0 -14 Td (o\\002) Tj 0 -14 Td (\\003) Tj ET");
     const TextRecordList& records = collect(builder);
 
@@ -303,8 +306,8 @@ TEST_F(TextCollectorTest, ChineseTextDecodesThroughTheCoreResources) {
         "/CIDSystemInfo << /Registry (Adobe) /Ordering (GB1) /Supplement 2 >> /FontDescriptor " +
         std::to_string(descriptor) + " 0 R /DW 1000 >>");
     builder.addFontObject("F1", builder.addObject("<< /Type /Font /Subtype /Type0 /BaseFont /STSong-Light "
-                                                   "/Encoding /UniGB-UCS2-H /DescendantFonts [" +
-                                                   std::to_string(cidFont) + " 0 R] >>"));
+                                                  "/Encoding /UniGB-UCS2-H /DescendantFonts [" +
+                                                  std::to_string(cidFont) + " 0 R] >>"));
     builder.addPage("BT /F1 12 Tf 72 700 Td <4E2D658765875B57> Tj ET");
     const TextRecordList& records = collect(builder);
 
@@ -391,9 +394,10 @@ TEST_F(TextCollectorTest, TextSpreadOverAHugePageGivesItsRecordsInLittleMemory) 
     constexpr long kMemoryBudgetKiB = 256 * 1024;  // the unguarded text page takes about 1 GiB here
     PdfBuilder builder;
     builder.addFont("F1", "Helvetica");
-    builder.addPage("BT /F1 12 Tf 72 10 Td (Low) Tj ET BT /F1 12 Tf 72 500000000 Td (Middle) Tj ET "
-                    "BT /F1 12 Tf 72 999999000 Td (High) Tj ET",
-                    kSide, kSide);
+    builder.addPage(
+        "BT /F1 12 Tf 72 10 Td (Low) Tj ET BT /F1 12 Tf 72 500000000 Td (Middle) Tj ET "
+        "BT /F1 12 Tf 72 999999000 Td (High) Tj ET",
+        kSide, kSide);
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
     const TextRecordList& records = collect(builder);

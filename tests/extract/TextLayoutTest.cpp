@@ -73,8 +73,8 @@ TEST(TextLayoutLines, APageWithoutTextHasNoLinesAndNoSections) {
 struct DuplicateCase {
     const char* name;
     const char* copyText;
-    double shiftX;       // where the copy starts, from the original's start (the original is 20 wide)
-    double shiftY;       // baseline and metrics of the copy, from the original's (font size 10)
+    double shiftX;  // where the copy starts, from the original's start (the original is 20 wide)
+    double shiftY;  // baseline and metrics of the copy, from the original's (font size 10)
     bool duplicate;
 };
 
@@ -92,26 +92,25 @@ TEST_P(DuplicateTextTest, TextDrawnAgainAlmostOnTopOfItselfIsKeptOnce) {
     EXPECT_EQ(kept, c.duplicate ? 1u : 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DuplicateTextTest,
-    ::testing::Values(
-        // Fake bold: a second copy less than half a width to the right, same metrics.
-        DuplicateCase{"FakeBold", "Bold", 0.3, 0, true},
-        DuplicateCase{"JustUnderHalfAWidth", "Bold", 9.9, 0, true},
-        DuplicateCase{"HalfAWidth", "Bold", 10, 0, false},
-        // Other text starting inside the first one's width is not a copy: a record's width can
-        // take in wide word spacing that the next string's position takes back.
-        DuplicateCase{"OverprintedOtherText", "Bolt", 0.3, 0, false},
-        DuplicateCase{"OtherTextMetricsApart", "Bolt", 0.3, 0.011, false},
-        // The same text repeated close by in any direction: shadows, bold drawn to the left,
-        // a copy in the same place.
-        DuplicateCase{"ShadowUpLeft", "Bold", -1.1, -1.1, true},
-        DuplicateCase{"BoldToTheLeft", "Bold", -0.75, 0, true},
-        DuplicateCase{"SamePlace", "Bold", 0, 0, true},
-        // Further than a fifth of the font size up or down it is other text.
-        DuplicateCase{"NextRowSameText", "Bold", 0, 12, false},
-        DuplicateCase{"OtherTextSamePlaceNoBaselineMatch", "Bolt", 0, 1, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DuplicateTextTest,
+                         ::testing::Values(
+                             // Fake bold: a second copy less than half a width to the right, same metrics.
+                             DuplicateCase{"FakeBold", "Bold", 0.3, 0, true},
+                             DuplicateCase{"JustUnderHalfAWidth", "Bold", 9.9, 0, true},
+                             DuplicateCase{"HalfAWidth", "Bold", 10, 0, false},
+                             // Other text starting inside the first one's width is not a copy: a record's width can
+                             // take in wide word spacing that the next string's position takes back.
+                             DuplicateCase{"OverprintedOtherText", "Bolt", 0.3, 0, false},
+                             DuplicateCase{"OtherTextMetricsApart", "Bolt", 0.3, 0.011, false},
+                             // The same text repeated close by in any direction: shadows, bold drawn to the left,
+                             // a copy in the same place.
+                             DuplicateCase{"ShadowUpLeft", "Bold", -1.1, -1.1, true},
+                             DuplicateCase{"BoldToTheLeft", "Bold", -0.75, 0, true},
+                             DuplicateCase{"SamePlace", "Bold", 0, 0, true},
+                             // Further than a fifth of the font size up or down it is other text.
+                             DuplicateCase{"NextRowSameText", "Bold", 0, 12, false},
+                             DuplicateCase{"OtherTextSamePlaceNoBaselineMatch", "Bolt", 0, 1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextLayoutLines, OfTextDrawnTwiceTheCopyDrawnLastStays) {
     // A grey shadow drawn first, a little down and to the right, then the black text over it.
@@ -130,13 +129,13 @@ TEST(TextLayoutLines, OfTextDrawnTwiceTheCopyDrawnLastStays) {
 TEST(TextLayoutLines, ScriptsAndLogoLettersStayInTheirLine) {
     OwnedRecords records;
     records.add("E = mc", 72, 100, 30);
-    records.add("2", 102, 96.5, 3.5, 7);          // superscript, raised 0.35 em, smaller
+    records.add("2", 102, 96.5, 3.5, 7);  // superscript, raised 0.35 em, smaller
     records.add(" and x", 105.5, 100, 25);
-    records.add("0", 130.5, 102, 3.5, 7);         // subscript
+    records.add("0", 130.5, 102, 3.5, 7);  // subscript
     records.add(" in BibT", 134, 100, 36);
-    records.add("E", 168.5, 102.2, 6);            // the logo's lowered E, tucked under the T
+    records.add("E", 168.5, 102.2, 6);  // the logo's lowered E, tucked under the T
     records.add("X", 173.5, 100, 7);
-    records.add("next line", 72, 112, 40);        // the paragraph's next line, 1.2 em lower
+    records.add("next line", 72, 112, 40);  // the paragraph's next line, 1.2 em lower
     const PageTextLayout layout = layoutPage(records.list);
 
     EXPECT_EQ(lineTexts(layout), (std::vector<std::string>{"E = mc2 and x0 in BibTEX", "next line"}));
@@ -144,9 +143,9 @@ TEST(TextLayoutLines, ScriptsAndLogoLettersStayInTheirLine) {
 
 struct GapCase {
     const char* name;
-    double secondX;             // the first record is "one", x 0, 10 wide
-    std::size_t lines;          // lines after the layout
-    double secondLineWidth;     // lineWidth of the second line's first record, when there is one
+    double secondX;          // the first record is "one", x 0, 10 wide
+    std::size_t lines;       // lines after the layout
+    double secondLineWidth;  // lineWidth of the second line's first record, when there is one
 };
 
 class WideGapTest : public ::testing::TestWithParam<GapCase> {};
@@ -164,15 +163,14 @@ TEST_P(WideGapTest, WideGapsStartOrSplitLines) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WideGapTest,
-    ::testing::Values(
-        // More than ten widths of gap: a line of its own from the start, with its own width.
-        GapCase{"GapOverTenWidths", 10 + 101, 2, 10},
-        // More than five widths start to start: split off later, with no width of its own.
-        GapCase{"StartsOverFiveWidthsApart", 51, 2, 0},
-        GapCase{"StartsUnderFiveWidthsApart", 49, 1, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WideGapTest,
+                         ::testing::Values(
+                             // More than ten widths of gap: a line of its own from the start, with its own width.
+                             GapCase{"GapOverTenWidths", 10 + 101, 2, 10},
+                             // More than five widths start to start: split off later, with no width of its own.
+                             GapCase{"StartsOverFiveWidthsApart", 51, 2, 0},
+                             GapCase{"StartsUnderFiveWidthsApart", 49, 1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextLayoutLines, ExtentsCoverEveryRecordOfTheLine) {
     OwnedRecords records;
@@ -193,7 +191,7 @@ struct WordGapCase {
     const char* name;
     const char* left;
     const char* right;
-    double gap;        // points between the end of `left` (x 0, 20 wide) and the start of `right`
+    double gap;  // points between the end of `left` (x 0, 20 wide) and the start of `right`
     double fontSize;
     const char* joined;  // the line's text
 };
@@ -211,26 +209,25 @@ TEST_P(WordSpaceTest, GapsWiderThanAWordSpaceSeparateWords) {
     EXPECT_EQ(lineText(*layout.lines[0]), c.joined);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WordSpaceTest,
-    ::testing::Values(
-        // A TeX word space (a third of an em) drawn as a move of the text position.
-        WordGapCase{"WordSpace", "Hello", "world", 3.33, 10, "Hello world"},
-        WordGapCase{"JustOverThreshold", "Hello", "world", 1.6, 10, "Hello world"},
-        // Kerning: small or negative gaps never separate.
-        WordGapCase{"PositiveKern", "Hel", "lo", 0.5, 10, "Hello"},
-        WordGapCase{"JustUnderThreshold", "Hel", "lo", 1.4, 10, "Hello"},
-        WordGapCase{"NegativeKern", "A", "V", -0.8, 10, "AV"},
-        // The threshold follows the font size.
-        WordGapCase{"KernInLargeType", "Hel", "lo", 4, 40, "Hello"},
-        WordGapCase{"SpaceInLargeType", "Hello", "world", 8, 40, "Hello world"},
-        // White space already there is not doubled.
-        WordGapCase{"LeftEndsWithSpace", "Hello ", "world", 3, 10, "Hello world"},
-        WordGapCase{"RightBeginsWithSpace", "Hello", " world", 3, 10, "Hello world"},
-        // The widest gap a space still closes, and the narrowest one a filler takes.
-        WordGapCase{"WidestWordGap", "Hello", "world", 9.2, 10, "Hello world"},
-        WordGapCase{"FillerGap", "Hello", "world", 20, 10, "Hello          world"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WordSpaceTest,
+                         ::testing::Values(
+                             // A TeX word space (a third of an em) drawn as a move of the text position.
+                             WordGapCase{"WordSpace", "Hello", "world", 3.33, 10, "Hello world"},
+                             WordGapCase{"JustOverThreshold", "Hello", "world", 1.6, 10, "Hello world"},
+                             // Kerning: small or negative gaps never separate.
+                             WordGapCase{"PositiveKern", "Hel", "lo", 0.5, 10, "Hello"},
+                             WordGapCase{"JustUnderThreshold", "Hel", "lo", 1.4, 10, "Hello"},
+                             WordGapCase{"NegativeKern", "A", "V", -0.8, 10, "AV"},
+                             // The threshold follows the font size.
+                             WordGapCase{"KernInLargeType", "Hel", "lo", 4, 40, "Hello"},
+                             WordGapCase{"SpaceInLargeType", "Hello", "world", 8, 40, "Hello world"},
+                             // White space already there is not doubled.
+                             WordGapCase{"LeftEndsWithSpace", "Hello ", "world", 3, 10, "Hello world"},
+                             WordGapCase{"RightBeginsWithSpace", "Hello", " world", 3, 10, "Hello world"},
+                             // The widest gap a space still closes, and the narrowest one a filler takes.
+                             WordGapCase{"WidestWordGap", "Hello", "world", 9.2, 10, "Hello world"},
+                             WordGapCase{"FillerGap", "Hello", "world", 20, 10, "Hello          world"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct FillerCase {
     const char* name;
@@ -280,8 +277,10 @@ protected:
     static constexpr double kLeftX = 50, kRightX = 320, kColumnWidth = 200, kFullWidth = 470;
 
     void SetUp() override {
-        for (int i = 0; i < 3; ++i) left.push_back(records.add("left " + std::to_string(i), kLeftX, 100 + 14 * i, kColumnWidth));
-        for (int i = 0; i < 3; ++i) right.push_back(records.add("right " + std::to_string(i), kRightX, 100 + 14 * i, kColumnWidth));
+        for (int i = 0; i < 3; ++i)
+            left.push_back(records.add("left " + std::to_string(i), kLeftX, 100 + 14 * i, kColumnWidth));
+        for (int i = 0; i < 3; ++i)
+            right.push_back(records.add("right " + std::to_string(i), kRightX, 100 + 14 * i, kColumnWidth));
         heading = records.add("Heading across both", kLeftX, 160, kFullWidth, 14);
         records.add("A paragraph under the heading", kLeftX, 180, kFullWidth);
     }

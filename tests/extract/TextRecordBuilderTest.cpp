@@ -30,17 +30,16 @@ TEST_P(TextDirectionTest, RotationIsClockwiseOnThePageAndMirroringFollowsTheDete
     EXPECT_EQ(direction.mirrored, c.mirrored);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TextDirectionTest,
-    ::testing::Values(DirectionCase{"Upright", {12, 0, 0, 12, 72, 700}, 0, false},
-                      DirectionCase{"UpThePage", {0, 1, -1, 0, 40, 300}, 270, false},
-                      DirectionCase{"DownThePage", {0, -1, 1, 0, 40, 300}, 90, false},
-                      DirectionCase{"UpsideDown", {-1, 0, 0, -1, 300, 300}, 180, false},
-                      DirectionCase{"MirroredLeftToRight", {-1, 0, 0, 1, 300, 300}, 180, true},
-                      DirectionCase{"MirroredUpsideDown", {1, 0, 0, -1, 300, 300}, 0, true},
-                      // A slant that single precision cannot see is no rotation.
-                      DirectionCase{"InvisibleSlant", {1, 1e-9, 0, 1, 72, 700}, 0, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TextDirectionTest,
+                         ::testing::Values(DirectionCase{"Upright", {12, 0, 0, 12, 72, 700}, 0, false},
+                                           DirectionCase{"UpThePage", {0, 1, -1, 0, 40, 300}, 270, false},
+                                           DirectionCase{"DownThePage", {0, -1, 1, 0, 40, 300}, 90, false},
+                                           DirectionCase{"UpsideDown", {-1, 0, 0, -1, 300, 300}, 180, false},
+                                           DirectionCase{"MirroredLeftToRight", {-1, 0, 0, 1, 300, 300}, 180, true},
+                                           DirectionCase{"MirroredUpsideDown", {1, 0, 0, -1, 300, 300}, 0, true},
+                                           // A slant that single precision cannot see is no rotation.
+                                           DirectionCase{"InvisibleSlant", {1, 1e-9, 0, 1, 72, 700}, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class BuildRecordTest : public ::testing::Test {
 protected:

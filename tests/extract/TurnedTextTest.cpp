@@ -64,8 +64,8 @@ TEST(TurnedText, LinesRunningUpTheMarginFormOneBlockInTheirFrame) {
 TEST(TurnedText, DirectionsGapsAndCopiesSeparateOrMergeBlocks) {
     OwnedRecords records;
     turned(records, "left label", 30, 400, 50, 270);
-    turned(records, "far label", 30, 200, 45, 270);   // same baseline, 150 points further on: its own line
-    turned(records, "down", 560, 100, 25, 90);         // another direction: its own block
+    turned(records, "far label", 30, 200, 45, 270);  // same baseline, 150 points further on: its own line
+    turned(records, "down", 560, 100, 25, 90);       // another direction: its own block
     CKS_TextFontInfo* mirrored = turned(records, "mirror", 300, 300, 30, 0);
     mirrored->mirrored = 1;
     turned(records, "shadow", 301, 601, 30, 45)->colorRed = 160;  // a grey copy drawn first ...

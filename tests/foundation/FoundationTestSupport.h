@@ -36,8 +36,7 @@ inline constexpr const char* kNumberBorn = "14:00:09 [KSFoundation] KSNumber KSN
 inline constexpr const char* kNumberDied = "14:00:09 [KSFoundation] KSNumber ~KSNumber()\n";
 inline constexpr const char* kDictionaryDied = "14:00:09 [KSFoundation] KSDictionary ~KSDictionary()\n";
 
-inline std::string joined(std::initializer_list<const char*> lines)
-{
+inline std::string joined(std::initializer_list<const char*> lines) {
     std::string text;
     for (const char* line : lines) {
         text += line;
@@ -46,8 +45,7 @@ inline std::string joined(std::initializer_list<const char*> lines)
 }
 
 // Splits captured trace output into its lines (without the newlines).
-inline std::vector<std::string> splitLines(const std::string& text)
-{
+inline std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < text.size()) {
@@ -65,21 +63,18 @@ inline std::vector<std::string> splitLines(const std::string& text)
 // shared pool is destroyed before and after each test.
 class FoundationTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         KSSetTraceEnabled(false);
         KSGarbager::DestroySharedGarbager();
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         KSSetTraceEnabled(false);
         KSGarbager::DestroySharedGarbager();
     }
 
     // Runs `action` with tracing on and returns what it wrote to stderr.
-    static std::string traceOf(const std::function<void()>& action)
-    {
+    static std::string traceOf(const std::function<void()>& action) {
         KSSetTraceEnabled(true);
         testing::internal::CaptureStderr();
         action();
@@ -92,10 +87,7 @@ protected:
 // A KSObject that appends its name to a log when destroyed.
 class DestructionProbe : public KSObject {
 public:
-    DestructionProbe(std::vector<std::string>& log, std::string name)
-        : log_(log), name_(std::move(name))
-    {
-    }
+    DestructionProbe(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
     ~DestructionProbe() override { log_.push_back(name_); }
 
 private:

@@ -6,8 +6,7 @@ namespace {
 
 using ArrayTest = FoundationTest;
 
-TEST_F(ArrayTest, StorageDoublesWhenFullAndHalvesWhenHalfEmpty)
-{
+TEST_F(ArrayTest, StorageDoublesWhenFullAndHalvesWhenHalfEmpty) {
     auto* array = new KSArray();
     EXPECT_EQ(array->capacity(), 8);
     EXPECT_EQ(array->count(), 0);
@@ -42,8 +41,7 @@ TEST_F(ArrayTest, StorageDoublesWhenFullAndHalvesWhenHalfEmpty)
     array->release();
 }
 
-TEST_F(ArrayTest, PositiveGrowthStepGrowsAndShrinksBySteps)
-{
+TEST_F(ArrayTest, PositiveGrowthStepGrowsAndShrinksBySteps) {
     auto* array = new KSArray(4);
     for (int i = 0; i < 9; ++i) {
         array->addObject(i);
@@ -59,8 +57,7 @@ TEST_F(ArrayTest, PositiveGrowthStepGrowsAndShrinksBySteps)
     array->release();
 }
 
-TEST_F(ArrayTest, GrowingPastTheSlotLimitEndsTheProcess)
-{
+TEST_F(ArrayTest, GrowingPastTheSlotLimitEndsTheProcess) {
     // With a step this large, the first growth asks for more slots than allowed.
     EXPECT_EXIT(
         {
@@ -72,8 +69,7 @@ TEST_F(ArrayTest, GrowingPastTheSlotLimitEndsTheProcess)
         testing::ExitedWithCode(1), "Bogus memory allocation size\n");
 }
 
-TEST_F(ArrayTest, StoredObjectsAreRetainedAndReleasedOnRemoval)
-{
+TEST_F(ArrayTest, StoredObjectsAreRetainedAndReleasedOnRemoval) {
     std::vector<std::string> log;
     auto* first = new DestructionProbe(log, "first");
     auto* second = new DestructionProbe(log, "second");
@@ -98,8 +94,7 @@ TEST_F(ArrayTest, StoredObjectsAreRetainedAndReleasedOnRemoval)
     EXPECT_EQ(log, (std::vector<std::string>{"first", "second"}));
 }
 
-TEST_F(ArrayTest, RemovalClosesTheGapInOrder)
-{
+TEST_F(ArrayTest, RemovalClosesTheGapInOrder) {
     auto* array = new KSArray();
     for (const char* text : {"a", "b", "c", "d"}) {
         array->addObject(text);
@@ -114,8 +109,7 @@ TEST_F(ArrayTest, RemovalClosesTheGapInOrder)
     array->release();
 }
 
-TEST_F(ArrayTest, RemoveAllReleasesFromTheLastAndDestructionFromTheFirst)
-{
+TEST_F(ArrayTest, RemoveAllReleasesFromTheLastAndDestructionFromTheFirst) {
     std::vector<std::string> log;
     auto fill = [&](KSArray* array) {
         for (const char* name : {"1", "2", "3"}) {
@@ -138,8 +132,7 @@ TEST_F(ArrayTest, RemoveAllReleasesFromTheLastAndDestructionFromTheFirst)
     EXPECT_EQ(log, (std::vector<std::string>{"1", "2", "3"}));
 }
 
-TEST_F(ArrayTest, ConvenienceAdditionsMakeObjectsTheArrayOwnsAlone)
-{
+TEST_F(ArrayTest, ConvenienceAdditionsMakeObjectsTheArrayOwnsAlone) {
     auto* array = new KSArray();
     std::string lines = traceOf([&] {
         array->addObject("");
@@ -167,10 +160,10 @@ TEST_F(ArrayTest, ConvenienceAdditionsMakeObjectsTheArrayOwnsAlone)
     array->release();
 }
 
-TEST_F(ArrayTest, AdditionTraceLines)
-{
+TEST_F(ArrayTest, AdditionTraceLines) {
     auto* array = new KSArray();
-    EXPECT_EQ(traceOf([&] { array->addObject(3); }), joined({kArrayAddInt, kObjectBorn, kNumberBorn, kArrayAdd, kRelease}));
+    EXPECT_EQ(traceOf([&] { array->addObject(3); }),
+              joined({kArrayAddInt, kObjectBorn, kNumberBorn, kArrayAdd, kRelease}));
     EXPECT_EQ(traceOf([&] { array->addObject(true); }),
               joined({kArrayAddInt, kObjectBorn, kNumberBorn, kArrayAdd, kRelease}));
     EXPECT_EQ(traceOf([&] { array->addObject("q"); }),
@@ -179,8 +172,7 @@ TEST_F(ArrayTest, AdditionTraceLines)
     array->release();
 }
 
-TEST_F(ArrayTest, OutOfRangeIndexGivesNull)
-{
+TEST_F(ArrayTest, OutOfRangeIndexGivesNull) {
     auto* array = new KSArray();
     array->addObject("x");
     EXPECT_EQ(array->objectAtIndex(-1), nullptr);
@@ -189,8 +181,7 @@ TEST_F(ArrayTest, OutOfRangeIndexGivesNull)
     array->release();
 }
 
-TEST_F(ArrayTest, CopyAndAddFromArrayRetainEveryObjectAgain)
-{
+TEST_F(ArrayTest, CopyAndAddFromArrayRetainEveryObjectAgain) {
     auto* source = new KSArray();
     auto* shared = new KSString("shared");
     source->addObject(shared);
@@ -215,8 +206,7 @@ TEST_F(ArrayTest, CopyAndAddFromArrayRetainEveryObjectAgain)
     shared->release();
 }
 
-TEST_F(ArrayTest, Descriptions)
-{
+TEST_F(ArrayTest, Descriptions) {
     auto* letters = new KSArray();
     letters->addObject("a");
     letters->addObject("b");

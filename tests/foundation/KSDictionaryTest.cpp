@@ -10,8 +10,7 @@ namespace {
 
 using DictionaryTest = FoundationTest;
 
-std::vector<std::string> keysInStorageOrder(const KSDictionary& dictionary)
-{
+std::vector<std::string> keysInStorageOrder(const KSDictionary& dictionary) {
     std::vector<std::string> keys;
     for (int i = 0; i < dictionary.count(); ++i) {
         keys.emplace_back(dictionary.keyAtIndex(i)->view());
@@ -20,13 +19,9 @@ std::vector<std::string> keysInStorageOrder(const KSDictionary& dictionary)
 }
 
 // Distinct keys in no particular order: "k<n>" with n scrambled.
-std::string scrambledKey(int index)
-{
-    return "k" + std::to_string((index * 37) % 101);
-}
+std::string scrambledKey(int index) { return "k" + std::to_string((index * 37) % 101); }
 
-TEST_F(DictionaryTest, SetLookUpReplaceAndRemove)
-{
+TEST_F(DictionaryTest, SetLookUpReplaceAndRemove) {
     auto* dictionary = new KSDictionary();
     EXPECT_EQ(dictionary->capacity(), 0);
     dictionary->setObject("v1", "one");
@@ -56,8 +51,7 @@ TEST_F(DictionaryTest, SetLookUpReplaceAndRemove)
     dictionary->release();
 }
 
-TEST_F(DictionaryTest, KeysAndValuesAreRetainedAndReleasedExactlyOnce)
-{
+TEST_F(DictionaryTest, KeysAndValuesAreRetainedAndReleasedExactlyOnce) {
     std::vector<std::string> log;
     auto* key = new KSString("key");
     auto* oldValue = new DestructionProbe(log, "old");
@@ -87,8 +81,7 @@ TEST_F(DictionaryTest, KeysAndValuesAreRetainedAndReleasedExactlyOnce)
     dictionary->release();
 }
 
-TEST_F(DictionaryTest, TextEntriesAreOwnedByTheDictionaryAlone)
-{
+TEST_F(DictionaryTest, TextEntriesAreOwnedByTheDictionaryAlone) {
     auto* dictionary = new KSDictionary();
     dictionary->setObject("value", "key");
     dictionary->setObject(static_cast<KSObject*>(new KSNumber(3)), "number");
@@ -103,8 +96,7 @@ TEST_F(DictionaryTest, TextEntriesAreOwnedByTheDictionaryAlone)
     dictionary->release();
 }
 
-TEST_F(DictionaryTest, SortsFromThirtyTwoEntriesAtLookUp)
-{
+TEST_F(DictionaryTest, SortsFromThirtyTwoEntriesAtLookUp) {
     auto* dictionary = new KSDictionary();
     for (int i = 0; i < KSDictionary::kSortThreshold - 1; ++i) {
         dictionary->setObject(static_cast<KSObject*>(new KSNumber(i)), scrambledKey(i).c_str());
@@ -142,8 +134,7 @@ TEST_F(DictionaryTest, SortsFromThirtyTwoEntriesAtLookUp)
     dictionary->release();
 }
 
-TEST_F(DictionaryTest, SortedOrderIsSignedBytesWithPrefixesFirst)
-{
+TEST_F(DictionaryTest, SortedOrderIsSignedBytesWithPrefixesFirst) {
     auto* dictionary = new KSDictionary();
     const char* keys[] = {"b", "ab", "\x80", "a", "B", "abc"};
     for (const char* key : keys) {
@@ -162,8 +153,7 @@ TEST_F(DictionaryTest, SortedOrderIsSignedBytesWithPrefixesFirst)
     dictionary->release();
 }
 
-TEST_F(DictionaryTest, RemovalMovesTheLastEntryUnlessSorted)
-{
+TEST_F(DictionaryTest, RemovalMovesTheLastEntryUnlessSorted) {
     auto* unsorted = new KSDictionary();
     for (const char* key : {"a", "b", "c", "d"}) {
         unsorted->setObject("v", key);
@@ -187,8 +177,7 @@ TEST_F(DictionaryTest, RemovalMovesTheLastEntryUnlessSorted)
     sorted->release();
 }
 
-TEST_F(DictionaryTest, CapacityStartsAtEightAndDoubles)
-{
+TEST_F(DictionaryTest, CapacityStartsAtEightAndDoubles) {
     auto* dictionary = new KSDictionary();
     const struct {
         int count;
@@ -203,8 +192,7 @@ TEST_F(DictionaryTest, CapacityStartsAtEightAndDoubles)
     dictionary->release();
 }
 
-TEST_F(DictionaryTest, CopySharesEntriesAndKeepsTheSortedState)
-{
+TEST_F(DictionaryTest, CopySharesEntriesAndKeepsTheSortedState) {
     auto* source = new KSDictionary();
     auto* value = new KSString("shared");
     for (int i = 0; i < 40; ++i) {
@@ -236,8 +224,7 @@ TEST_F(DictionaryTest, CopySharesEntriesAndKeepsTheSortedState)
     empty->release();
 }
 
-TEST_F(DictionaryTest, Descriptions)
-{
+TEST_F(DictionaryTest, Descriptions) {
     auto* dictionary = new KSDictionary();
     dictionary->setObject("v", "k");
     dictionary->setObject("w", "");
@@ -257,8 +244,7 @@ TEST_F(DictionaryTest, Descriptions)
     dictionary->release();
 }
 
-TEST_F(DictionaryTest, DestructionReleasesKeyThenValueInStorageOrder)
-{
+TEST_F(DictionaryTest, DestructionReleasesKeyThenValueInStorageOrder) {
     auto* dictionary = new KSDictionary();
     dictionary->setObject("v1", "k1");
     dictionary->setObject("v2", "k2");
@@ -275,8 +261,7 @@ TEST_F(DictionaryTest, DestructionReleasesKeyThenValueInStorageOrder)
     EXPECT_TRUE(lines.ends_with(kObjectDied));
 }
 
-TEST_F(DictionaryTest, ConstructionWritesOnlyTheBaseLine)
-{
+TEST_F(DictionaryTest, ConstructionWritesOnlyTheBaseLine) {
     KSDictionary* dictionary = nullptr;
     EXPECT_EQ(traceOf([&] { dictionary = new KSDictionary(); }), kObjectBorn);
     dictionary->release();

@@ -9,9 +9,7 @@ namespace {
 class ChainingProbe : public DestructionProbe {
 public:
     ChainingProbe(std::vector<std::string>& log, std::string name, KSObject* next)
-        : DestructionProbe(log, std::move(name)), next_(next)
-    {
-    }
+        : DestructionProbe(log, std::move(name)), next_(next) {}
     ~ChainingProbe() override { next_->autorelease(); }
 
 private:
@@ -20,8 +18,7 @@ private:
 
 using GarbagerTest = FoundationTest;
 
-TEST_F(GarbagerTest, SharedPoolIsCreatedOnceAndEveryRequestIsTraced)
-{
+TEST_F(GarbagerTest, SharedPoolIsCreatedOnceAndEveryRequestIsTraced) {
     KSGarbager* first = nullptr;
     std::string creation = traceOf([&] { first = KSGarbager::ShareGarbager(); });
     EXPECT_EQ(creation, joined({kPoolShared, kPoolBorn, kObjectBorn, kArrayBorn}));
@@ -31,8 +28,7 @@ TEST_F(GarbagerTest, SharedPoolIsCreatedOnceAndEveryRequestIsTraced)
     EXPECT_EQ(first, second);
 }
 
-TEST_F(GarbagerTest, AutoreleaseHandsTheReferenceToThePool)
-{
+TEST_F(GarbagerTest, AutoreleaseHandsTheReferenceToThePool) {
     KSGarbager::ShareGarbager();
     auto* object = new KSObject();
     bool pooled = false;
@@ -47,8 +43,7 @@ TEST_F(GarbagerTest, AutoreleaseHandsTheReferenceToThePool)
     EXPECT_EQ(lines, joined({kAutorelease, kPoolShared, kPoolRemove, kPoolAdd, kPoolAdd, kArrayAdd, kRelease}));
 }
 
-TEST_F(GarbagerTest, CleanReleasesPooledObjectsOnce)
-{
+TEST_F(GarbagerTest, CleanReleasesPooledObjectsOnce) {
     auto* object = new KSObject();
     object->autorelease();
     KSGarbager* pool = KSGarbager::ShareGarbager();
@@ -60,8 +55,7 @@ TEST_F(GarbagerTest, CleanReleasesPooledObjectsOnce)
     EXPECT_EQ(pool->objectCount(), 0);
 }
 
-TEST_F(GarbagerTest, CleanKeepsObjectsThatHaveOtherOwners)
-{
+TEST_F(GarbagerTest, CleanKeepsObjectsThatHaveOtherOwners) {
     std::vector<std::string> log;
     auto* kept = new DestructionProbe(log, "kept");
     kept->retain();
@@ -73,8 +67,7 @@ TEST_F(GarbagerTest, CleanKeepsObjectsThatHaveOtherOwners)
     EXPECT_EQ(log.size(), 1u);
 }
 
-TEST_F(GarbagerTest, CleanReleasesTheMostRecentObjectFirst)
-{
+TEST_F(GarbagerTest, CleanReleasesTheMostRecentObjectFirst) {
     std::vector<std::string> log;
     for (const char* name : {"first", "second", "third"}) {
         (new DestructionProbe(log, name))->autorelease();
@@ -83,8 +76,7 @@ TEST_F(GarbagerTest, CleanReleasesTheMostRecentObjectFirst)
     EXPECT_EQ(log, (std::vector<std::string>{"third", "second", "first"}));
 }
 
-TEST_F(GarbagerTest, CleanOnAnEmptyPoolWritesItsLinesAndReportsFalse)
-{
+TEST_F(GarbagerTest, CleanOnAnEmptyPoolWritesItsLinesAndReportsFalse) {
     KSGarbager* pool = KSGarbager::ShareGarbager();
     bool hadObjects = true;
     EXPECT_EQ(traceOf([&] { hadObjects = pool->clean(); }), joined({kPoolClean, kPoolRemoveAll}));
@@ -92,8 +84,7 @@ TEST_F(GarbagerTest, CleanOnAnEmptyPoolWritesItsLinesAndReportsFalse)
     EXPECT_FALSE(pool->removeAllObjects());
 }
 
-TEST_F(GarbagerTest, SecondAutoreleaseTakesTheObjectOutAndReleasesItAtOnce)
-{
+TEST_F(GarbagerTest, SecondAutoreleaseTakesTheObjectOutAndReleasesItAtOnce) {
     std::vector<std::string> log;
     auto* probe = new DestructionProbe(log, "probe");
     probe->retain();
@@ -113,8 +104,7 @@ TEST_F(GarbagerTest, SecondAutoreleaseTakesTheObjectOutAndReleasesItAtOnce)
     EXPECT_EQ(log.size(), 1u);
 }
 
-TEST_F(GarbagerTest, SecondAutoreleaseOfASingleReferenceDestroysWithoutLeavingItPooled)
-{
+TEST_F(GarbagerTest, SecondAutoreleaseOfASingleReferenceDestroysWithoutLeavingItPooled) {
     std::vector<std::string> log;
     auto* probe = new DestructionProbe(log, "probe");
     probe->autorelease();
@@ -124,14 +114,13 @@ TEST_F(GarbagerTest, SecondAutoreleaseOfASingleReferenceDestroysWithoutLeavingIt
     EXPECT_FALSE(KSGarbager::ShareGarbager()->clean());
 }
 
-TEST_F(GarbagerTest, RemoveObjectFindsAnyElementByIdentity)
-{
+TEST_F(GarbagerTest, RemoveObjectFindsAnyElementByIdentity) {
     std::vector<std::string> log;
     auto* first = new DestructionProbe(log, "first");
     auto* second = new DestructionProbe(log, "second");
     auto* third = new DestructionProbe(log, "third");
-    for (KSObject* object : {static_cast<KSObject*>(first), static_cast<KSObject*>(second),
-                             static_cast<KSObject*>(third)}) {
+    for (KSObject* object :
+         {static_cast<KSObject*>(first), static_cast<KSObject*>(second), static_cast<KSObject*>(third)}) {
         object->retain();
         object->autorelease();
     }
@@ -152,8 +141,7 @@ TEST_F(GarbagerTest, RemoveObjectFindsAnyElementByIdentity)
     EXPECT_EQ(log, (std::vector<std::string>{"first", "third", "second"}));
 }
 
-TEST_F(GarbagerTest, AddingNullOrAutoreleasingADeadCountDoesNothing)
-{
+TEST_F(GarbagerTest, AddingNullOrAutoreleasingADeadCountDoesNothing) {
     KSGarbager* pool = KSGarbager::ShareGarbager();
     pool->addObject(nullptr);
     EXPECT_EQ(pool->objectCount(), 0);
@@ -168,8 +156,7 @@ TEST_F(GarbagerTest, AddingNullOrAutoreleasingADeadCountDoesNothing)
     EXPECT_EQ(log.size(), 1u);
 }
 
-TEST_F(GarbagerTest, ObjectsPooledWhileDrainingAreDrainedToo)
-{
+TEST_F(GarbagerTest, ObjectsPooledWhileDrainingAreDrainedToo) {
     std::vector<std::string> log;
     auto* inner = new DestructionProbe(log, "inner");
     (new ChainingProbe(log, "outer", inner))->autorelease();
@@ -179,8 +166,7 @@ TEST_F(GarbagerTest, ObjectsPooledWhileDrainingAreDrainedToo)
     EXPECT_EQ(KSGarbager::ShareGarbager()->objectCount(), 0);
 }
 
-TEST_F(GarbagerTest, ObjectsPooledWhileThePoolIsDestroyedAreReleasedWithIt)
-{
+TEST_F(GarbagerTest, ObjectsPooledWhileThePoolIsDestroyedAreReleasedWithIt) {
     std::vector<std::string> log;
     auto* inner = new DestructionProbe(log, "inner");
     (new ChainingProbe(log, "outer", inner))->autorelease();
@@ -190,16 +176,18 @@ TEST_F(GarbagerTest, ObjectsPooledWhileThePoolIsDestroyedAreReleasedWithIt)
     EXPECT_EQ(KSGarbager::ShareGarbager()->objectCount(), 0);
 }
 
-TEST_F(GarbagerTest, DestroyingTheSharedPoolReleasesEverythingThenTheArray)
-{
+TEST_F(GarbagerTest, DestroyingTheSharedPoolReleasesEverythingThenTheArray) {
     (new KSObject())->autorelease();
     std::string lines = traceOf([] { KSGarbager::DestroySharedGarbager(); });
-    EXPECT_EQ(lines, joined({kPoolDied, kRelease, kDelete, kObjectDied,                // the pooled object
-                             kRelease, kDelete, kArrayDied, kObjectDied}));            // the pool's array
+    EXPECT_EQ(lines, joined({kPoolDied, kRelease, kDelete, kObjectDied,      // the pooled object
+                             kRelease, kDelete, kArrayDied, kObjectDied}));  // the pool's array
 
     // Asking again gives a new, empty pool.
     EXPECT_EQ(KSGarbager::ShareGarbager()->objectCount(), 0);
-    EXPECT_EQ(traceOf([] { KSGarbager::DestroySharedGarbager(); KSGarbager::DestroySharedGarbager(); }),
+    EXPECT_EQ(traceOf([] {
+                  KSGarbager::DestroySharedGarbager();
+                  KSGarbager::DestroySharedGarbager();
+              }),
               joined({kPoolDied, kRelease, kDelete, kArrayDied, kObjectDied}));
 }
 

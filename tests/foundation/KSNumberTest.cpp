@@ -8,8 +8,7 @@ namespace {
 
 using NumberTest = FoundationTest;
 
-TEST_F(NumberTest, ValuesFromIntegersAndBools)
-{
+TEST_F(NumberTest, ValuesFromIntegersAndBools) {
     const struct {
         KSNumber* number;
         double asDouble;
@@ -17,12 +16,9 @@ TEST_F(NumberTest, ValuesFromIntegersAndBools)
         bool asBool;
         bool madeFromBool;
     } cases[] = {
-        {new KSNumber(42), 42.0, 42, true, false},
-        {new KSNumber(-7), -7.0, -7, true, false},
-        {new KSNumber(0), 0.0, 0, false, false},
-        {new KSNumber(INT32_MAX), 2147483647.0, INT32_MAX, true, false},
-        {new KSNumber(true), 1.0, 1, true, true},
-        {new KSNumber(false), 0.0, 0, false, true},
+        {new KSNumber(42), 42.0, 42, true, false}, {new KSNumber(-7), -7.0, -7, true, false},
+        {new KSNumber(0), 0.0, 0, false, false},   {new KSNumber(INT32_MAX), 2147483647.0, INT32_MAX, true, false},
+        {new KSNumber(true), 1.0, 1, true, true},  {new KSNumber(false), 0.0, 0, false, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.number->doubleValue(), c.asDouble);
@@ -33,8 +29,7 @@ TEST_F(NumberTest, ValuesFromIntegersAndBools)
     }
 }
 
-TEST_F(NumberTest, CopyKeepsTheExactValue)
-{
+TEST_F(NumberTest, CopyKeepsTheExactValue) {
     // 16777217 is the first integer a float cannot hold.
     for (int32_t value : {16777217, -16777219, INT32_MIN, 3}) {
         KSNumber original(value);
@@ -49,8 +44,7 @@ TEST_F(NumberTest, CopyKeepsTheExactValue)
     flagCopy->release();
 }
 
-TEST_F(NumberTest, DescriptionIsIndentedFixedPointWithNewline)
-{
+TEST_F(NumberTest, DescriptionIsIndentedFixedPointWithNewline) {
     KSNumber number(5);
     KSNumber negative(-12);
     EXPECT_STREQ(number.description(), "5.000000\n");

@@ -17,8 +17,7 @@ public:
 
 using ObjectTest = FoundationTest;
 
-TEST_F(ObjectTest, RetainAndReleaseFollowTheCount)
-{
+TEST_F(ObjectTest, RetainAndReleaseFollowTheCount) {
     std::vector<std::string> log;
     auto* probe = new DestructionProbe(log, "probe");
     EXPECT_EQ(probe->retainCount(), 1);
@@ -34,8 +33,7 @@ TEST_F(ObjectTest, RetainAndReleaseFollowTheCount)
     EXPECT_EQ(log, std::vector<std::string>{"probe"});
 }
 
-TEST_F(ObjectTest, DecrementRetainCountNeverDestroysButReleaseBelowOneDoes)
-{
+TEST_F(ObjectTest, DecrementRetainCountNeverDestroysButReleaseBelowOneDoes) {
     std::vector<std::string> log;
     auto* probe = new DestructionProbe(log, "probe");
     probe->decrementRetainCount();
@@ -47,8 +45,7 @@ TEST_F(ObjectTest, DecrementRetainCountNeverDestroysButReleaseBelowOneDoes)
     EXPECT_EQ(log.size(), 1u);
 }
 
-TEST_F(ObjectTest, ReleaseWritesReleaseThenDeleteAndDestructorLines)
-{
+TEST_F(ObjectTest, ReleaseWritesReleaseThenDeleteAndDestructorLines) {
     auto* object = new KSObject();
     object->retain();
 
@@ -56,15 +53,13 @@ TEST_F(ObjectTest, ReleaseWritesReleaseThenDeleteAndDestructorLines)
     EXPECT_EQ(traceOf([&] { object->release(); }), joined({kRelease, kDelete, kObjectDied}));
 }
 
-TEST_F(ObjectTest, DerivedLinesNestInsideTheBaseLines)
-{
+TEST_F(ObjectTest, DerivedLinesNestInsideTheBaseLines) {
     KSNumber* number = nullptr;
     EXPECT_EQ(traceOf([&] { number = new KSNumber(5); }), joined({kObjectBorn, kNumberBorn}));
     EXPECT_EQ(traceOf([&] { number->release(); }), joined({kRelease, kDelete, kNumberDied, kObjectDied}));
 }
 
-TEST_F(ObjectTest, TraceIsOffByDefaultAndTheSwitchSilencesEverything)
-{
+TEST_F(ObjectTest, TraceIsOffByDefaultAndTheSwitchSilencesEverything) {
     EXPECT_FALSE(traceOnAtStart);
 
     KSSetTraceEnabled(false);
@@ -87,8 +82,7 @@ TEST_F(ObjectTest, TraceIsOffByDefaultAndTheSwitchSilencesEverything)
     KSSetTraceEnabled(false);
 }
 
-TEST_F(ObjectTest, ClassNamesOfTheFamily)
-{
+TEST_F(ObjectTest, ClassNamesOfTheFamily) {
     KSObject object;
     KSString string;
     KSNumber number(1);
@@ -100,16 +94,15 @@ TEST_F(ObjectTest, ClassNamesOfTheFamily)
         const KSObject* object;
         const char* expected;
     } cases[] = {
-        {&object, "KSObject"},   {&string, "KSString"},         {&number, "KSNumber"},
-        {&array, "KSArray"},     {&dictionary, "KSDictionary"}, {&rect, "KSObject"},
+        {&object, "KSObject"}, {&string, "KSString"},         {&number, "KSNumber"},
+        {&array, "KSArray"},   {&dictionary, "KSDictionary"}, {&rect, "KSObject"},
     };
     for (const auto& c : cases) {
         EXPECT_STREQ(c.object->className(), c.expected);
     }
 }
 
-TEST_F(ObjectTest, TypeNameIsThatOfTheImplementingClass)
-{
+TEST_F(ObjectTest, TypeNameIsThatOfTheImplementingClass) {
     KSObject object;
     KSString string;
     KSRectF rect;
@@ -119,8 +112,7 @@ TEST_F(ObjectTest, TypeNameIsThatOfTheImplementingClass)
     EXPECT_STREQ(rect.typeName(), object.typeName());
 }
 
-TEST_F(ObjectTest, IsKindOfClassNamedComparesTheWholeName)
-{
+TEST_F(ObjectTest, IsKindOfClassNamedComparesTheWholeName) {
     KSRectF rect;
     KSString string;
     NamelessObject nameless;
@@ -130,9 +122,9 @@ TEST_F(ObjectTest, IsKindOfClassNamedComparesTheWholeName)
         const char* name;
         bool expected;
     } cases[] = {
-        {&rect, "KSObject", true},     {&string, "KSObject", false}, {&string, "KSString", true},
-        {&string, "KSStrin", false},   {&string, "KSStringX", false}, {&string, "ksstring", false},
-        {&rect, nullptr, false},       {&nameless, nullptr, true},    {&nameless, "KSObject", false},
+        {&rect, "KSObject", true},   {&string, "KSObject", false},  {&string, "KSString", true},
+        {&string, "KSStrin", false}, {&string, "KSStringX", false}, {&string, "ksstring", false},
+        {&rect, nullptr, false},     {&nameless, nullptr, true},    {&nameless, "KSObject", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.object->isKindOfClassNamed(c.name), c.expected)
@@ -140,8 +132,7 @@ TEST_F(ObjectTest, IsKindOfClassNamedComparesTheWholeName)
     }
 }
 
-TEST_F(ObjectTest, DescriptionOfPlainObjectsIsIndentedNull)
-{
+TEST_F(ObjectTest, DescriptionOfPlainObjectsIsIndentedNull) {
     KSObject object;
     KSRectF rect(1, 2, 3, 4);
     EXPECT_STREQ(object.description(), "null");
@@ -151,8 +142,7 @@ TEST_F(ObjectTest, DescriptionOfPlainObjectsIsIndentedNull)
     EXPECT_STREQ(object.description(), "null");
 }
 
-TEST_F(ObjectTest, IsEqualMeansIdentity)
-{
+TEST_F(ObjectTest, IsEqualMeansIdentity) {
     KSString first("same");
     KSString second("same");
     EXPECT_TRUE(first.isEqual(&first));
@@ -160,8 +150,7 @@ TEST_F(ObjectTest, IsEqualMeansIdentity)
     EXPECT_FALSE(first.isEqual(nullptr));
 }
 
-TEST_F(ObjectTest, CopyMakesAFreshObjectOfTheSameClass)
-{
+TEST_F(ObjectTest, CopyMakesAFreshObjectOfTheSameClass) {
     KSObject object;
     object.retain();
     KSObject* objectCopy = object.copy();
@@ -184,8 +173,7 @@ TEST_F(ObjectTest, CopyMakesAFreshObjectOfTheSameClass)
     rect->release();
 }
 
-TEST_F(ObjectTest, RectangleConstructors)
-{
+TEST_F(ObjectTest, RectangleConstructors) {
     KSRectF empty;
     EXPECT_EQ(empty.x, 0.0f);
     EXPECT_EQ(empty.y, 0.0f);

@@ -9,13 +9,9 @@ namespace {
 
 using StringTest = FoundationTest;
 
-std::string bytesOf(const KSString& text)
-{
-    return std::string(text.view());
-}
+std::string bytesOf(const KSString& text) { return std::string(text.view()); }
 
-TEST_F(StringTest, EachConstructorWritesItsOwnLinesAfterTheBaseLine)
-{
+TEST_F(StringTest, EachConstructorWritesItsOwnLinesAfterTheBaseLine) {
     const KSString source("ab");
     const struct {
         const char* line;
@@ -35,8 +31,7 @@ TEST_F(StringTest, EachConstructorWritesItsOwnLinesAfterTheBaseLine)
     }
 }
 
-TEST_F(StringTest, DestructorNamesTheTextBeforeTheBaseLine)
-{
+TEST_F(StringTest, DestructorNamesTheTextBeforeTheBaseLine) {
     auto* text = new KSString("a%sb");
     EXPECT_EQ(traceOf([&] { text->release(); }),
               joined({kRelease, kDelete, "14:00:09 [KSFoundation] KSString ~KSString(a%sb)\n", kObjectDied}));
@@ -46,8 +41,7 @@ TEST_F(StringTest, DestructorNamesTheTextBeforeTheBaseLine)
               joined({kRelease, kDelete, "14:00:09 [KSFoundation] KSString ~KSString((null))\n", kObjectDied}));
 }
 
-TEST_F(StringTest, SecretStringsAndWhatIsMadeOfThemAreTracedAsSecret)
-{
+TEST_F(StringTest, SecretStringsAndWhatIsMadeOfThemAreTracedAsSecret) {
     auto* password = new KSString("hunter2");
     password->markSecret();
     KSString copied(*password);
@@ -62,11 +56,11 @@ TEST_F(StringTest, SecretStringsAndWhatIsMadeOfThemAreTracedAsSecret)
     EXPECT_FALSE(KSString("plain").isSecret());
 
     const std::string trace = traceOf([&] { password->release(); });
-    EXPECT_EQ(trace, joined({kRelease, kDelete, "14:00:09 [KSFoundation] KSString ~KSString(<secret>)\n", kObjectDied}));
+    EXPECT_EQ(trace,
+              joined({kRelease, kDelete, "14:00:09 [KSFoundation] KSString ~KSString(<secret>)\n", kObjectDied}));
 }
 
-TEST_F(StringTest, FormatConstruction)
-{
+TEST_F(StringTest, FormatConstruction) {
     KSString id(KSFormat, "rId%d", 3);
     EXPECT_EQ(bytesOf(id), "rId3");
     EXPECT_EQ(id.length(), 4);
@@ -87,8 +81,7 @@ TEST_F(StringTest, FormatConstruction)
     EXPECT_EQ(KSGarbager::ShareGarbager()->objectCount(), 1);
 }
 
-TEST_F(StringTest, FormattedResultsAreCutToTheWorkArea)
-{
+TEST_F(StringTest, FormattedResultsAreCutToTheWorkArea) {
     const int limit = KSString::kMaxFormattedLength;
     const struct {
         int produced;
@@ -115,8 +108,7 @@ TEST_F(StringTest, FormattedResultsAreCutToTheWorkArea)
     }
 }
 
-TEST_F(StringTest, PlainAppendAndConcatenationAreUnlimited)
-{
+TEST_F(StringTest, PlainAppendAndConcatenationAreUnlimited) {
     const int large = 3 * KSString::kFormatAreaSize;
     std::string block(static_cast<size_t>(large), 'y');
     KSString text;
@@ -128,8 +120,7 @@ TEST_F(StringTest, PlainAppendAndConcatenationAreUnlimited)
     EXPECT_EQ(sum.length(), 4 * large);
 }
 
-TEST_F(StringTest, ConcatenationKeepsEveryByte)
-{
+TEST_F(StringTest, ConcatenationKeepsEveryByte) {
     KSString folder("/home/u/100% sure/");
     KSString name("a%d%s%%b.pptx");
     KSString path = folder + name;
@@ -144,8 +135,7 @@ TEST_F(StringTest, ConcatenationKeepsEveryByte)
     EXPECT_EQ(bytesOf(folder), "/home/u/100% sure/");
 }
 
-TEST_F(StringTest, BytesConstructorCopiesExactlyTheGivenBytes)
-{
+TEST_F(StringTest, BytesConstructorCopiesExactlyTheGivenBytes) {
     KSString withZero("a\0b\0", 4);
     EXPECT_EQ(withZero.length(), 4);
     EXPECT_EQ(bytesOf(withZero), std::string("a\0b\0", 4));
@@ -160,8 +150,7 @@ TEST_F(StringTest, BytesConstructorCopiesExactlyTheGivenBytes)
     EXPECT_EQ(negative.length(), 0);
 }
 
-TEST_F(StringTest, EmptyStringReadsAsEmptyText)
-{
+TEST_F(StringTest, EmptyStringReadsAsEmptyText) {
     KSString empty;
     ASSERT_NE(empty.c_str(), nullptr);
     EXPECT_STREQ(empty.c_str(), "");
@@ -176,8 +165,7 @@ TEST_F(StringTest, EmptyStringReadsAsEmptyText)
     EXPECT_TRUE(empty.isEmpty());
 }
 
-TEST_F(StringTest, ValueCopiesAreIndependent)
-{
+TEST_F(StringTest, ValueCopiesAreIndependent) {
     KSString original("alpha");
     original.retain();
     KSString copy(original);
@@ -203,8 +191,7 @@ TEST_F(StringTest, ValueCopiesAreIndependent)
     heapCopy->release();
 }
 
-TEST_F(StringTest, AppendAndAssignMayReadFromTheStringItself)
-{
+TEST_F(StringTest, AppendAndAssignMayReadFromTheStringItself) {
     KSString text("abc");
     text.append(text);
     EXPECT_EQ(bytesOf(text), "abcabc");
@@ -229,17 +216,16 @@ TEST_F(StringTest, AppendAndAssignMayReadFromTheStringItself)
     EXPECT_TRUE(formatted.isEmpty());
 }
 
-TEST_F(StringTest, Find)
-{
+TEST_F(StringTest, Find) {
     const struct {
         const char* haystack;
         const char* needle;
         int start;
         int expected;
     } cases[] = {
-        {"abcb", "b", 2, 3},    {"abcb", "b", 0, 1},   {"abcb", "", 0, -1},  {"abcb", "b", 4, -1},
-        {"abcb", "b", 9, -1},   {"abcb", "b", -3, 1},  {"abcb", "cb", 0, 2}, {"abcb", "x", 0, -1},
-        {"abc", "abcd", 0, -1}, {"abcb", "b", 3, 3},   {"aaa", "aa", 1, 1},
+        {"abcb", "b", 2, 3},    {"abcb", "b", 0, 1},  {"abcb", "", 0, -1},  {"abcb", "b", 4, -1},
+        {"abcb", "b", 9, -1},   {"abcb", "b", -3, 1}, {"abcb", "cb", 0, 2}, {"abcb", "x", 0, -1},
+        {"abc", "abcd", 0, -1}, {"abcb", "b", 3, 3},  {"aaa", "aa", 1, 1},
     };
     for (const auto& c : cases) {
         KSString haystack(c.haystack);
@@ -250,8 +236,7 @@ TEST_F(StringTest, Find)
     EXPECT_EQ(withZero.find(KSString("\0b", 2)), 1);
 }
 
-TEST_F(StringTest, SubstringFamilyNeverReadsPastTheEnd)
-{
+TEST_F(StringTest, SubstringFamilyNeverReadsPastTheEnd) {
     const KSString text("abcdef");
     const struct {
         const char* call;
@@ -285,8 +270,7 @@ TEST_F(StringTest, SubstringFamilyNeverReadsPastTheEnd)
     }
 }
 
-TEST_F(StringTest, SubstringOfLongTextsIsNotLimited)
-{
+TEST_F(StringTest, SubstringOfLongTextsIsNotLimited) {
     std::string source(250000, 'a');
     source.replace(200000, 3, "xyz");
     KSString text(source.c_str(), static_cast<int>(source.size()));
@@ -294,8 +278,7 @@ TEST_F(StringTest, SubstringOfLongTextsIsNotLimited)
     EXPECT_EQ(text.substring(150000).length(), 100000);
 }
 
-TEST_F(StringTest, Replace)
-{
+TEST_F(StringTest, Replace) {
     const struct {
         const char* text;
         const char* oldText;
@@ -304,17 +287,10 @@ TEST_F(StringTest, Replace)
         const char* expected;
         int replaced;
     } cases[] = {
-        {"#FF00A0", "#", "", -1, "FF00A0", 1},
-        {"aaa", "a", "bb", -1, "bbbbbb", 3},
-        {"aaaa", "aa", "b", -1, "bb", 2},
-        {"aaa", "aa", "x", -1, "xa", 1},
-        {"a.b.c", ".", "/", 1, "a/b.c", 1},
-        {"a.b.c", ".", "/", 0, "a.b.c", 0},
-        {"a.b.c", ".", "/", 5, "a/b/c", 2},
-        {"abc", "", "x", -1, "abc", 0},
-        {"abc", "x", "y", -1, "abc", 0},
-        {"abab", "ab", "%s", -1, "%s%s", 2},
-        {"", "a", "b", -1, "", 0},
+        {"#FF00A0", "#", "", -1, "FF00A0", 1}, {"aaa", "a", "bb", -1, "bbbbbb", 3}, {"aaaa", "aa", "b", -1, "bb", 2},
+        {"aaa", "aa", "x", -1, "xa", 1},       {"a.b.c", ".", "/", 1, "a/b.c", 1},  {"a.b.c", ".", "/", 0, "a.b.c", 0},
+        {"a.b.c", ".", "/", 5, "a/b/c", 2},    {"abc", "", "x", -1, "abc", 0},      {"abc", "x", "y", -1, "abc", 0},
+        {"abab", "ab", "%s", -1, "%s%s", 2},   {"", "a", "b", -1, "", 0},
     };
     for (const auto& c : cases) {
         KSString text(c.text);
@@ -331,21 +307,16 @@ TEST_F(StringTest, Replace)
     EXPECT_EQ(bytesOf(self), "<>");
 }
 
-int sign(int value)
-{
-    return (value > 0) - (value < 0);
-}
+int sign(int value) { return (value > 0) - (value < 0); }
 
-TEST_F(StringTest, CompareUsesSignedBytesThenLength)
-{
+TEST_F(StringTest, CompareUsesSignedBytesThenLength) {
     const struct {
         const char* left;
         const char* right;
         int expected;
     } cases[] = {
-        {"a", "b", -1},  {"abc", "abc", 0}, {"ab", "abc", -1}, {"abc", "ab", 1},    {"", "", 0},
-        {"", "a", -1},   {"b", "a", 1},     {"\x80", "a", -1}, {"a", "\xFF", 1},    {"\xFF", "\x80", 1},
-        {"B", "a", -1},  {"ab", "b", -1},
+        {"a", "b", -1}, {"abc", "abc", 0}, {"ab", "abc", -1}, {"abc", "ab", 1},    {"", "", 0},    {"", "a", -1},
+        {"b", "a", 1},  {"\x80", "a", -1}, {"a", "\xFF", 1},  {"\xFF", "\x80", 1}, {"B", "a", -1}, {"ab", "b", -1},
     };
     for (const auto& c : cases) {
         KSString left(c.left);
@@ -356,23 +327,26 @@ TEST_F(StringTest, CompareUsesSignedBytesThenLength)
     EXPECT_EQ(sign(KSString("a\0b", 3).compare(KSString("a\0c", 3))), -1);
 }
 
-TEST_F(StringTest, CharacterCount)
-{
+TEST_F(StringTest, CharacterCount) {
     const struct {
         std::string bytes;
         int expected;
     } cases[] = {
         {"", 0},
         {"abc", 3},
-        {"\xC3\xA9", 1},                   // é
-        {"\x80", 1},                       // stray continuation byte
+        {"\xC3\xA9", 1},  // é
+        {"\x80", 1},      // stray continuation byte
         {"\x80\x80", 2},
-        {"\xE6\x97\xA5\xE6\x9C\xAC", 2},   // 日本
-        {"\xF0\x9F\x98\x80", 1},           // emoji, four bytes
-        {"\xC3", 1},                       // lead byte cut at the end
-        {"\xC3" "a", 2},                   // lead byte followed by ASCII
-        {"\xE6\x97" "a", 2},
-        {"\xC3\xA9\xA9", 2},               // a two-byte character absorbs only one
+        {"\xE6\x97\xA5\xE6\x9C\xAC", 2},  // 日本
+        {"\xF0\x9F\x98\x80", 1},          // emoji, four bytes
+        {"\xC3", 1},                      // lead byte cut at the end
+        {"\xC3"
+         "a",
+         2},  // lead byte followed by ASCII
+        {"\xE6\x97"
+         "a",
+         2},
+        {"\xC3\xA9\xA9", 2},                      // a two-byte character absorbs only one
         {"\xFE\x80\x80\x80\x80\x80\x80\x80", 2},  // 0xFE spans seven bytes
         {std::string("a\0b", 3), 3},
     };
@@ -382,26 +356,25 @@ TEST_F(StringTest, CharacterCount)
     }
 }
 
-TEST_F(StringTest, LowercaseString)
-{
+TEST_F(StringTest, LowercaseString) {
     const struct {
         const char* source;
         const char* expected;  // null: no result
     } cases[] = {
         {"ABC xyz 123-_", "abc xyz 123-_"},
-        {"I", "i"},                                                       // no Turkish rule in the default
-        {"\xC3\x80\xC3\x89\xC3\x8E", "\xC3\xA0\xC3\xA9\xC3\xAE"},         // ÀÉÎ
-        {"\xC3\x85NGSTR\xC3\x96M", "\xC3\xA5ngstr\xC3\xB6m"},             // ÅNGSTRÖM
+        {"I", "i"},                                                                // no Turkish rule in the default
+        {"\xC3\x80\xC3\x89\xC3\x8E", "\xC3\xA0\xC3\xA9\xC3\xAE"},                  // ÀÉÎ
+        {"\xC3\x85NGSTR\xC3\x96M", "\xC3\xA5ngstr\xC3\xB6m"},                      // ÅNGSTRÖM
         {"\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3", "\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82"},  // ΟΔΟΣ -> final sigma
-        {"\xCE\xA3\xCE\x91", "\xCF\x83\xCE\xB1"},                         // ΣΑ -> σα
-        {"\xC3\x9F", "\xC3\x9F"},                                         // ß unchanged
-        {"\xCF\x82", "\xCF\x82"},                                         // ς unchanged
-        {"\xC7\x85", "\xC7\x86"},                                         // ǅ -> ǆ
-        {"\xE2\x84\xAA", "k"},                                            // Kelvin sign shrinks to one byte
-        {"\xF0\x9F\x98", "\xEF\xBF\xBD"},                                 // cut sequence -> U+FFFD
-        {"\xC4\xB0", nullptr},                                            // İ needs three bytes
+        {"\xCE\xA3\xCE\x91", "\xCF\x83\xCE\xB1"},                                  // ΣΑ -> σα
+        {"\xC3\x9F", "\xC3\x9F"},                                                  // ß unchanged
+        {"\xCF\x82", "\xCF\x82"},                                                  // ς unchanged
+        {"\xC7\x85", "\xC7\x86"},                                                  // ǅ -> ǆ
+        {"\xE2\x84\xAA", "k"},                                                     // Kelvin sign shrinks to one byte
+        {"\xF0\x9F\x98", "\xEF\xBF\xBD"},                                          // cut sequence -> U+FFFD
+        {"\xC4\xB0", nullptr},                                                     // İ needs three bytes
         {"A\xC4\xB0", nullptr},
-        {"A\x80", nullptr},                                               // U+FFFD outgrows the source
+        {"A\x80", nullptr},  // U+FFFD outgrows the source
         {"", nullptr},
     };
     for (const auto& c : cases) {
@@ -418,8 +391,7 @@ TEST_F(StringTest, LowercaseString)
     }
 }
 
-TEST_F(StringTest, TrimRemovesOnlyOuterSpaces)
-{
+TEST_F(StringTest, TrimRemovesOnlyOuterSpaces) {
     const struct {
         const char* text;
         const char* expected;
@@ -434,8 +406,7 @@ TEST_F(StringTest, TrimRemovesOnlyOuterSpaces)
     }
 }
 
-TEST_F(StringTest, DescriptionIsTheBytesWithoutIndentation)
-{
+TEST_F(StringTest, DescriptionIsTheBytesWithoutIndentation) {
     KSString text("word");
     EXPECT_STREQ(text.description(), "word");
     EXPECT_STREQ(text.descriptionWithIndent(3), "word");

@@ -34,8 +34,8 @@ TEST(OcrRecords, KeepsConfidentWordsAndDropsRulesVerticalLinesAndEmptyLines) {
     std::vector<RecognizedLine> lines;
     lines.push_back(line({word("kept", {0, 100, 80, 150}, 96), word("unsure", {100, 100, 180, 150}, 30),
                           word("also", {200, 100, 260, 150}, 80)}));
-    lines.push_back(line({word("  ", {0, 200, 2000, 204}, 95)}, 200));    // a table rule read as a blank
-    lines.push_back(line({word("|", {500, 300, 504, 330}, 97)}, 300));    // a vertical rule
+    lines.push_back(line({word("  ", {0, 200, 2000, 204}, 95)}, 200));  // a table rule read as a blank
+    lines.push_back(line({word("|", {500, 300, 504, 330}, 97)}, 300));  // a vertical rule
     lines.push_back(line({word("noise", {0, 400, 50, 450}, 10)}, 400));
     RecognizedLine turned = line({word("SIDEWAYS", {900, 100, 920, 600}, 95)});
     turned.box = {900, 100, 920, 600};

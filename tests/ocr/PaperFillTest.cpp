@@ -48,8 +48,8 @@ TEST(PaperFill, InkIsTheColourOfTheStrokesNotOfTheirEdges) {
 
 TEST(PaperFill, WordsArePaintedOutWithTheirPaperAndEverythingElseStays) {
     ImageSurface page = paperPage();
-    paint(page, {20, 20, 60, 40}, kInk);                  // the word
-    paint(page, {0, 80, 200, 82}, Rgba{0, 0, 0, 255});    // a rule below it, outside its box
+    paint(page, {20, 20, 60, 40}, kInk);                // the word
+    paint(page, {0, 80, 200, 82}, Rgba{0, 0, 0, 255});  // a rule below it, outside its box
     RecognizedLine line;
     RecognizedWord word;
     word.text = "word";

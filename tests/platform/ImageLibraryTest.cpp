@@ -22,9 +22,8 @@ TEST(ImageEncoders, FindsEncodersByTheirFormatWord) {
         bool found;
         ImageEncoderId id;
     } cases[] = {
-        {"PNG", true, ImageEncoderId::Png},   {" png ", true, ImageEncoderId::Png},
-        {"jpg", true, ImageEncoderId::Jpeg},  {"JPEG", true, ImageEncoderId::Jpeg},
-        {"tif", false, ImageEncoderId::Png},  {"bmp", false, ImageEncoderId::Png},
+        {"PNG", true, ImageEncoderId::Png},   {" png ", true, ImageEncoderId::Png}, {"jpg", true, ImageEncoderId::Jpeg},
+        {"JPEG", true, ImageEncoderId::Jpeg}, {"tif", false, ImageEncoderId::Png},  {"bmp", false, ImageEncoderId::Png},
         {"", false, ImageEncoderId::Png},     {"PNGX", false, ImageEncoderId::Png},
     };
     for (const auto& c : cases) {

@@ -50,17 +50,19 @@ TEST(ResourceFolder, TheTestProgramsFindTheBuildTreesDataFolder) {
 
 TEST(ProductConfig, ReadsKeysOverEarlierValuesAndSkipsWhatItDoesNotKnow) {
     TempFolder temp;
-    ASSERT_TRUE(writeFile(temp.file("shipped.conf"), "# shipped\n"
-                                                      "product-page = https://tessaly.test/\n"
-                                                      "  support-email=help@tessaly.test  \r\n"
-                                                      "update-manifest = https://updates.test/App_Update.xml\n"
-                                                      "publisher-key = 00ff\n"
-                                                      "not a setting\n"
-                                                      "future-key = ignored\n"
-                                                      "\n"
-                                                      "social-page = https://social.test/a=b\n"));
-    ASSERT_TRUE(writeFile(temp.file("override.conf"), "update-manifest = https://mirror.test/App_Update.xml\n"
-                                                       "publisher-key =\n"));
+    ASSERT_TRUE(writeFile(temp.file("shipped.conf"),
+                          "# shipped\n"
+                          "product-page = https://tessaly.test/\n"
+                          "  support-email=help@tessaly.test  \r\n"
+                          "update-manifest = https://updates.test/App_Update.xml\n"
+                          "publisher-key = 00ff\n"
+                          "not a setting\n"
+                          "future-key = ignored\n"
+                          "\n"
+                          "social-page = https://social.test/a=b\n"));
+    ASSERT_TRUE(writeFile(temp.file("override.conf"),
+                          "update-manifest = https://mirror.test/App_Update.xml\n"
+                          "publisher-key =\n"));
     ProductConfig config;
     ASSERT_TRUE(readProductConfig(temp.file("shipped.conf"), config));
     EXPECT_EQ(config.productPage, "https://tessaly.test/");
@@ -70,7 +72,7 @@ TEST(ProductConfig, ReadsKeysOverEarlierValuesAndSkipsWhatItDoesNotKnow) {
 
     ASSERT_TRUE(readProductConfig(temp.file("override.conf"), config));
     EXPECT_EQ(config.updateManifest, "https://mirror.test/App_Update.xml");
-    EXPECT_EQ(config.publisherKey, "");               // an override may clear a value
+    EXPECT_EQ(config.publisherKey, "");                      // an override may clear a value
     EXPECT_EQ(config.productPage, "https://tessaly.test/");  // keys it does not name stay
 
     const ProductConfig before = config;

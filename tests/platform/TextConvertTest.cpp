@@ -20,12 +20,12 @@ struct InvalidCase {
 
 TEST(TextConvert, InvalidSequencesBecomeReplacementCharacters) {
     const InvalidCase cases[] = {
-        {"a\x80z", u"a\uFFFDz"},                 // stray continuation byte
-        {"a\xC3", u"a\uFFFD"},                   // truncated at the end
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},           // overlong lead byte, then a stray continuation
-        {"\xED\xA0\x80", u"\uFFFD"},             // encoded surrogate
-        {"\xF4\x90\x80\x80", u"\uFFFD"},         // above U+10FFFF
-        {"\xE4\xB8z", u"\uFFFDz"},               // sequence cut short by an ASCII byte
+        {"a\x80z", u"a\uFFFDz"},          // stray continuation byte
+        {"a\xC3", u"a\uFFFD"},            // truncated at the end
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},    // overlong lead byte, then a stray continuation
+        {"\xED\xA0\x80", u"\uFFFD"},      // encoded surrogate
+        {"\xF4\x90\x80\x80", u"\uFFFD"},  // above U+10FFFF
+        {"\xE4\xB8z", u"\uFFFDz"},        // sequence cut short by an ASCII byte
     };
     for (const auto& c : cases) {
         EXPECT_EQ(utf8ToUtf16(c.bytes), c.expected) << "bytes of length " << c.bytes.size();
@@ -36,7 +36,9 @@ TEST(TextConvert, InvalidSequencesBecomeReplacementCharacters) {
 }
 
 TEST(TextConvert, LoneSurrogatesInUtf16BecomeReplacementCharacters) {
-    EXPECT_EQ(utf16ToUtf8(std::u16string{u'a', 0xD800, u'b'}), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(utf16ToUtf8(std::u16string{u'a', 0xD800, u'b'}),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(utf16ToUtf8(std::u16string{0xDC00}), "\xEF\xBF\xBD");
     EXPECT_EQ(utf16ToUtf8(std::u16string{0xD83D}), "\xEF\xBF\xBD");
 }

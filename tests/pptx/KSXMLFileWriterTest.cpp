@@ -162,17 +162,22 @@ TEST_P(XMLWriterEscapeTest, TextAndAttributeValuesAreEscapedAlike) {
     EXPECT_EQ(finish(), "\n<e v=\"" + c.expected + "\">" + c.expected + "</e>|" + c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EscapingTable, XMLWriterEscapeTest,
-    ::testing::Values(EscapeCase{"Markup", "a\"b&c<d>e", "a&quot;b&amp;c&lt;d&gt;e"},
-                      EscapeCase{"ApostropheAndWhitespaceKept", "it's\ta\nb\rc", "it's\ta\nb\rc"},
-                      EscapeCase{"Utf8Kept", "caf\xC3\xA9 \xE4\xB8\xBB\xE9\xA2\x98 \xF0\x9F\x98\x80",
-                                 "caf\xC3\xA9 \xE4\xB8\xBB\xE9\xA2\x98 \xF0\x9F\x98\x80"},
-                      EscapeCase{"ControlBytesDropped", "a\x01" "b\x0C" "c\x1F" "d\x7F", "abcd\x7F"},
-                      EscapeCase{"FeFfDropped", "x\xFEy\xFFz\xFD", "xyz\xFD"},
-                      EscapeCase{"PercentKept", "100% %s %d", "100% %s %d"},
-                      EscapeCase{"EntitiesAreNotReused", "&amp;", "&amp;amp;"}),
-    [](const ::testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EscapingTable, XMLWriterEscapeTest,
+                         ::testing::Values(EscapeCase{"Markup", "a\"b&c<d>e", "a&quot;b&amp;c&lt;d&gt;e"},
+                                           EscapeCase{"ApostropheAndWhitespaceKept", "it's\ta\nb\rc", "it's\ta\nb\rc"},
+                                           EscapeCase{"Utf8Kept",
+                                                      "caf\xC3\xA9 \xE4\xB8\xBB\xE9\xA2\x98 \xF0\x9F\x98\x80",
+                                                      "caf\xC3\xA9 \xE4\xB8\xBB\xE9\xA2\x98 \xF0\x9F\x98\x80"},
+                                           EscapeCase{"ControlBytesDropped",
+                                                      "a\x01"
+                                                      "b\x0C"
+                                                      "c\x1F"
+                                                      "d\x7F",
+                                                      "abcd\x7F"},
+                                           EscapeCase{"FeFfDropped", "x\xFEy\xFFz\xFD", "xyz\xFD"},
+                                           EscapeCase{"PercentKept", "100% %s %d", "100% %s %d"},
+                                           EscapeCase{"EntitiesAreNotReused", "&amp;", "&amp;amp;"}),
+                         [](const ::testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(XMLWriterTest, NullTextWritesNothing) {
     writer_->writeEscaped(nullptr);
@@ -236,7 +241,7 @@ TEST_F(XMLWriterTest, RawChildrenFollowAnExplicitlyClosedStartTag) {
     writer_->writeStartElement("a:path");
     writer_->writeAttribute("w", "10");
     writer_->closeStartTag();
-    writer_->closeStartTag();  // already closed: nothing more
+    writer_->closeStartTag();            // already closed: nothing more
     writer_->writeAttribute("h", "10");  // dropped: the start tag is closed
     writer_->writeRaw("<a:close/>");
     writer_->writeEndElement();

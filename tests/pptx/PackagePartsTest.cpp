@@ -83,9 +83,11 @@ TEST_F(PackagePartsTest, ContentTypesListLayoutsThenEverySlide) {
     expected.insert(expected.end(), {"/docProps/core.xml", "/docProps/app.xml", "/ppt/slides/slide1.xml",
                                      "/ppt/slides/slide2.xml", "/ppt/slides/slide3.xml"});
     EXPECT_EQ(partNames, expected);
-    EXPECT_EQ(countOf(types, "ContentType=\"application/vnd.openxmlformats-officedocument.presentationml.slideLayout+xml\""),
-              11u);
-    EXPECT_EQ(countOf(types, "ContentType=\"application/vnd.openxmlformats-officedocument.presentationml.slide+xml\""), 3u);
+    EXPECT_EQ(
+        countOf(types, "ContentType=\"application/vnd.openxmlformats-officedocument.presentationml.slideLayout+xml\""),
+        11u);
+    EXPECT_EQ(countOf(types, "ContentType=\"application/vnd.openxmlformats-officedocument.presentationml.slide+xml\""),
+              3u);
     EXPECT_TRUE(types.ends_with("/>\n</Types>"));
 }
 
@@ -177,12 +179,12 @@ TEST(Thumbnail, IsTheDescribedWhiteBitmap) {
 TEST_F(PackagePartsTest, WithoutSlidesEveryPackagePartIsStillWritten) {
     PresentationInfo info;
     writePackageParts(packageFolder(), info);
-    for (const char* part : {"_rels/.rels", "[Content_Types].xml", "docProps/app.xml", "docProps/core.xml",
-                             "docProps/thumbnail.jpeg", "ppt/_rels/presentation.xml.rels", "ppt/presentation.xml",
-                             "ppt/presProps.xml", "ppt/slideMasters/slideMaster1.xml",
-                             "ppt/slideMasters/_rels/slideMaster1.xml.rels", "ppt/slideLayouts/slideLayout11.xml",
-                             "ppt/slideLayouts/_rels/slideLayout11.xml.rels", "ppt/tableStyles.xml",
-                             "ppt/theme/theme1.xml", "ppt/viewProps.xml"}) {
+    for (const char* part :
+         {"_rels/.rels", "[Content_Types].xml", "docProps/app.xml", "docProps/core.xml", "docProps/thumbnail.jpeg",
+          "ppt/_rels/presentation.xml.rels", "ppt/presentation.xml", "ppt/presProps.xml",
+          "ppt/slideMasters/slideMaster1.xml", "ppt/slideMasters/_rels/slideMaster1.xml.rels",
+          "ppt/slideLayouts/slideLayout11.xml", "ppt/slideLayouts/_rels/slideLayout11.xml.rels", "ppt/tableStyles.xml",
+          "ppt/theme/theme1.xml", "ppt/viewProps.xml"}) {
         bool exists = false;
         EXPECT_FALSE(read(part, &exists).empty()) << part;
         EXPECT_TRUE(exists) << part;
@@ -193,8 +195,9 @@ TEST_F(PackagePartsTest, WithoutSlidesEveryPackagePartIsStillWritten) {
     // The core properties carry the time of writing.
     const std::string core = read("docProps/core.xml");
     std::smatch match;
-    ASSERT_TRUE(std::regex_search(core, match, std::regex("<dcterms:created xsi:type=\"dcterms:W3CDTF\">"
-                                                          "([0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z)<")));
+    ASSERT_TRUE(std::regex_search(core, match,
+                                  std::regex("<dcterms:created xsi:type=\"dcterms:W3CDTF\">"
+                                             "([0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z)<")));
     std::tm parsed{};
     ASSERT_NE(strptime(match[1].str().c_str(), "%Y-%m-%dT%H:%M:%SZ", &parsed), nullptr);
     EXPECT_LE(std::abs(std::difftime(timegm(&parsed), std::time(nullptr))), 60.0);

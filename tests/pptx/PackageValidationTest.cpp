@@ -17,8 +17,8 @@
 namespace tessaly::pptx {
 namespace {
 
-using testing::readZip;
 using tessaly::testing::validatePptx;
+using testing::readZip;
 using testing::ZipEntry;
 
 // A slide with an empty shape tree on layout 2, standing in for the slide writer's parts.

@@ -39,18 +39,27 @@ TEST_F(PresentationPartsTest, TwoSlidesAreRelatedAfterTheFixedPartsAndListedInOr
     const std::string slide = "\" Type=\"" + kRelationshipType + "slide\" Target=\"slides/slide";
     EXPECT_EQ(rels, kDeclaration +
                         "\n<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                        "\n\t<Relationship Id=\"rId1\" Type=\"" + kRelationshipType +
+                        "\n\t<Relationship Id=\"rId1\" Type=\"" +
+                        kRelationshipType +
                         "slideMaster\" Target=\"slideMasters/slideMaster1.xml\"/>"
-                        "\n\t<Relationship Id=\"rId2\" Type=\"" + kRelationshipType +
+                        "\n\t<Relationship Id=\"rId2\" Type=\"" +
+                        kRelationshipType +
                         "presProps\" Target=\"presProps.xml\"/>"
-                        "\n\t<Relationship Id=\"rId3\" Type=\"" + kRelationshipType +
+                        "\n\t<Relationship Id=\"rId3\" Type=\"" +
+                        kRelationshipType +
                         "viewProps\" Target=\"viewProps.xml\"/>"
-                        "\n\t<Relationship Id=\"rId4\" Type=\"" + kRelationshipType +
+                        "\n\t<Relationship Id=\"rId4\" Type=\"" +
+                        kRelationshipType +
                         "theme\" Target=\"theme/theme1.xml\"/>"
-                        "\n\t<Relationship Id=\"rId5\" Type=\"" + kRelationshipType +
+                        "\n\t<Relationship Id=\"rId5\" Type=\"" +
+                        kRelationshipType +
                         "tableStyles\" Target=\"tableStyles.xml\"/>"
-                        "\n\t<Relationship Id=\"rId6" + slide + "1.xml\"/>"
-                        "\n\t<Relationship Id=\"rId7" + slide + "2.xml\"/>"
+                        "\n\t<Relationship Id=\"rId6" +
+                        slide +
+                        "1.xml\"/>"
+                        "\n\t<Relationship Id=\"rId7" +
+                        slide +
+                        "2.xml\"/>"
                         "\n</Relationships>");
 
     writePresentation(packageFolder(), info);
@@ -123,7 +132,8 @@ TEST_F(PresentationPartsTest, PresentationPartOpensWithItsNamespacesAndEndsWithT
                                   "\n\t\t\t\t<a:ea typeface=\"+mn-ea\"/>"
                                   "\n\t\t\t\t<a:cs typeface=\"+mn-cs\"/>"
                                   "\n\t\t\t</a:defRPr>"
-                                  "\n\t\t</a:lvl" + std::to_string(level) + "pPr>";
+                                  "\n\t\t</a:lvl" +
+                                  std::to_string(level) + "pPr>";
         EXPECT_NE(presentation.find(start), std::string::npos) << "level " << level;
     }
     EXPECT_TRUE(presentation.ends_with("</a:lvl9pPr>\n\t</p:defaultTextStyle>\n</p:presentation>"));
@@ -221,7 +231,8 @@ TEST_F(PresentationPartsTest, LayoutsAndMasterAreRelatedBothWays) {
         EXPECT_EQ(read("ppt/slideLayouts/_rels/slideLayout" + layout + ".xml.rels"),
                   kDeclaration +
                       "\n<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                      "\n\t<Relationship Id=\"rId1\" Type=\"" + kRelationshipType +
+                      "\n\t<Relationship Id=\"rId1\" Type=\"" +
+                      kRelationshipType +
                       "slideMaster\" Target=\"../slideMasters/slideMaster1.xml\"/>"
                       "\n</Relationships>");
         EXPECT_NE(masterRels.find("\n\t<Relationship Id=\"rId" + layout + "\" Type=\"" + kRelationshipType +

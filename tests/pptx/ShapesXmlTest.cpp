@@ -242,13 +242,19 @@ TEST(ShapesXml, AttributeRules) {
     const FragmentCase cases[] = {
         {"typeface that merely begins with Calibri",
          [] { return textBoxWith(paragraphWith(run("x", 12, "Calibri Light"))); },
-         {"<a:latin typeface=\"Calibri Light\"/>"}, {"pitchFamily"}},
-        {"empty colour", [] { return textBoxWith(paragraphWith(run("x", 12, "Arial", ""))); }, {"<a:latin"},
+         {"<a:latin typeface=\"Calibri Light\"/>"},
+         {"pitchFamily"}},
+        {"empty colour",
+         [] { return textBoxWith(paragraphWith(run("x", 12, "Arial", ""))); },
+         {"<a:latin"},
          {"a:solidFill"}},
-        {"colour with #", [] { return textBoxWith(paragraphWith(run("x", 12, "Arial", "#FF00A0"))); },
-         {"<a:srgbClr val=\"FF00A0\"/>"}, {"#"}},
+        {"colour with #",
+         [] { return textBoxWith(paragraphWith(run("x", 12, "Arial", "#FF00A0"))); },
+         {"<a:srgbClr val=\"FF00A0\"/>"},
+         {"#"}},
         {"left margin and negative space before",
-         [] { return textBoxWith(paragraphWith(run("x", 12, "Arial"), 10, -1)); }, {"<a:pPr marL=\"127000\">"},
+         [] { return textBoxWith(paragraphWith(run("x", 12, "Arial"), 10, -1)); },
+         {"<a:pPr marL=\"127000\">"},
          {"a:spcBef"}},
         {"spacing in hundredths of a point, the largest the schema allows at most",
          [] {
@@ -265,8 +271,11 @@ TEST(ShapesXml, AttributeRules) {
              fitted.kernedAtAllSizes = true;
              return textBoxWith(paragraphWith(fitted));
          },
-         {"<a:rPr sz=\"1200\" dirty=\"0\" b=\"0\" i=\"0\" kern=\"0\" spc=\"-35\">"}, {}},
-        {"run at its natural width", [] { return textBoxWith(paragraphWith(run("x", 12, "Arial"))); }, {},
+         {"<a:rPr sz=\"1200\" dirty=\"0\" b=\"0\" i=\"0\" kern=\"0\" spc=\"-35\">"},
+         {}},
+        {"run at its natural width",
+         [] { return textBoxWith(paragraphWith(run("x", 12, "Arial"))); },
+         {},
          {"spc=", "kern="}},
         {"East Asian typeface between the Latin and the complex script one",
          [] {
@@ -276,13 +285,18 @@ TEST(ShapesXml, AttributeRules) {
          },
          {"<a:latin typeface=\"\u5b8b\u4f53\"/>\n\t\t\t\t\t<a:ea typeface=\"\u5b8b\u4f53\"/>\n\t\t\t\t\t<a:cs "},
          {}},
-        {"font size below the schema's minimum", [] { return textBoxWith(paragraphWith(run("x", 0.2f, "Arial"))); },
-         {"sz=\"100\""}, {"sz=\"20\""}},
-        {"font size not a number", [] { return textBoxWith(paragraphWith(run("x", kNaN, "Arial"))); },
-         {"sz=\"100\""}, {"nan"}},
+        {"font size below the schema's minimum",
+         [] { return textBoxWith(paragraphWith(run("x", 0.2f, "Arial"))); },
+         {"sz=\"100\""},
+         {"sz=\"20\""}},
+        {"font size not a number",
+         [] { return textBoxWith(paragraphWith(run("x", kNaN, "Arial"))); },
+         {"sz=\"100\""},
+         {"nan"}},
         {"text with markup and a percent sign",
          [] { return textBoxWith(paragraphWith(run("<b> \"q\" 50%s 'a'", 12, "Arial"))); },
-         {"<a:t>&lt;b&gt; &quot;q&quot; 50%s 'a'</a:t>"}, {}},
+         {"<a:t>&lt;b&gt; &quot;q&quot; 50%s 'a'</a:t>"},
+         {}},
         {"picture rotated by -30 degrees",
          [] {
              auto picture = std::make_unique<KSPPTXPicture>(0);
@@ -290,14 +304,16 @@ TEST(ShapesXml, AttributeRules) {
              picture->width = picture->height = 1;
              return std::unique_ptr<KSPPTXShape>(std::move(picture));
          },
-         {"<a:xfrm rot=\"-1800000\">"}, {"flip"}},
+         {"<a:xfrm rot=\"-1800000\">"},
+         {"flip"}},
         {"picture not rotated",
          [] {
              auto picture = std::make_unique<KSPPTXPicture>(0);
              picture->flipH = true;
              return std::unique_ptr<KSPPTXShape>(std::move(picture));
          },
-         {"<a:xfrm flipH=\"1\">"}, {"rot="}},
+         {"<a:xfrm flipH=\"1\">"},
+         {"rot="}},
         {"freeform without points still has fill and outline",
          [] {
              auto freeform = std::make_unique<KSPPTXFreeform>(0);
@@ -306,7 +322,8 @@ TEST(ShapesXml, AttributeRules) {
              freeform->dashEntryCount = 6;
              return std::unique_ptr<KSPPTXShape>(std::move(freeform));
          },
-         {"<a:solidFill>", "cap=\"rnd\"", "lgDashDotDot"}, {"a:custGeom"}},
+         {"<a:solidFill>", "cap=\"rnd\"", "lgDashDotDot"},
+         {"a:custGeom"}},
         {"freeform with coordinates that are not numbers",
          [] {
              auto freeform = std::make_unique<KSPPTXFreeform>(0);
@@ -318,7 +335,8 @@ TEST(ShapesXml, AttributeRules) {
              freeform->lineCap = 2;
              return std::unique_ptr<KSPPTXShape>(std::move(freeform));
          },
-         {"<a:off x=\"0\"", "dashDot", "cap=\"sq\""}, {"nan", "inf", "\"-0\""}},
+         {"<a:off x=\"0\"", "dashDot", "cap=\"sq\""},
+         {"nan", "inf", "\"-0\""}},
         // Geometry of a page far larger than any slide stays within the schema's EMU types:
         // ST_Coordinate for offsets and points, ST_PositiveCoordinate for extents, ST_TextMargin.
         {"text box far beyond the largest slide",

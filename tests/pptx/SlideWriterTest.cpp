@@ -150,7 +150,7 @@ TEST_F(SlideWriterTest, PicturesAndFreeformsShareNumbersAndCounter) {
 }
 
 TEST_F(SlideWriterTest, SkipsPicturesWithoutAreaOrPairedAndFreeformsWithNegativeBoxes) {
-    page.picture(temp.file("a.png"), 0, 0, 10, 0);                    // no height
+    page.picture(temp.file("a.png"), 0, 0, 10, 0);                     // no height
     page.picture(temp.file("a.png"), 0, 0, 10, 10)->maskPairFlag = 1;  // still paired with its mask
     page.freeform(-1, 0, 10, 10);                                      // negative box: skipped, no count
     page.freeform(5, 5, 0, 10);                                        // zero width: kept
@@ -174,7 +174,8 @@ TEST_F(SlideWriterTest, EmptyPageHasOnlyTheGroupAndTheLayoutRelationship) {
               "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\">"
               "\n\t<p:cSld>\n\t\t<p:spTree>\n\t\t\t<p:nvGrpSpPr>\n\t\t\t\t<p:cNvPr id=\"1\" name=\"\"/>"
               "\n\t\t\t\t<p:cNvGrpSpPr/>\n\t\t\t\t<p:nvPr/>\n\t\t\t</p:nvGrpSpPr>"
-              "\n\t\t\t<p:grpSpPr>\n\t\t\t\t<a:xfrm>\n\t\t\t\t\t<a:off x=\"0\" y=\"0\"/>\n\t\t\t\t\t<a:ext cx=\"0\" cy=\"0\"/>"
+              "\n\t\t\t<p:grpSpPr>\n\t\t\t\t<a:xfrm>\n\t\t\t\t\t<a:off x=\"0\" y=\"0\"/>\n\t\t\t\t\t<a:ext cx=\"0\" "
+              "cy=\"0\"/>"
               "\n\t\t\t\t\t<a:chOff x=\"0\" y=\"0\"/>\n\t\t\t\t\t<a:chExt cx=\"0\" cy=\"0\"/>\n\t\t\t\t</a:xfrm>"
               "\n\t\t\t</p:grpSpPr>\n\t\t</p:spTree>\n\t</p:cSld>\n\t<p:clrMapOvr>\n\t\t<a:masterClrMapping/>"
               "\n\t</p:clrMapOvr>\n</p:sld>");

@@ -18,7 +18,11 @@ bool isValidUtf8(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const int length = lead < 0x80           ? 1
+                           : (lead >> 5) == 0x6  ? 2
+                           : (lead >> 4) == 0xE  ? 3
+                           : (lead >> 3) == 0x1E ? 4
+                                                 : 0;
         if (length == 0 || i + length > text.size()) {
             return false;
         }
@@ -105,18 +109,27 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{1, "Title Slide", "title", {"<p:ph type=\"ctrTitle\"/>", "<p:ph type=\"subTitle\" idx=\"1\"/>"}},
         LayoutCase{2, "Title and Content", "obj", {kTitle, "<p:ph idx=\"1\"/>"}},
         LayoutCase{3, "Node Title", "secHead", {kTitle, "<p:ph type=\"body\" idx=\"1\"/>"}},
-        LayoutCase{4, "Two columns", "twoObj", {kTitle, "<p:ph sz=\"half\" idx=\"1\"/>", "<p:ph sz=\"half\" idx=\"2\"/>"}},
-        LayoutCase{5, "Compare", "twoTxTwoObj",
+        LayoutCase{
+            4, "Two columns", "twoObj", {kTitle, "<p:ph sz=\"half\" idx=\"1\"/>", "<p:ph sz=\"half\" idx=\"2\"/>"}},
+        LayoutCase{5,
+                   "Compare",
+                   "twoTxTwoObj",
                    {kTitle, "<p:ph type=\"body\" idx=\"1\"/>", "<p:ph sz=\"half\" idx=\"2\"/>",
                     "<p:ph type=\"body\" sz=\"quarter\" idx=\"3\"/>", "<p:ph sz=\"quarter\" idx=\"4\"/>"}},
-        LayoutCase{6, "Only Title", "titleOnly", {kTitle}},
-        LayoutCase{7, "Blank", "blank", {}},
-        LayoutCase{8, "Content and Title", "objTx",
+        LayoutCase{6, "Only Title", "titleOnly", {kTitle}}, LayoutCase{7, "Blank", "blank", {}},
+        LayoutCase{8,
+                   "Content and Title",
+                   "objTx",
                    {kTitle, "<p:ph idx=\"1\"/>", "<p:ph type=\"body\" sz=\"half\" idx=\"2\"/>"}},
-        LayoutCase{9, "Image and Title", "picTx",
+        LayoutCase{9,
+                   "Image and Title",
+                   "picTx",
                    {kTitle, "<p:ph type=\"pic\" idx=\"1\"/>", "<p:ph type=\"body\" sz=\"half\" idx=\"2\"/>"}},
-        LayoutCase{10, "Title and Vertical Text", "vertTx", {kTitle, "<p:ph type=\"body\" orient=\"vert\" idx=\"1\"/>"}},
-        LayoutCase{11, "Arrange headings and text vertically", "vertTitleAndTx",
+        LayoutCase{
+            10, "Title and Vertical Text", "vertTx", {kTitle, "<p:ph type=\"body\" orient=\"vert\" idx=\"1\"/>"}},
+        LayoutCase{11,
+                   "Arrange headings and text vertically",
+                   "vertTitleAndTx",
                    {"<p:ph type=\"title\" orient=\"vert\"/>", "<p:ph type=\"body\" orient=\"vert\" idx=\"1\"/>"}}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return "Layout" + std::to_string(info.param.number); });
 
@@ -152,8 +165,8 @@ TEST(Templates, MasterNamesItsPlaceholdersAndListsTheElevenLayouts) {
                           " accent6=\"accent6\" hlink=\"hlink\" folHlink=\"folHlink\"/>"),
               std::string::npos);
     for (int n = 1; n <= 11; ++n) {
-        const std::string entry = "<p:sldLayoutId id=\"" + std::to_string(2147483648LL + n) + "\" r:id=\"rId" +
-                                  std::to_string(n) + "\"/>";
+        const std::string entry =
+            "<p:sldLayoutId id=\"" + std::to_string(2147483648LL + n) + "\" r:id=\"rId" + std::to_string(n) + "\"/>";
         EXPECT_NE(master.find(entry), std::string::npos) << entry;
     }
     for (const char* style : {"<p:titleStyle>", "<p:bodyStyle>", "<p:otherStyle>"}) {
@@ -163,15 +176,22 @@ TEST(Templates, MasterNamesItsPlaceholdersAndListsTheElevenLayouts) {
 
 TEST(Templates, ThemeCarriesTheOfficeSchemes) {
     const std::string theme = templateText("theme1.xml");
-    EXPECT_NE(theme.find("<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" name=\"Office 主题\">"),
-              std::string::npos);
+    EXPECT_NE(
+        theme.find("<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" name=\"Office 主题\">"),
+        std::string::npos);
     const char* const colours[][2] = {
-        {"dk1", "<a:sysClr val=\"windowText\" lastClr=\"000000\"/>"}, {"lt1", "<a:sysClr val=\"window\" lastClr=\"FFFFFF\"/>"},
-        {"dk2", "<a:srgbClr val=\"1F497D\"/>"}, {"lt2", "<a:srgbClr val=\"EEECE1\"/>"},
-        {"accent1", "<a:srgbClr val=\"4F81BD\"/>"}, {"accent2", "<a:srgbClr val=\"C0504D\"/>"},
-        {"accent3", "<a:srgbClr val=\"9BBB59\"/>"}, {"accent4", "<a:srgbClr val=\"8064A2\"/>"},
-        {"accent5", "<a:srgbClr val=\"4BACC6\"/>"}, {"accent6", "<a:srgbClr val=\"F79646\"/>"},
-        {"hlink", "<a:srgbClr val=\"0000FF\"/>"}, {"folHlink", "<a:srgbClr val=\"800080\"/>"},
+        {"dk1", "<a:sysClr val=\"windowText\" lastClr=\"000000\"/>"},
+        {"lt1", "<a:sysClr val=\"window\" lastClr=\"FFFFFF\"/>"},
+        {"dk2", "<a:srgbClr val=\"1F497D\"/>"},
+        {"lt2", "<a:srgbClr val=\"EEECE1\"/>"},
+        {"accent1", "<a:srgbClr val=\"4F81BD\"/>"},
+        {"accent2", "<a:srgbClr val=\"C0504D\"/>"},
+        {"accent3", "<a:srgbClr val=\"9BBB59\"/>"},
+        {"accent4", "<a:srgbClr val=\"8064A2\"/>"},
+        {"accent5", "<a:srgbClr val=\"4BACC6\"/>"},
+        {"accent6", "<a:srgbClr val=\"F79646\"/>"},
+        {"hlink", "<a:srgbClr val=\"0000FF\"/>"},
+        {"folHlink", "<a:srgbClr val=\"800080\"/>"},
     };
     for (const auto& [slot, colour] : colours) {
         const std::regex element(std::string("<a:") + slot + ">\\s*" + colour + "\\s*</a:" + slot + ">");
@@ -181,8 +201,9 @@ TEST(Templates, ThemeCarriesTheOfficeSchemes) {
     EXPECT_NE(theme.find("<a:fontScheme name=\"Office\">"), std::string::npos);
     EXPECT_NE(theme.find("<a:fmtScheme name=\"Office\">"), std::string::npos);
     for (const char* font : {"majorFont", "minorFont"}) {
-        const std::regex faces(std::string("<a:") + font +
-                               ">\\s*<a:latin typeface=\"Calibri\"/>\\s*<a:ea typeface=\"\"/>\\s*<a:cs typeface=\"\"/>");
+        const std::regex faces(
+            std::string("<a:") + font +
+            ">\\s*<a:latin typeface=\"Calibri\"/>\\s*<a:ea typeface=\"\"/>\\s*<a:cs typeface=\"\"/>");
         EXPECT_TRUE(std::regex_search(theme, faces)) << font;
     }
     EXPECT_TRUE(std::regex_search(theme, std::regex("<a:objectDefaults/>\\s*<a:extraClrSchemeLst/>\\s*</a:theme>")));

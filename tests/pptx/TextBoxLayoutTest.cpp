@@ -41,13 +41,12 @@ TEST(TextBoxLayout, ThirtyLinesThatWholePointsWouldLetDriftStayOnTheirBaselines)
 
 TEST(TextBoxLayout, LinesOfMixedSizesGapsAndOverlapsLandInPlace) {
     const std::vector<PageLine> lines = {
-        {120.5, 22, 20},    // a heading
-        {140.25, 11.5, 10}, // body text right under it
-        {152.9, 11.5, 10},
-        {158.0, 11.5, 10},  // closer than its own height: the line box shrinks
-        {230.7, 11.5, 10},  // after a figure
-        {243.3, 13, 10},    // a line with a larger inline formula
-        {250.1, 6, 6},      // small print tucked under it
+        {120.5, 22, 20},                        // a heading
+        {140.25, 11.5, 10},                     // body text right under it
+        {152.9, 11.5, 10},  {158.0, 11.5, 10},  // closer than its own height: the line box shrinks
+        {230.7, 11.5, 10},                      // after a figure
+        {243.3, 13, 10},                        // a line with a larger inline formula
+        {250.1, 6, 6},                          // small print tucked under it
     };
     expectBaselinesInPlace(100.3, lines);
     const std::vector<ParagraphSpacing> spacings = placeParagraphs(100.3, lines);
@@ -90,7 +89,7 @@ TEST(TextBoxLayout, CharacterSpacingSpreadsTheDifferenceOverTheCharacters) {
     const Case cases[] = {
         {"equal widths", 100, 20, 100, 10, std::nullopt},
         {"within one percent", 100, 20, 100.9, 10, std::nullopt},
-        {"page wider", 100, 20, 110, 10, 50},                // 10 points over 20 characters
+        {"page wider", 100, 20, 110, 10, 50},  // 10 points over 20 characters
         {"page narrower", 100, 20, 93, 10, -35},
         {"expansion capped at half an em", 100, 10, 300, 10, 500},
         {"condensation capped at a fifth of an em", 100, 10, 20, 10, -200},

@@ -19,8 +19,7 @@ struct DoublePoint {
 };
 
 // Independent reference: the Bernstein form of the cubic, in double precision, at t = i / 31.
-DoublePoint bernsteinAt(PathPoint p0, PathPoint p1, PathPoint p2, PathPoint p3, int i)
-{
+DoublePoint bernsteinAt(PathPoint p0, PathPoint p1, PathPoint p2, PathPoint p3, int i) {
     const double t = i / 31.0;
     const double u = 1.0 - t;
     const double w0 = u * u * u;
@@ -30,8 +29,7 @@ DoublePoint bernsteinAt(PathPoint p0, PathPoint p1, PathPoint p2, PathPoint p3, 
     return {w0 * p0.x + w1 * p1.x + w2 * p2.x + w3 * p3.x, w0 * p0.y + w1 * p1.y + w2 * p2.y + w3 * p3.y};
 }
 
-TEST(SampleBezierTest, StraightSegmentGivesEvenlySpacedPointsOnTheLine)
-{
+TEST(SampleBezierTest, StraightSegmentGivesEvenlySpacedPointsOnTheLine) {
     const PathPoint p0{10.0f, 20.0f};
     const PathPoint p3{70.0f, 110.0f};
     // Control points at one and two thirds of the way: the curve is the segment at constant speed.
@@ -57,8 +55,7 @@ TEST(SampleBezierTest, StraightSegmentGivesEvenlySpacedPointsOnTheLine)
     }
 }
 
-TEST(SampleBezierTest, CurveMatchesDoublePrecisionBernsteinForm)
-{
+TEST(SampleBezierTest, CurveMatchesDoublePrecisionBernsteinForm) {
     struct Curve {
         PathPoint p0, p1, p2, p3;
     };

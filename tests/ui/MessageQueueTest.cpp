@@ -59,7 +59,8 @@ TEST_F(MessageQueueTest, PostedMessagesArriveInOrderOnTheUiThread) {
     Recorder target;
     constexpr unsigned kCount = 50;
     std::thread worker([&] {
-        for (unsigned i = 0; i < kCount; ++i) MessageQueue::shared().post(target.targetId(), {1000 + i, 0, 0, std::to_string(i)});
+        for (unsigned i = 0; i < kCount; ++i)
+            MessageQueue::shared().post(target.targetId(), {1000 + i, 0, 0, std::to_string(i)});
     });
     worker.join();
     ASSERT_TRUE(pumpUntil([&] { return target.ids.size() == kCount; }));
@@ -111,13 +112,17 @@ TEST_F(MessageQueueTest, AGoneTargetGetsNothingAndItsSenderIsReleased) {
 
 TEST_F(MessageQueueTest, ShutdownReleasesWaitingSendersAndRefusesNewMessages) {
     Recorder target;
-    auto sent = std::async(std::launch::async, [&] { return MessageQueue::shared().send(target.targetId(), {2, 4, 0, {}}); });
+    auto sent = std::async(std::launch::async, [&] {
+        return MessageQueue::shared().send(target.targetId(), {2, 4, 0, {}});
+    });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     MessageQueue::shared().shutdown();
     ASSERT_EQ(sent.wait_for(kTimeout), std::future_status::ready);
     EXPECT_EQ(sent.get(), 0);
     EXPECT_EQ(MessageQueue::shared().send(target.targetId(), {3, 1, 0, {}}), 0);
-    auto late = std::async(std::launch::async, [&] { return MessageQueue::shared().send(target.targetId(), {4, 1, 0, {}}); });
+    auto late = std::async(std::launch::async, [&] {
+        return MessageQueue::shared().send(target.targetId(), {4, 1, 0, {}});
+    });
     ASSERT_EQ(late.wait_for(kTimeout), std::future_status::ready);
     EXPECT_EQ(late.get(), 0);
     pumpUntil([] { return !g_main_context_pending(nullptr); });

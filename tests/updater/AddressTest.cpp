@@ -24,16 +24,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NameCase{"https://h/release/Tessaly-2.0-setup.run", "Tessaly-2.0-setup.run"},
                       NameCase{"https://h/a/Tessaly%20Setup.run?token=1#top", "Tessaly Setup.run"},
                       NameCase{"https://h/a%2Fb/setup.run", "setup.run"},
-                      NameCase{"https://h/release/", std::nullopt},          // empty
+                      NameCase{"https://h/release/", std::nullopt},  // empty
                       NameCase{"https://h", std::nullopt},
-                      NameCase{"https://h/a/%2e%2e", std::nullopt},          // ".." once decoded
-                      NameCase{"https://h/a/%2E", std::nullopt},             // "."
+                      NameCase{"https://h/a/%2e%2e", std::nullopt},                  // ".." once decoded
+                      NameCase{"https://h/a/%2E", std::nullopt},                     // "."
                       NameCase{"https://h/a/..%2F..%2Fetc%2Fpasswd", std::nullopt},  // '/' once decoded
-                      NameCase{"https://h/a/evil%00.run", std::nullopt},     // NUL
-                      NameCase{"https://h/a/%zz.run", "%zz.run"},            // not an escape: kept
-                      NameCase{"file:///etc/passwd", std::nullopt},          // not a web address
-                      NameCase{"ftp://h/setup.run", std::nullopt},
-                      NameCase{"setup.run", std::nullopt}));
+                      NameCase{"https://h/a/evil%00.run", std::nullopt},             // NUL
+                      NameCase{"https://h/a/%zz.run", "%zz.run"},                    // not an escape: kept
+                      NameCase{"file:///etc/passwd", std::nullopt},                  // not a web address
+                      NameCase{"ftp://h/setup.run", std::nullopt}, NameCase{"setup.run", std::nullopt}));
 
 TEST(Address, NormalisesWebAddressesAndRefusesOtherSchemes) {
     EXPECT_EQ(normaliseAddress("http://127.0.0.1:8080/a b/App_Update.xml"),

@@ -20,12 +20,14 @@ public:
 
 TEST(CertificateCheck, AnUntrustedServerCertificateStopsCheckAndDownload) {
     testing::SelfSignedTlsServer server(
-        "<update><release><v>9.0</v><i>https://127.0.0.1/s.run</i><e>https://127.0.0.1/t</e><n>n</n></release></update>");
+        "<update><release><v>9.0</v><i>https://127.0.0.1/s.run</i><e>https://127.0.0.1/t</e><n>n</n></release></"
+        "update>");
     ASSERT_TRUE(server.listening());
     tessaly::testing::TempFolder folder;
 
     CUpdrifter engine(folder.path());
-    EXPECT_EQ(engine.check("1.0.0.1", "App_Update.xml", server.address("/App_Update.xml")), UpdateCheckResult::CannotOpen);
+    EXPECT_EQ(engine.check("1.0.0.1", "App_Update.xml", server.address("/App_Update.xml")),
+              UpdateCheckResult::CannotOpen);
 
     testing::TestSigningKey key;
     Downloader downloader(key.publicKey());

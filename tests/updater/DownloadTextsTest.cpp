@@ -31,14 +31,12 @@ TEST(DownloadTexts, Speed) {
         std::int64_t bytes, milliseconds;
         const char* text;
     };
-    for (const Case& c : {Case{512 * kKilobyte, 1000, "512.00KB/s"},
-                          Case{2 * kMegabyte, 1000, "2.00MB/s"},
-                          Case{1023 * kKilobyte, 1000, "1023.00KB/s"},
-                          Case{kMegabyte, 1000, "1.00MB/s"},          // 1024 KB/s switches to MB/s
-                          Case{1500 * kKilobyte, 1500, "1000.00KB/s"},
-                          Case{1023, 1000, "0.00KB/s"},                // whole kilobytes only
-                          Case{3 * kKilobyte, 1001, "3.00KB/s"},  // 2.997 shown rounded
-                          Case{kMegabyte, 0, "0KB/s"}}) {
+    for (const Case& c :
+         {Case{512 * kKilobyte, 1000, "512.00KB/s"}, Case{2 * kMegabyte, 1000, "2.00MB/s"},
+          Case{1023 * kKilobyte, 1000, "1023.00KB/s"}, Case{kMegabyte, 1000, "1.00MB/s"},  // 1024 KB/s switches to MB/s
+          Case{1500 * kKilobyte, 1500, "1000.00KB/s"}, Case{1023, 1000, "0.00KB/s"},       // whole kilobytes only
+          Case{3 * kKilobyte, 1001, "3.00KB/s"},                                           // 2.997 shown rounded
+          Case{kMegabyte, 0, "0KB/s"}}) {
         EXPECT_EQ(speedText(c.bytes, c.milliseconds), c.text) << c.bytes << " bytes in " << c.milliseconds << " ms";
     }
 }
@@ -48,10 +46,11 @@ TEST(DownloadTexts, RemainingTimeFromSeconds) {
         std::int64_t seconds;
         const char* text;
     };
-    for (const Case& c : {Case{3725, "01 hours 02 minutes 05 seconds"}, Case{59, "59 seconds"}, Case{0, ""},
-                          Case{1, "01 seconds"}, Case{60, "01 minutes 00 seconds"}, Case{3599, "59 minutes 59 seconds"},
-                          Case{3600, "01 hours 00 minutes 00 seconds"}, Case{99 * 3600 + 61, "99 hours 01 minutes 01 seconds"},
-                          Case{240 * 3600 + 3599, "240 hours 59 minutes 59 seconds"}, Case{241 * 3600, "-- --"}}) {
+    for (const Case& c :
+         {Case{3725, "01 hours 02 minutes 05 seconds"}, Case{59, "59 seconds"}, Case{0, ""}, Case{1, "01 seconds"},
+          Case{60, "01 minutes 00 seconds"}, Case{3599, "59 minutes 59 seconds"},
+          Case{3600, "01 hours 00 minutes 00 seconds"}, Case{99 * 3600 + 61, "99 hours 01 minutes 01 seconds"},
+          Case{240 * 3600 + 3599, "240 hours 59 minutes 59 seconds"}, Case{241 * 3600, "-- --"}}) {
         EXPECT_EQ(remainingTimeText(c.seconds), c.text) << c.seconds;
     }
 }

@@ -188,7 +188,8 @@ TEST_F(Download, ReplacesAnOldFileAndNeverFollowsALinkAtTheTarget) {
 TEST_F(Download, ACancelledDownloadStops) {
     std::atomic<bool> cancel{true};
     serve("/big", testing::patternBytes(kFiveMegabytes, 7));
-    const DownloadResult result = downloader_.download(server_.address("/big"), folder_.file("big"), observer_, &cancel);
+    const DownloadResult result =
+        downloader_.download(server_.address("/big"), folder_.file("big"), observer_, &cancel);
     EXPECT_EQ(result.failure, DownloadFailure::Transfer);
 }
 

@@ -126,12 +126,14 @@ TEST(ReleaseInstaller, IsOpenedOnlyWithAValidSignature) {
     const std::string contents = testing::patternBytes(4096, 9);
     ASSERT_TRUE(platform::writeFile(installerPath, contents));
 
-    EXPECT_EQ(installer.startReleaseInstaller(installerPath, key.sign("other")).status, InstallOutcome::Status::Rejected);
+    EXPECT_EQ(installer.startReleaseInstaller(installerPath, key.sign("other")).status,
+              InstallOutcome::Status::Rejected);
     EXPECT_TRUE(opened.empty());
     EXPECT_FALSE(platform::fileExists(installerPath));
 
     ASSERT_TRUE(platform::writeFile(installerPath, contents));
-    EXPECT_EQ(installer.startReleaseInstaller(installerPath, key.sign(contents)).status, InstallOutcome::Status::Installed);
+    EXPECT_EQ(installer.startReleaseInstaller(installerPath, key.sign(contents)).status,
+              InstallOutcome::Status::Installed);
     EXPECT_EQ(opened, std::vector<std::string>{installerPath});
 }
 

@@ -30,12 +30,12 @@ TEST(Manifest, ValuesAreFoundByPositionWhateverTheNames) {
 
 TEST(Manifest, MissingElementsOrTextsFailAndLeaveValuesEmpty) {
     const char* const broken[] = {
-        "",                                                               // no document
-        "<feed/>",                                                        // no release element
-        "<feed><r><a>1</a><b>x</b><c>y</c></r></feed>",                   // three children only
-        "<feed><r><a>1</a><b>x</b><c></c><d>n</d></r></feed>",            // an empty value
-        "<feed><r><a>1</a><b><i>x</i></b><c>y</c><d>n</d></r></feed>",    // first child not a text
-        "<feed><r><a>1</a><b>x</b><c>y</c><d>n</d></r>",                  // not well-formed
+        "",                                                             // no document
+        "<feed/>",                                                      // no release element
+        "<feed><r><a>1</a><b>x</b><c>y</c></r></feed>",                 // three children only
+        "<feed><r><a>1</a><b>x</b><c></c><d>n</d></r></feed>",          // an empty value
+        "<feed><r><a>1</a><b><i>x</i></b><c>y</c><d>n</d></r></feed>",  // first child not a text
+        "<feed><r><a>1</a><b>x</b><c>y</c><d>n</d></r>",                // not well-formed
     };
     for (const char* text : broken) {
         ManifestValues values{"stale", "stale", "stale", "stale"};
@@ -47,7 +47,8 @@ TEST(Manifest, MissingElementsOrTextsFailAndLeaveValuesEmpty) {
 TEST(Manifest, ReadsFilesAndTurnsInvalidBytesIntoReplacementCharacters) {
     tessaly::testing::TempFolder temp;
     const std::string path = temp.file("App_Update.xml");
-    ASSERT_TRUE(platform::writeFile(path, "<f><r><v>1.1</v><i>https://h/i</i><e>https://h/e</e><n>caf\xC3\xA9 \xFF!</n></r></f>"));
+    ASSERT_TRUE(platform::writeFile(
+        path, "<f><r><v>1.1</v><i>https://h/i</i><e>https://h/e</e><n>caf\xC3\xA9 \xFF!</n></r></f>"));
     ManifestValues values;
     ASSERT_TRUE(readManifestFile(path, values));
     EXPECT_EQ(values.releaseNotes, "caf\xC3\xA9 \xEF\xBF\xBD!");

@@ -17,7 +17,8 @@ const char* const kManifestPath = "/release/tessaly-windows/App_Update.xml";
 
 std::string manifest(const std::string& version) {
     return "<?xml version=\"1.0\"?><update><release><version>" + version +
-           "</version><installer>http://127.0.0.1/setup.run</installer><executable>http://127.0.0.1/tessaly</executable>"
+           "</version><installer>http://127.0.0.1/setup.run</installer><executable>http://127.0.0.1/tessaly</"
+           "executable>"
            "<notes>fixed a&gt;improved b</notes></release></update>";
 }
 
@@ -114,7 +115,8 @@ TEST_F(UpdateCheck, AManifestThatCannotBeStoredOrReadGivesFour) {
     server_.set(kManifestPath, {200, manifest("1.1")});
     const auto before = server_.requests().size();
     for (const char* name : {"../App_Update.xml", "a/b.xml", "..", ".", ""})
-        EXPECT_EQ(check("1.0.0.1", server_.address(kManifestPath), name), UpdateCheckResult::ManifestUnreadable) << name;
+        EXPECT_EQ(check("1.0.0.1", server_.address(kManifestPath), name), UpdateCheckResult::ManifestUnreadable)
+            << name;
     EXPECT_EQ(server_.requests().size(), before);
 }
 

@@ -78,14 +78,16 @@ protected:
         std::vector<std::string> names;
         if (DIR* dir = ::opendir(temporary_.c_str())) {
             while (const dirent* entry = ::readdir(dir))
-                if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..") names.push_back(entry->d_name);
+                if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+                    names.push_back(entry->d_name);
             ::closedir(dir);
         }
         return names;
     }
 
     std::vector<std::string> commandLine(const std::string& version, const std::string& manual) {
-        return {version, folder_.file("tessaly"), server_.address("/App_Update.xml"), "App_Update.xml", "Tessaly", manual};
+        return {version, folder_.file("tessaly"), server_.address("/App_Update.xml"), "App_Update.xml", "Tessaly",
+                manual};
     }
 
     tessaly::testing::TempFolder folder_;

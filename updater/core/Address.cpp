@@ -27,7 +27,8 @@ std::optional<std::string> part(CURLU* url, CURLUPart which, unsigned flags) {
 // A parsed http or https address, or null.
 UrlHandle parseWebAddress(const std::string& address) {
     UrlHandle url(curl_url());
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, address.c_str(), CURLU_ALLOW_SPACE | CURLU_URLENCODE) != CURLUE_OK)
+    if (!url ||
+        curl_url_set(url.get(), CURLUPART_URL, address.c_str(), CURLU_ALLOW_SPACE | CURLU_URLENCODE) != CURLUE_OK)
         return nullptr;
     const auto scheme = part(url.get(), CURLUPART_SCHEME, 0);
     if (!scheme || (*scheme != "http" && *scheme != "https")) return nullptr;

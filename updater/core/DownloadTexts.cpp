@@ -21,9 +21,7 @@ std::string format(const char* pattern, double value) {
 }
 
 // Two digits (more for hours above 99) of a count.
-std::string digits(std::int64_t value) {
-    return std::to_string(value / 10) + std::to_string(value % 10);
-}
+std::string digits(std::int64_t value) { return std::to_string(value / 10) + std::to_string(value % 10); }
 
 }  // namespace
 

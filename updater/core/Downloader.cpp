@@ -142,7 +142,8 @@ DownloadResult Downloader::verify(const std::string& address, const std::string&
     std::string signature;
     HttpOptions options = http_;
     options.blockSize = 0;
-    if (!signatureAddress || !httpGetText(*signatureAddress, options, kMaxSignatureBytes, signature, cancel).completed) {
+    if (!signatureAddress ||
+        !httpGetText(*signatureAddress, options, kMaxSignatureBytes, signature, cancel).completed) {
         result.failure = DownloadFailure::Signature;
         result.detail = "no signature at " + signatureAddress.value_or(address + ".sig");
     } else if (!verifyFileSignature(targetPath, signature, publicKey_)) {

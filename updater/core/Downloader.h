@@ -33,10 +33,10 @@ public:
 
 enum class DownloadFailure {
     None,
-    BadAddress,        // not an http or https address
-    Transfer,          // no connection, a status other than 200, a broken transfer or cancelled
-    TargetFile,        // the target file could not be created or written
-    Signature,         // the signature is missing, unreadable or does not match
+    BadAddress,  // not an http or https address
+    Transfer,    // no connection, a status other than 200, a broken transfer or cancelled
+    TargetFile,  // the target file could not be created or written
+    Signature,   // the signature is missing, unreadable or does not match
 };
 
 struct DownloadResult {

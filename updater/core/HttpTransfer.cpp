@@ -157,8 +157,10 @@ HttpOutcome httpGet(const std::string& address, const HttpOptions& options, Http
     outcome.cancelled = code == CURLE_ABORTED_BY_CALLBACK;
     outcome.completed = code == CURLE_OK && !transfer.refused;
     if (!outcome.completed) {
-        if (transfer.refused) outcome.error = "the response was refused (status " + std::to_string(transfer.status) + ")";
-        else outcome.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+        if (transfer.refused)
+            outcome.error = "the response was refused (status " + std::to_string(transfer.status) + ")";
+        else
+            outcome.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
     }
     return outcome;
 }

@@ -35,11 +35,11 @@ public:
 };
 
 struct HttpOutcome {
-    bool completed = false;   // the whole body arrived and the receiver took every block
-    bool responded = false;   // a response arrived (onResponse was called)
-    long status = 0;          // its status
-    bool cancelled = false;   // stopped through the cancel flag
-    std::string error;        // what went wrong when not completed
+    bool completed = false;  // the whole body arrived and the receiver took every block
+    bool responded = false;  // a response arrived (onResponse was called)
+    long status = 0;         // its status
+    bool cancelled = false;  // stopped through the cancel flag
+    std::string error;       // what went wrong when not completed
 };
 
 // Fetches the address. `cancel`, when given, is polled during the transfer and stops it when set.

@@ -50,8 +50,8 @@ InstallOutcome Installer::installBuildUpdate(const std::string& installedPath, c
 
     // The download was made private (0600); the new program gets the installed one's permissions.
     struct stat installed {};
-    const mode_t mode = ::stat(installedPath.c_str(), &installed) == 0 ? (installed.st_mode & kPermissionBits)
-                                                                       : kDefaultExecutableMode;
+    const mode_t mode =
+        ::stat(installedPath.c_str(), &installed) == 0 ? (installed.st_mode & kPermissionBits) : kDefaultExecutableMode;
     if (::chmod(newPath.c_str(), mode) != 0) return failed("Cannot make \"" + newPath + "\" executable.");
 
     platform::endProcessRunningFile(installedPath, endWait_);

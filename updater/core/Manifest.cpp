@@ -23,9 +23,7 @@ bool firstChildText(const TiXmlElement* element, std::string& text) {
 }
 
 // Every value as valid UTF-8: the manifest's bytes go to the window as they are otherwise.
-std::string wellFormed(const std::string& bytes) {
-    return platform::utf16ToUtf8(platform::utf8ToUtf16(bytes));
-}
+std::string wellFormed(const std::string& bytes) { return platform::utf16ToUtf8(platform::utf8ToUtf16(bytes)); }
 
 bool readDocument(const TiXmlDocument& document, ManifestValues& values) {
     values = {};

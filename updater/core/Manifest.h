@@ -9,10 +9,10 @@
 namespace tessaly::updater {
 
 struct ManifestValues {
-    std::string releaseVersion;    // "1.2.0.0"
-    std::string installerAddress;  // downloaded for a release update
-    std::string executableAddress; // downloaded for a build update
-    std::string releaseNotes;      // shown under "What is new:"
+    std::string releaseVersion;     // "1.2.0.0"
+    std::string installerAddress;   // downloaded for a release update
+    std::string executableAddress;  // downloaded for a build update
+    std::string releaseNotes;       // shown under "What is new:"
 
     bool operator==(const ManifestValues&) const = default;
 };

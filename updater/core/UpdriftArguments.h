@@ -13,12 +13,12 @@ namespace tessaly::updater {
 constexpr std::size_t kMinimumArgumentCount = 6;
 
 struct UpdriftArguments {
-    std::string installedVersion;    // "1.0.0.1"; empty when the caller could not read its version
-    std::string installedPath;       // full path of the installed executable, quotation marks trimmed
-    std::string manifestAddress;     // address of the manifest on the update server
-    std::string manifestFileName;    // name under which the fetched manifest is stored
-    std::string productName;         // shown in the dialog, quotation marks trimmed
-    bool manualCheck = false;        // true: show the dialog at once and check in the background
+    std::string installedVersion;  // "1.0.0.1"; empty when the caller could not read its version
+    std::string installedPath;     // full path of the installed executable, quotation marks trimmed
+    std::string manifestAddress;   // address of the manifest on the update server
+    std::string manifestFileName;  // name under which the fetched manifest is stored
+    std::string productName;       // shown in the dialog, quotation marks trimmed
+    bool manualCheck = false;      // true: show the dialog at once and check in the background
 };
 
 // Nothing when there are at most five arguments.

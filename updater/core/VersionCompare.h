@@ -8,10 +8,10 @@
 namespace tessaly::updater {
 
 enum class VersionOrder {
-    Older = -1,          // the release is older than the installed version
+    Older = -1,  // the release is older than the installed version
     Equal = 0,
-    NewerBuild = 1,      // newer in the third or fourth part only
-    NewerRelease = 2,    // newer in the first or second part
+    NewerBuild = 1,    // newer in the third or fourth part only
+    NewerRelease = 2,  // newer in the first or second part
 };
 
 // Nothing when either text is not a version: an empty part, a part with anything but the digits 0-9,

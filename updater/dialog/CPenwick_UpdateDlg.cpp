@@ -116,8 +116,8 @@ void CPenwick_UpdateDlg::createControls() {
     ui::Panel& panel = client();
     loading_ = panel.add<AnimatedPicture>(layout::kLoadingAnimation);
     checking_ = panel.add<ui::Label>(layout::kCheckingLabel, "Checking For Updates...", kLabelStyle);
-    newRelease_ = panel.add<ui::Label>(layout::kNewReleaseLabel,
-                                       "New Release Of " + setup_.arguments.productName + ":", kLabelStyle);
+    newRelease_ = panel.add<ui::Label>(layout::kNewReleaseLabel, "New Release Of " + setup_.arguments.productName + ":",
+                                       kLabelStyle);
     version_ = panel.add<ui::Label>(layout::kVersionLabel, "", kLabelStyle);
     whatIsNew_ = panel.add<ui::Label>(layout::kWhatIsNewLabel, "What is new:", kLabelStyle);
     notes_ = panel.add<NotesBox>(layout::kNotesBox, layout::kDialogFont);
@@ -256,9 +256,7 @@ void CPenwick_UpdateDlg::installAndRelaunch() {
             installerStarted_ = result_ == UpdateCheckResult::ReleaseUpdate;
             endModal();
             break;
-        case InstallOutcome::Status::Rejected:
-            showDownloadOutcome(false);
-            break;
+        case InstallOutcome::Status::Rejected: showDownloadOutcome(false); break;
         case InstallOutcome::Status::Failed:
             ui::messageBox(gtk(), outcome.message, setup_.arguments.productName + " - Updrift", ui::MessageButtons::Ok,
                            ui::MessageIcon::Error);
@@ -295,13 +293,14 @@ std::intptr_t CPenwick_UpdateDlg::handleMessage(const ui::Message& message) {
         case kCheckFinishedMessage:
             if (checkThread_.joinable()) checkThread_.join();
             result_ = static_cast<UpdateCheckResult>(message.wParam);
-            if (isUpdate(result_)) showUpdateAvailable();
-            else if (result_ == UpdateCheckResult::NotConfigured) showNotConfigured();
-            else showNoRelease();
+            if (isUpdate(result_))
+                showUpdateAvailable();
+            else if (result_ == UpdateCheckResult::NotConfigured)
+                showNotConfigured();
+            else
+                showNoRelease();
             return 1;
-        case kProgressMessage:
-            refreshProgress();
-            return 1;
+        case kProgressMessage: refreshProgress(); return 1;
         case kDownloadFinishedMessage: {
             if (downloadThread_.joinable()) downloadThread_.join();
             refreshProgress();

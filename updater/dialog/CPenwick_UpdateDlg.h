@@ -35,16 +35,16 @@ public:
         UpdateAvailable,  // the release and its notes with "Update" (or, for a program of the
                           // system's package manager, the note that the package manager installs it)
         Downloading,
-        Downloaded,       // "Install and Relaunch" offered
-        DownloadFailed,   // final
+        Downloaded,      // "Install and Relaunch" offered
+        DownloadFailed,  // final
     };
 
     struct Setup {
         UpdriftArguments arguments;
-        std::string resourceFolder;  // the folder of the dialog's pictures, ending in '/'
-        std::string iconPath;        // the window icon ("" for none)
-        std::string privateFolder;   // the program's private temporary folder, ending in '/'
-        bool packageManaged = false; // the program belongs to the package manager: nothing is installed here
+        std::string resourceFolder;   // the folder of the dialog's pictures, ending in '/'
+        std::string iconPath;         // the window icon ("" for none)
+        std::string privateFolder;    // the program's private temporary folder, ending in '/'
+        bool packageManaged = false;  // the program belongs to the package manager: nothing is installed here
     };
 
     // The texts drawn into the client area during the download.

@@ -1,6 +1,5 @@
 #include "updater/skin/Pictures.h"
 
-
 #include <cairo.h>
 
 #include <algorithm>
@@ -56,8 +55,10 @@ void drawUpdateSign(cairo_t* cr, double cx, double cy, double radius, Rgb color)
         const double along = end + kPi / 2;  // direction of travel at the arrow's end
         const double head = radius / 2.2;
         cairo_move_to(cr, tipX + head * std::cos(along), tipY + head * std::sin(along));
-        cairo_line_to(cr, tipX + head * 0.8 * std::cos(along + kPi * 0.75), tipY + head * 0.8 * std::sin(along + kPi * 0.75));
-        cairo_line_to(cr, tipX + head * 0.8 * std::cos(along - kPi * 0.75), tipY + head * 0.8 * std::sin(along - kPi * 0.75));
+        cairo_line_to(cr, tipX + head * 0.8 * std::cos(along + kPi * 0.75),
+                      tipY + head * 0.8 * std::sin(along + kPi * 0.75));
+        cairo_line_to(cr, tipX + head * 0.8 * std::cos(along - kPi * 0.75),
+                      tipY + head * 0.8 * std::sin(along - kPi * 0.75));
         cairo_close_path(cr);
         cairo_fill(cr);
     }
@@ -168,8 +169,8 @@ bool writeLoadingAnimation(const std::string& folder) {
                 const auto pixel = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
                 const double green = ((pixel >> 8) & 0xFF) / 255.0;
                 const double t = (kBackground.g - green) / (kBackground.g - kText.g);
-                indices.indices.push_back(
-                    static_cast<std::uint8_t>(std::clamp<long>(std::lround(t * (kGifPaletteSize - 1)), 0, kGifPaletteSize - 1)));
+                indices.indices.push_back(static_cast<std::uint8_t>(
+                    std::clamp<long>(std::lround(t * (kGifPaletteSize - 1)), 0, kGifPaletteSize - 1)));
             }
         }
         cairo_surface_destroy(surface);
@@ -177,8 +178,8 @@ bool writeLoadingAnimation(const std::string& folder) {
     }
     const std::string path = folder + "LOADING.gif";
     if (!makeFolders(path)) return false;
-    return tessaly::platform::writeFile(path, encodeAnimatedGif(kLoadingSize, kLoadingSize, palette, frames,
-                                                                 kDelayCentiseconds));
+    return tessaly::platform::writeFile(
+        path, encodeAnimatedGif(kLoadingSize, kLoadingSize, palette, frames, kDelayCentiseconds));
 }
 
 }  // namespace updrift_skin

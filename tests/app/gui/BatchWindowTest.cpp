@@ -52,7 +52,8 @@ void chooseMenuRow(unsigned long mainWindow, int index, int separatorsAbove) {
     const int commandRowsAbove = index - separatorsAbove;
     const int y = geometry->y + kMenuTop + commandRowsAbove * kMenuRowHeight + separatorsAbove * kMenuSeparatorHeight +
                   kMenuRowHeight / 2;
-    runTool({"xdotool", "mousemove", std::to_string(geometry->x + kFullWidth - kMenuLeftFromRight + 60), std::to_string(y)});
+    runTool({"xdotool", "mousemove", std::to_string(geometry->x + kFullWidth - kMenuLeftFromRight + 60),
+             std::to_string(y)});
     runTool({"xdotool", "click", "1"});
 }
 
@@ -156,7 +157,8 @@ TEST_F(TessalyWindow, TraceIsOffByDefaultAndNeverShowsAPassword) {
 // with the pages done and closes the program.
 TEST_F(TessalyWindow, CancelThenExitDuringABatch) {
     const std::string source = temp_.file("long.pdf");
-    if (!platform::fileExists(corpusFile(kLongCorpusName))) GTEST_SKIP() << "no corpus at " << corpusFile(kLongCorpusName);
+    if (!platform::fileExists(corpusFile(kLongCorpusName)))
+        GTEST_SKIP() << "no corpus at " << corpusFile(kLongCorpusName);
     ASSERT_TRUE(platform::copyFile(corpusFile(kLongCorpusName), source));
     const std::string output = home_ + "/Documents/Kestrane/Tessaly/";
     ASSERT_TRUE(platform::makeDirectories(output));
@@ -175,8 +177,9 @@ TEST_F(TessalyWindow, CancelThenExitDuringABatch) {
     EXPECT_TRUE(packagesBelow(temp_, output).empty());
 
     clickInWindow(window, kConvertX, kStatusMiddle);
-    ASSERT_TRUE(waitUntil([&] { return readText(logFile()).rfind("Batch started") > readText(logFile()).find("Batch cancelled"); },
-                          kActionTimeout));
+    ASSERT_TRUE(waitUntil(
+        [&] { return readText(logFile()).rfind("Batch started") > readText(logFile()).find("Batch cancelled"); },
+        kActionTimeout));
     clickInWindow(window, kCloseX, kCaptionMiddle);
     std::vector<unsigned long> question;
     ASSERT_TRUE(waitUntil([&] { return !(question = findVisibleWindows("Warning")).empty(); }, kActionTimeout));

@@ -56,7 +56,8 @@ int statusButtonWidth(const std::string& folder) {
     // The images the build drew into its data folder, which the program under test reads.
     const std::string png = std::string(TESSALY_BUILD_DIR) + "/share/tessaly/Res/Status/" + folder + "/normal.png";
     cairo_surface_t* surface = cairo_image_surface_create_from_png(png.c_str());
-    const int width = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS ? cairo_image_surface_get_width(surface) : 0;
+    const int width =
+        cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS ? cairo_image_surface_get_width(surface) : 0;
     cairo_surface_destroy(surface);
     return width;
 }
@@ -70,7 +71,8 @@ std::string pagesPdf(const TempFolder& temp, const std::string& name, int pages,
                      const std::string& rgb) {
     PdfBuilder builder;
     for (int page = 0; page < pages; ++page)
-        builder.addPage(rgb + " rg 0 0 " + std::to_string(width) + " " + std::to_string(height) + " re f", width, height);
+        builder.addPage(rgb + " rg 0 0 " + std::to_string(width) + " " + std::to_string(height) + " re f", width,
+                        height);
     const std::string path = temp.file(name);
     EXPECT_TRUE(builder.writeTo(path));
     return path;
@@ -91,8 +93,8 @@ protected:
 };
 
 TEST_F(FileListWindow, RowsPreviewRemovalAndCleanAll) {
-    const std::string first = pagesPdf(temp_, "first.pdf", 2, 200, 100, "1 0 0");   // red, landscape
-    const std::string second = pagesPdf(temp_, "second.pdf", 1, 100, 200, "0 0 1"); // blue, portrait
+    const std::string first = pagesPdf(temp_, "first.pdf", 2, 200, 100, "1 0 0");    // red, landscape
+    const std::string second = pagesPdf(temp_, "second.pdf", 1, 100, 200, "0 0 1");  // blue, portrait
     ChildProcess tessaly;
     ASSERT_TRUE(start(tessaly, {first, second}));
     const unsigned long window = waitForMainWindow();
@@ -106,7 +108,7 @@ TEST_F(FileListWindow, RowsPreviewRemovalAndCleanAll) {
     EXPECT_NE(windowPixel(window, pdfIconX(), rowTop(0) + 26), kWhite);  // row icons are drawn
     EXPECT_NE(windowPixel(window, pdfIconX(), rowTop(1) + 26), kWhite);
     EXPECT_EQ(windowPixel(window, pdfIconX(), rowTop(2) + 26), kWhite);  // no third row
-    EXPECT_EQ(windowPixel(window, kFrameX, kFrameY), 0xF5F5F5u);        // the frame of a preview
+    EXPECT_EQ(windowPixel(window, kFrameX, kFrameY), 0xF5F5F5u);         // the frame of a preview
     const std::vector<unsigned> secondTexts = windowRegion(window, kPreviewTexts);
 
     // Selecting the first row previews its page and shows its name and page line.
@@ -149,7 +151,8 @@ TEST_F(FileListWindow, RowsPreviewRemovalAndCleanAll) {
 
 TEST_F(FileListWindow, TheContextMenuDeletesItsRowOnlyWhenChosen) {
     ChildProcess tessaly;
-    ASSERT_TRUE(start(tessaly, {pagesPdf(temp_, "a.pdf", 1, 200, 100, "1 0 0"), pagesPdf(temp_, "b.pdf", 1, 200, 100, "0 0 1")}));
+    ASSERT_TRUE(start(
+        tessaly, {pagesPdf(temp_, "a.pdf", 1, 200, 100, "1 0 0"), pagesPdf(temp_, "b.pdf", 1, 200, 100, "0 0 1")}));
     const unsigned long window = waitForMainWindow();
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(waitForPixel(window, backgroundX(), backgroundY(1), kSelectedRow));
@@ -158,11 +161,13 @@ TEST_F(FileListWindow, TheContextMenuDeletesItsRowOnlyWhenChosen) {
     // there chooses nothing.
     const int x = nameX(), y = rowTop(0) + 15;
     clickInWindow(window, x, y);  // move there first, so the press below does not drag
-    runTool({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y), "click", "3"});
+    runTool({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y), "click",
+             "3"});
     constexpr unsigned kMenuStrip = 0xF3F4F5;  // the menu's icon strip
     const auto at = windowGeometry(window);
     ASSERT_TRUE(at);
-    const bool opened = waitUntil([&] { return screenPixel(at->x + x + 3, at->y + y + 5) == kMenuStrip; }, kActionTimeout);
+    const bool opened =
+        waitUntil([&] { return screenPixel(at->x + x + 3, at->y + y + 5) == kMenuStrip; }, kActionTimeout);
     keepScreenshot(rootWindow(), "file-list-context-menu.png");
     ASSERT_TRUE(opened) << "the context menu did not open";
     EXPECT_TRUE(waitForPixel(window, kListLeft + 520, backgroundY(0), kSelectedRow));  // right of the menu

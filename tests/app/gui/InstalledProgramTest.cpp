@@ -63,7 +63,8 @@ protected:
         // The desktop's opener, replaced: it writes down each argument it gets.
         const std::string stubs = temp_.file("stubs/");
         ASSERT_TRUE(platform::makeDirectories(stubs));
-        ASSERT_TRUE(platform::writeFile(stubs + "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$OPENED_RECORD\"\n"));
+        ASSERT_TRUE(
+            platform::writeFile(stubs + "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$OPENED_RECORD\"\n"));
         ASSERT_EQ(::chmod((stubs + "xdg-open").c_str(), 0755), 0);
         const char* path = std::getenv("PATH");
         extraEnvironment_ = {"PATH=" + stubs + ":" + (path ? path : "/usr/bin:/bin"), "OPENED_RECORD=" + opened()};
@@ -109,8 +110,10 @@ TEST_F(InstalledProgram, FindsItsPicturesOpensItsManualAndSaysUpdatesAreNotConfi
     // that is the shipped placeholder, writes its notice instead of trying the network.
     chooseMenuItem(window, kMenuCheckForUpdateRow);
     std::vector<unsigned long> updaters;
-    ASSERT_TRUE(waitUntil([&] { return !(updaters = findVisibleWindows("Tessaly - Updrift")).empty(); }, kStartTimeout));
-    const pid_t updrift = static_cast<pid_t>(std::atol(runTool({"xdotool", "getwindowpid", std::to_string(updaters[0])}).c_str()));
+    ASSERT_TRUE(
+        waitUntil([&] { return !(updaters = findVisibleWindows("Tessaly - Updrift")).empty(); }, kStartTimeout));
+    const pid_t updrift =
+        static_cast<pid_t>(std::atol(runTool({"xdotool", "getwindowpid", std::to_string(updaters[0])}).c_str()));
     ASSERT_GT(updrift, 0);
     platform::ProductConfig shipped;
     ASSERT_TRUE(platform::readProductConfig(data + platform::kProductConfigFileName, shipped));

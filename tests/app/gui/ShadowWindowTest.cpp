@@ -42,7 +42,8 @@ TEST(ShadowWindowOnDisplay, IsPlacedWhereAskedAndLetsClicksThrough) {
     strip.place({100, 50, 40, 12});
     strip.setVisible(true);
     GdkWindow* gdkWindow = nullptr;
-    ASSERT_TRUE(pumpUntil([&] { return (gdkWindow = gtk_widget_get_window(strip.gtk())) && gdk_window_is_viewable(gdkWindow); }));
+    ASSERT_TRUE(pumpUntil(
+        [&] { return (gdkWindow = gtk_widget_get_window(strip.gtk())) && gdk_window_is_viewable(gdkWindow); }));
 
     Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
     const Window xid = GDK_WINDOW_XID(gdkWindow);

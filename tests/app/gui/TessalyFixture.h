@@ -28,7 +28,7 @@ constexpr int kFullWidth = 786;
 constexpr int kNarrowWidth = 537;
 constexpr int kHeight = 572;
 constexpr int kCaptionHeight = 48;
-constexpr int kStatusTop = 525;  // status bar: y 525 to 572
+constexpr int kStatusTop = 525;                // status bar: y 525 to 572
 constexpr int kToggleFromRight = 10 + 34 / 2;  // centre of the toggle: 10 px margin, 34 px wide
 constexpr int kStatusMiddle = kStatusTop + 47 / 2;
 constexpr int kCloseX = kFullWidth - 1 - 44 / 2;  // centre of the close button
@@ -55,8 +55,8 @@ protected:
     std::vector<std::string> environment() const;
     bool start(ChildProcess& process, const std::vector<std::string>& files = {});
     // Starts the program with more environment settings ("NAME=value"), its standard error in `errorFile`.
-    bool start(ChildProcess& process, const std::vector<std::string>& files, const std::vector<std::string>& extraEnvironment,
-               const std::string& errorFile);
+    bool start(ChildProcess& process, const std::vector<std::string>& files,
+               const std::vector<std::string>& extraEnvironment, const std::string& errorFile);
     // The main window once it is mapped with its full size, or 0.
     unsigned long waitForMainWindow();
     bool waitForWidth(unsigned long window, int width);

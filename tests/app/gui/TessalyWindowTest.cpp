@@ -91,9 +91,10 @@ TEST_F(TessalyWindow, DragsByAnyEmptyPanelArea) {
     for (const auto& grip : grips) {
         const auto before = windowGeometry(window);
         ASSERT_TRUE(before);
-        runTool({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(grip.x), std::to_string(grip.y),
-                 "mousedown", "1", "mousemove_relative", "--", std::to_string(kStepX), std::to_string(kStepY),
-                 "mousemove_relative", "--", std::to_string(kStepX), std::to_string(kStepY), "mouseup", "1"});
+        runTool({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(grip.x),
+                 std::to_string(grip.y), "mousedown", "1", "mousemove_relative", "--", std::to_string(kStepX),
+                 std::to_string(kStepY), "mousemove_relative", "--", std::to_string(kStepX), std::to_string(kStepY),
+                 "mouseup", "1"});
         EXPECT_TRUE(waitUntil(
             [&] {
                 const auto after = windowGeometry(window);
@@ -131,7 +132,8 @@ TEST_F(TessalyWindow, CloseButtonEndsTheProgramAndTheLogRecordsTheRun) {
     ASSERT_TRUE(start(tessaly, {named}));
     const unsigned long window = waitForMainWindow();
     ASSERT_NE(window, 0u);
-    ASSERT_TRUE(waitUntil([&] { return readText(logFile()).find("Added " + named) != std::string::npos; }, kActionTimeout));
+    ASSERT_TRUE(
+        waitUntil([&] { return readText(logFile()).find("Added " + named) != std::string::npos; }, kActionTimeout));
     clickInWindow(window, kCloseX, kCaptionMiddle);
     const auto code = tessaly.waitForExit(kActionTimeout);
     ASSERT_TRUE(code) << "the window did not close";

@@ -151,7 +151,8 @@ TEST_F(FileAdderTest, FilesThatAreNotReadablePdfsAreRefusedWithTheirMessage) {
         {"three bytes", bytes("short.pdf", "%PD"), AddResult::TooShort, nullptr},
         {"GIF picture", bytes("picture.pdf", "GIF89a\x01\x00\x01\x00"), AddResult::NotPdf, "Please choose a PDF file"},
         {"lower-case signature", bytes("lower.pdf", "%pdf-1.4\n"), AddResult::NotPdf, "Please choose a PDF file"},
-        {"damaged PDF", bytes("damaged.pdf", "%PDF-1.4\nthis is not a document\n"), AddResult::Damaged, cannotOpen.c_str()},
+        {"damaged PDF", bytes("damaged.pdf", "%PDF-1.4\nthis is not a document\n"), AddResult::Damaged,
+         cannotOpen.c_str()},
     };
     for (const auto& c : cases) {
         ui_.messages.clear();

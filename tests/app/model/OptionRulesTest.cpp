@@ -37,15 +37,15 @@ TEST(OptionRules, LeavingTheRangeBoxChecksTheRangeAgainstThePageCount) {
     const struct {
         int row;
         const char* typed;
-        const char* shown;    // column 3
-        const char* kept;     // column 10
+        const char* shown;  // column 3
+        const char* kept;   // column 10
     } cases[] = {
         {0, "1,5,3-12", "1,5,3-12", "1,5,3-12"},
         {0, "20", "Error Page!", "20"},
         {0, "  2-4 ", "2-4", "2-4"},
         {0, "1, 5", "Error Page!", "1, 5"},
         {0, "", "Error Page!", ""},
-        {2, "3", "Error Page!", "3"},   // the 2-page row
+        {2, "3", "Error Page!", "3"},  // the 2-page row
         {2, "2", "2", "2"},
         {1, "All Pages", "All Pages", "All Pages"},
     };

@@ -38,8 +38,10 @@ private:
         if (const char* value = std::getenv(name)) slot = value;
     }
     static void restore(const char* name, const std::optional<std::string>& slot) {
-        if (slot) ::setenv(name, slot->c_str(), 1);
-        else ::unsetenv(name);
+        if (slot)
+            ::setenv(name, slot->c_str(), 1);
+        else
+            ::unsetenv(name);
     }
     TempFolder folder_;
     std::optional<std::string> home_, dataHome_;
@@ -123,8 +125,9 @@ TEST(Settings, SavingKeepsOtherContentAndFillsInMissingValues) {
     SettingsValues scratch;
     readSettings(path, scratch);  // creates the folder
     // Out of order, one value missing, one foreign element.
-    ASSERT_TRUE(writeFile(path, "<?xml version=\"1.0\" ?>\n<settings><isopenfileafterconvert>0</isopenfileafterconvert>"
-                                "<Extra>keep</Extra><FormatStyle>1</FormatStyle></settings>"));
+    ASSERT_TRUE(writeFile(path,
+                          "<?xml version=\"1.0\" ?>\n<settings><isopenfileafterconvert>0</isopenfileafterconvert>"
+                          "<Extra>keep</Extra><FormatStyle>1</FormatStyle></settings>"));
     ASSERT_TRUE(writeSettings(path, {0, true, true}));
     const auto children = childrenOf(path);
     auto count = [&](const std::string& name) {
@@ -147,12 +150,24 @@ TEST(Settings, ReadingFollowsTheFileText) {
         SettingsValues expected;
     };
     const Case cases[] = {
-        {"two counts as on", "<settings><isopenfileafterconvert>2</isopenfileafterconvert></settings>", {}, {0, false, true}},
-        {"all three", "<settings><FormatStyle>1</FormatStyle><ThousandSeparator>1</ThousandSeparator>"
-                      "<isopenfileafterconvert>1</isopenfileafterconvert></settings>", {}, {1, true, true}},
-        {"missing elements give 0", "<settings><FormatStyle>3</FormatStyle></settings>", {1, true, true}, {3, false, false}},
+        {"two counts as on",
+         "<settings><isopenfileafterconvert>2</isopenfileafterconvert></settings>",
+         {},
+         {0, false, true}},
+        {"all three",
+         "<settings><FormatStyle>1</FormatStyle><ThousandSeparator>1</ThousandSeparator>"
+         "<isopenfileafterconvert>1</isopenfileafterconvert></settings>",
+         {},
+         {1, true, true}},
+        {"missing elements give 0",
+         "<settings><FormatStyle>3</FormatStyle></settings>",
+         {1, true, true},
+         {3, false, false}},
         {"no digits give 0", "<settings><isopenfileafterconvert>yes</isopenfileafterconvert></settings>", {}, {}},
-        {"leading digits count", "<settings><isopenfileafterconvert> 7abc</isopenfileafterconvert></settings>", {}, {0, false, true}},
+        {"leading digits count",
+         "<settings><isopenfileafterconvert> 7abc</isopenfileafterconvert></settings>",
+         {},
+         {0, false, true}},
         {"values left from before are not kept", "<settings/>", {1, true, true}, {}},
     };
     for (const Case& c : cases) {
@@ -247,8 +262,17 @@ TEST(Settings, EachDamagedFileGetsAFreeNameAndSavingSetsOneAsideToo) {
 
 TEST(Settings, ParseSettingValue) {
     const std::pair<const char*, int> cases[] = {
-        {"0", 0}, {"1", 1}, {"2", 2}, {"  42", 42}, {"12ab", 12}, {"-3", -3}, {"+5", 5},
-        {"", 0}, {"abc", 0}, {"99999999999999", 2147483647}, {"-99999999999999", -2147483647 - 1},
+        {"0", 0},
+        {"1", 1},
+        {"2", 2},
+        {"  42", 42},
+        {"12ab", 12},
+        {"-3", -3},
+        {"+5", 5},
+        {"", 0},
+        {"abc", 0},
+        {"99999999999999", 2147483647},
+        {"-99999999999999", -2147483647 - 1},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(parseSettingValue(text), expected) << text;
     EXPECT_EQ(parseSettingValue(nullptr), 0);

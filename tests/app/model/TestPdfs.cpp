@@ -59,7 +59,8 @@ bool writePdfOfSize(const std::string& path, std::int64_t bytes) {
     return false;
 }
 
-bool encryptPdf(const std::string& plain, const std::string& encrypted, const std::string& user, const std::string& owner) {
+bool encryptPdf(const std::string& plain, const std::string& encrypted, const std::string& user,
+                const std::string& owner) {
     return runCommand("qpdf --encrypt '" + user + "' '" + owner + "' 256 -- '" + plain + "' '" + encrypted + "'") == 0;
 }
 

@@ -13,6 +13,7 @@ bool writeTestPdf(const std::string& path, int pages, double width = 200, double
 // A one-page document exactly `bytes` long (a comment line takes the padding).
 bool writePdfOfSize(const std::string& path, std::int64_t bytes);
 // Encrypts `plain` into `encrypted` (AES-256). An empty user password gives an owner-only file.
-bool encryptPdf(const std::string& plain, const std::string& encrypted, const std::string& user, const std::string& owner);
+bool encryptPdf(const std::string& plain, const std::string& encrypted, const std::string& user,
+                const std::string& owner);
 
 }  // namespace tessaly::testing

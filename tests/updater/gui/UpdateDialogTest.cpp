@@ -53,8 +53,7 @@ protected:
     // Destroyed windows must leave the display now: the test process does not run its main loop later,
     // and a stale window of the same title would confuse the display tests that follow.
     void TearDown() override {
-        while (g_main_context_iteration(nullptr, FALSE)) {
-        }
+        while (g_main_context_iteration(nullptr, FALSE)) {}
         if (GdkDisplay* display = gdk_display_get_default()) gdk_display_sync(display);
     }
 
@@ -72,8 +71,8 @@ protected:
     // A manual check of the manifest at `address` (the test server's by default).
     std::unique_ptr<CPenwick_UpdateDlg> openDialog(std::optional<std::string> address = std::nullopt,
                                                    bool packageManaged = false) {
-        UpdriftArguments arguments{"1.0.0.1", installed_, address.value_or(server_.address("/App_Update.xml")),
-                                   "App_Update.xml", "Tessaly", true};
+        UpdriftArguments arguments{"1.0.0.1",        installed_, address.value_or(server_.address("/App_Update.xml")),
+                                   "App_Update.xml", "Tessaly",  true};
         auto dialog = std::make_unique<CPenwick_UpdateDlg>(
             CPenwick_UpdateDlg::Setup{arguments, UPDRIFT_RES_DIR, "", privateFolder_, packageManaged}, engine_);
         dialog->initialize(UpdateCheckResult::NotNewer);
@@ -185,8 +184,8 @@ TEST_F(UpdateDialog, AFailedDownloadShowsTheErrorPictureWithoutDownloadControls)
         ASSERT_TRUE(waitFor(*dialog, State::DownloadFailed));
         EXPECT_EQ(dialog->downloadStatusLabel().text(), "Download Error!");
         for (ui::Widget* control : std::initializer_list<ui::Widget*>{
-                 &dialog->downloadStatusLabel(), &dialog->speedLabel(), &dialog->progressBar(), &dialog->installButton(),
-                 &dialog->updateButton()})
+                 &dialog->downloadStatusLabel(), &dialog->speedLabel(), &dialog->progressBar(),
+                 &dialog->installButton(), &dialog->updateButton()})
             EXPECT_FALSE(control->isVisible());
         EXPECT_TRUE(dialog->cancelButton().isVisible());
         EXPECT_EQ(dialog->progressTexts().total, "");

@@ -39,8 +39,13 @@ protected:
     }
 
     bool start(ChildProcess& process) {
-        const std::vector<std::string> argv = {UPDRIFT_EXE, "1.0.0.1", "\"" + folder_.file("tessaly") + "\"",
-                                               server_.address("/App_Update.xml"), "App_Update.xml", "\"Tessaly\"", "1"};
+        const std::vector<std::string> argv = {UPDRIFT_EXE,
+                                               "1.0.0.1",
+                                               "\"" + folder_.file("tessaly") + "\"",
+                                               server_.address("/App_Update.xml"),
+                                               "App_Update.xml",
+                                               "\"Tessaly\"",
+                                               "1"};
         return process.start(argv, tessaly::testing::environmentWith(
                                        {"XDG_RUNTIME_DIR=" + runtime_, "TMPDIR=" + folder_.path(),
                                         "DISPLAY=" + testing::testDisplayName(), "GDK_BACKEND=x11", "NO_AT_BRIDGE=1",
@@ -52,9 +57,9 @@ protected:
         unsigned long found = 0;
         tessaly::testing::waitUntil(
             [&] {
-                std::istringstream lines(tessaly::testing::runTool({"xdotool", "search", "--onlyvisible", "--pid",
-                                                                    std::to_string(process.pid()), "--name",
-                                                                    "^Tessaly - Updrift$"}));
+                std::istringstream lines(
+                    tessaly::testing::runTool({"xdotool", "search", "--onlyvisible", "--pid",
+                                               std::to_string(process.pid()), "--name", "^Tessaly - Updrift$"}));
                 std::string line;
                 if (std::getline(lines, line) && !line.empty()) found = std::stoul(line);
                 return found != 0;

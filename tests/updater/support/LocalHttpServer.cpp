@@ -139,8 +139,10 @@ void LocalHttpServer::answer(int connection) {
         std::lock_guard<std::mutex> lock(mutex_);
         requests_.push_back(request);
         const auto found = responses_.find(request.path);
-        if (found != responses_.end()) response = found->second;
-        else response = {404, "<html>not here</html>"};
+        if (found != responses_.end())
+            response = found->second;
+        else
+            response = {404, "<html>not here</html>"};
     }
     std::string reply = "HTTP/1.1 " + std::to_string(response.status) + " " + reasonFor(response.status) + "\r\n";
     reply += "Connection: close\r\n";

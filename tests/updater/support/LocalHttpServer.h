@@ -19,7 +19,7 @@ struct HttpResponse {
 
     int status = 200;
     std::string body;
-    bool withContentLength = true;  // false: the body ends when the connection closes
+    bool withContentLength = true;             // false: the body ends when the connection closes
     std::size_t sendOnly = std::string::npos;  // close the connection after this many body bytes
     std::vector<std::pair<std::string, std::string>> headers;
 };

@@ -32,7 +32,8 @@ SSL_CTX* makeContext() {
         X509_gmtime_adj(X509_getm_notAfter(certificate), kCertificateLifetimeSeconds);
         X509_set_pubkey(certificate, key);
         X509_NAME* name = X509_get_subject_name(certificate);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
+                                   -1, 0);
         X509_set_issuer_name(certificate, name);
         ok = X509_sign(certificate, key, EVP_sha256()) > 0 && SSL_CTX_use_certificate(context, certificate) == 1 &&
              SSL_CTX_use_PrivateKey(context, key) == 1;
@@ -85,8 +86,9 @@ void SelfSignedTlsServer::serve() {
             while (head.find("\r\n\r\n") == std::string::npos && (received = SSL_read(tls, buffer, sizeof buffer)) > 0)
                 head.append(buffer, static_cast<std::size_t>(received));
             if (head.find("\r\n\r\n") != std::string::npos) {
-                const std::string reply = "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " +
-                                          std::to_string(body_.size()) + "\r\n\r\n" + body_;
+                const std::string reply =
+                    "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " + std::to_string(body_.size()) +
+                    "\r\n\r\n" + body_;
                 if (SSL_write(tls, reply.data(), static_cast<int>(reply.size())) > 0) ++served_;
             }
             SSL_shutdown(tls);

@@ -20,7 +20,8 @@ constexpr std::chrono::milliseconds kPollInterval{20};
 constexpr std::chrono::milliseconds kStartLimit{10000};
 
 bool sameFile(const std::string& a, const std::string& b) {
-    struct stat first {}, second {};
+    struct stat first {
+    }, second{};
     return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
            first.st_ino == second.st_ino;
 }
@@ -41,7 +42,8 @@ bool installSleeper(const std::string& path) {
 }
 
 bool installMarkingScript(const std::string& path, const std::string& markPath) {
-    return platform::writeFile(path, "#!/bin/sh\necho started > '" + markPath + "'\n") && ::chmod(path.c_str(), 0755) == 0;
+    return platform::writeFile(path, "#!/bin/sh\necho started > '" + markPath + "'\n") &&
+           ::chmod(path.c_str(), 0755) == 0;
 }
 
 RunningProgram::~RunningProgram() {

@@ -19,7 +19,8 @@ TestSigningKey::~TestSigningKey() { EVP_PKEY_free(key_); }
 std::string TestSigningKey::publicKey() const {
     std::string raw(32, '\0');
     std::size_t length = raw.size();
-    if (!key_ || EVP_PKEY_get_raw_public_key(key_, reinterpret_cast<unsigned char*>(raw.data()), &length) != 1) return {};
+    if (!key_ || EVP_PKEY_get_raw_public_key(key_, reinterpret_cast<unsigned char*>(raw.data()), &length) != 1)
+        return {};
     raw.resize(length);
     return raw;
 }
