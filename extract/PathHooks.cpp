@@ -136,6 +136,20 @@ void ImageOutputDev::fillClipInsteadOfBox(GfxState* state, std::vector<PathEleme
         std::fabs(xMax - cxMax) > kBoxTolerance || std::fabs(yMax - cyMax) > kBoxTolerance)
         return;
     const auto clipStart = extras_.pending.end() - static_cast<std::ptrdiff_t>(clipSize);
+    // The last clip path must itself span the rectangle: the clip box is the intersection of every
+    // clip in force, and a rectangle filled under an outer, larger clip path is the page's own.
+    float pxMin = clipStart->points[0].x, pxMax = pxMin, pyMin = clipStart->points[0].y, pyMax = pyMin;
+    for (auto element = clipStart; element != extras_.pending.end(); ++element) {
+        for (int i = 0; i < element->pointCount; ++i) {
+            pxMin = std::min(pxMin, element->points[i].x);
+            pxMax = std::max(pxMax, element->points[i].x);
+            pyMin = std::min(pyMin, element->points[i].y);
+            pyMax = std::max(pyMax, element->points[i].y);
+        }
+    }
+    if (std::fabs(pxMin - xMin) > kBoxTolerance || std::fabs(pyMin - yMin) > kBoxTolerance ||
+        std::fabs(pxMax - xMax) > kBoxTolerance || std::fabs(pyMax - yMax) > kBoxTolerance)
+        return;
     std::vector<PathElement> clipPath(clipStart, extras_.pending.end());
     extras_.pending.erase(clipStart, extras_.pending.end());
     clipPath.back().clipMark = 0;
