@@ -364,5 +364,24 @@ TEST_F(ShadingPicturesTest, PatternFillPaintsTheBackgroundInThePathsShape) {
     EXPECT_EQ(collector.records()[1]->kind, CKS_ImageInfo::kPicture);
 }
 
+// A rectangle filled under an inner clip and then a larger outer clip path matches the clip box
+// (the intersection) but not the last clip path: it stays the rectangle it is.
+TEST_F(ShadingPicturesTest, ARectangleUnderALargerLastClipKeepsItsOwnShape) {
+    PdfBuilder pdf;
+    pdf.addPage("q 100 100 50 40 re W n 0 0 612 792 re W n 0.9 0.9 0.9 rg 100 100 50 40 re f Q");
+    render(pdf);
+    ASSERT_EQ(collector.records().size(), 1u);
+    const CKS_ImageInfo& fill = *collector.records()[0];
+    ASSERT_EQ(fill.kind, CKS_ImageInfo::kFreeform);
+    float xMin = 1e9f, xMax = -1e9f;
+    for (const PathElement& element : fill.elements) {
+        if (element.dropped) continue;
+        xMin = std::min(xMin, element.points[0].x);
+        xMax = std::max(xMax, element.points[0].x);
+    }
+    EXPECT_NEAR(xMin, 100, 0.5);
+    EXPECT_NEAR(xMax, 150, 0.5) << "the rectangle, not the page-sized clip path";
+}
+
 }  // namespace
 }  // namespace tessaly
