@@ -48,8 +48,6 @@ FileResult convertFile(const FileTask& task, const std::string& outputRoot, cons
     result.slides = converted.slides;
     result.seconds = converted.seconds;
     result.perPage = converted.perPage;
-    result.objectsLeftOut = converted.objectsLeftOut;
-    result.pagesWithObjectsLeftOut = converted.pagesWithObjectsLeftOut;
     return result;
 }
 

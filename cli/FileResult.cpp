@@ -18,6 +18,15 @@ constexpr double kConfidenceResolution = 10;
 
 }  // namespace
 
+LeftOutCount leftOutCount(const FileResult& result) {
+    LeftOutCount count;
+    for (const SlideContent& page : result.perPage) {
+        count.objects += static_cast<int>(page.leftOut.size());
+        if (!page.leftOut.empty()) ++count.pages;
+    }
+    return count;
+}
+
 std::string toJson(const FileResult& result) {
     json object;
     object["input"] = result.input;
@@ -73,8 +82,6 @@ std::optional<FileResult> fileResultFromJson(const std::string& text) {
                 content.ocrConfidence = ocr->at("confidence").get<double>();
                 content.ocrWords = ocr->at("words").get<int>();
             }
-            result.objectsLeftOut += static_cast<int>(content.leftOut.size());
-            if (!content.leftOut.empty()) ++result.pagesWithObjectsLeftOut;
             result.perPage.push_back(content);
         }
     } catch (const json::exception&) {

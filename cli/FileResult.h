@@ -24,11 +24,15 @@ struct FileResult {
     int slides = 0;                     // slides in the package
     double seconds = 0;                 // wall-clock time of the conversion
     std::vector<SlideContent> perPage;  // one entry per slide
-    // Objects the pages were converted without (an image beyond the bitmap limits, say), and on
-    // how many pages; the package is still made. Each slide's entry gives the reasons.
-    int objectsLeftOut = 0;
-    int pagesWithObjectsLeftOut = 0;
 };
+
+// What the pages of a result were converted without: the objects (one reason each) and the
+// pages that lacked any.
+struct LeftOutCount {
+    int objects = 0;
+    int pages = 0;
+};
+LeftOutCount leftOutCount(const FileResult& result);
 
 // One line of JSON without a line break (the fields of a failure: input, ok and error only).
 // Text that is not valid UTF-8 (a file name can hold any byte) has its bad bytes replaced by U+FFFD.

@@ -7,9 +7,9 @@ void ResultOutput::converted(const FileResult& result) {
         case OutputMode::Paths:
             std::fprintf(out_, "%s\n", result.output.c_str());
             // The package is made, but the user should know that it lacks something.
-            if (result.objectsLeftOut > 0)
+            if (const LeftOutCount leftOut = leftOutCount(result); leftOut.objects > 0)
                 std::fprintf(err_, "%s: %d object(s) left out on %d page(s); --json gives the reasons\n",
-                             result.input.c_str(), result.objectsLeftOut, result.pagesWithObjectsLeftOut);
+                             result.input.c_str(), leftOut.objects, leftOut.pages);
             break;
         case OutputMode::Json: std::fprintf(out_, "%s\n", toJson(result).c_str()); break;
         case OutputMode::Quiet: break;

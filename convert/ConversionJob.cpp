@@ -249,11 +249,7 @@ bool ConversionJob::processPage() {
         why = "unknown error";
     }
     if (why) {
-        content = SlideContent();
-        content.pageNumber = pageNumber_;
-        content.slideNumber = slideNumber_;
-        content.ocrConfidence = pageOcrConfidence_;
-        content.ocrWords = pageOcrWords_;
+        content.textBoxes = content.pictures = content.freeforms = 0;  // the empty slide below holds none
         noteLeftOut({std::string("the page's content: ") + why});
         // The slide part may be half written: an empty slide replaces it.
         try {

@@ -59,11 +59,9 @@ ConversionResult convertDocument(const ConversionRequest& request, const Convers
         if (hooks.pageDone) hooks.pageDone(slide);
     }
     result.pages = slide;
-    result.objectsLeftOut = job.objectsLeftOut();
-    result.pagesWithObjectsLeftOut = static_cast<int>(job.leftOut().size());
-    if (result.objectsLeftOut > 0)
+    if (job.objectsLeftOut() > 0)
         KSTraceFormat("[Tessaly] %s: %d object(s) left out on %d page(s)\n", request.sourcePath.c_str(),
-                      result.objectsLeftOut, result.pagesWithObjectsLeftOut);
+                      job.objectsLeftOut(), static_cast<int>(job.leftOut().size()));
 
     result.packagePath = job.finish().c_str();
     if (result.packagePath.empty()) {

@@ -56,8 +56,6 @@ struct ConversionResult {
     int slides = 0;                     // slides in the package
     double seconds = 0;                 // wall-clock time from opening to the package
     std::vector<SlideContent> perPage;  // one entry per slide
-    int objectsLeftOut = 0;             // objects the pages were converted without
-    int pagesWithObjectsLeftOut = 0;
 };
 
 ConversionResult convertDocument(const ConversionRequest& request, const ConversionHooks& hooks = {});

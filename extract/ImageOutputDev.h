@@ -204,6 +204,10 @@ private:
     std::string nextShadeFillPath();
     // Appends the picture record of a shade fill written to `path`, cut to the pending clip.
     void placeShadeFill(GfxState* state, const ShadeBox& box, const std::string& path);
+    // Draws `pattern` (destroyed here) over `box` into the next shade-fill picture and places it;
+    // a file that cannot be written is reported on the core's error channel and left out.
+    void placePatternPicture(GfxState* state, const ShadeBox& box, const std::array<double, 6>& toDevice,
+                             cairo_pattern_t* pattern);
     void drawGradient(GfxState* state, GfxUnivariateShading* shading, GradientFill::Shape shape);
     void drawMeshShading(GfxState* state, GfxShading* shading);
 

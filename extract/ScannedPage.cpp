@@ -35,6 +35,8 @@ ScanCheck checkScannedPage(const TextRecordList& text, const std::vector<CKS_Ima
         }
     }
     if (pictures.empty() || !(check.pageWidth > 0) || !(check.pageHeight > 0)) return check;
+    // A page with text is never scanned: the coverage grid is not walked (every page passes here).
+    if (check.textCharacters > kMaxScannedPageCharacters) return check;
 
     int covered = 0;
     for (int row = 0; row < kCoverageGridCells; ++row) {

@@ -22,7 +22,8 @@ constexpr int kCoverageGridCells = 100;
 
 struct ScanCheck {
     int textCharacters = 0;      // characters of extracted text, white space not counted
-    double pictureCoverage = 0;  // fraction of the page that pictures cover, 0 to 1
+    double pictureCoverage = 0;  // fraction of the page that pictures cover, 0 to 1 (0 when the text
+                                 // already rules the page out)
     double pageWidth = 0;        // points, from the pictures' records (0 without pictures)
     double pageHeight = 0;
     bool scanned = false;

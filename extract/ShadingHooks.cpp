@@ -165,9 +165,14 @@ void ImageOutputDev::drawMeshShading(GfxState* state, GfxShading* shading) {
         cairo_pattern_destroy(mesh);
         return;
     }
+    placePatternPicture(state, box, ctmOf(state), mesh);
+}
+
+void ImageOutputDev::placePatternPicture(GfxState* state, const ShadeBox& box, const std::array<double, 6>& toDevice,
+                                         cairo_pattern_t* pattern) {
     const std::string path = nextShadeFillPath();
-    const bool written = writePatternPicture(box, ctmOf(state), mesh, path);
-    cairo_pattern_destroy(mesh);
+    const bool written = writePatternPicture(box, toDevice, pattern, path);
+    cairo_pattern_destroy(pattern);
     if (!written) {
         error(errIO, -1, "Couldn't write image file '{0:s}'", path.c_str());
         return;

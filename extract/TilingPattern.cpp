@@ -55,14 +55,7 @@ void ImageOutputDev::drawTilingPattern(GfxState* state, Gfx* gfx, GfxTilingPatte
     const PatternCell cell = renderPatternCell(document_, gfx, pattern, unitX, unitY, stencilRGB);
     cairo_pattern_t* tiles = repeatingPatternOf(cell);
     if (!tiles) return;
-    const std::string path = nextShadeFillPath();
-    const bool written = writePatternPicture(box, toDevice, tiles, path);
-    cairo_pattern_destroy(tiles);
-    if (!written) {
-        error(errIO, -1, "Couldn't write image file '{0:s}'", path.c_str());
-        return;
-    }
-    placeShadeFill(state, box, path);
+    placePatternPicture(state, box, toDevice, tiles);
 }
 
 }  // namespace tessaly
