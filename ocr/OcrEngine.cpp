@@ -1,5 +1,6 @@
 #include "ocr/OcrEngine.h"
 
+#include <omp.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
@@ -53,6 +54,17 @@ PixelBox elementBox(const tesseract::ResultIterator& it, tesseract::PageIterator
     PixelBox box;
     if (!it.BoundingBox(level, &box.left, &box.top, &box.right, &box.bottom)) return PixelBox();
     return box;
+}
+
+// The characters of the word the iterator is at, with their boxes.
+std::vector<RecognizedSymbol> wordSymbols(const tesseract::ResultIterator& wordIt) {
+    std::vector<RecognizedSymbol> symbols;
+    tesseract::ResultIterator it(wordIt);
+    do {
+        RecognizedSymbol symbol{elementText(it, tesseract::RIL_SYMBOL), elementBox(it, tesseract::RIL_SYMBOL)};
+        if (!symbol.text.empty()) symbols.push_back(std::move(symbol));
+    } while (!it.IsAtFinalElement(tesseract::RIL_WORD, tesseract::RIL_SYMBOL) && it.Next(tesseract::RIL_SYMBOL));
+    return symbols;
 }
 
 RecognizedLine startLine(const tesseract::ResultIterator& it, int block) {
@@ -112,6 +124,10 @@ bool OcrEngine::start() {
         failure_ = "the language list \"" + languages_ + "\" is not well formed";
         return false;
     }
+    // The recogniser's parallel loops would start a team of threads for every line, which spin
+    // while waiting and compete with the other conversions the -j budget runs: on two cores a
+    // page took about four times as long. Recognition stays on the thread that asked for it.
+    omp_set_max_active_levels(0);
     auto api = std::make_unique<tesseract::TessBaseAPI>();
     // Tesseract's own diagnostics would go to standard error between the progress lines.
     api->SetVariable("debug_file", "/dev/null");
@@ -146,6 +162,7 @@ std::optional<std::vector<RecognizedLine>> OcrEngine::recognise(const platform::
             word.text = elementText(*it, tesseract::RIL_WORD);
             word.box = elementBox(*it, tesseract::RIL_WORD);
             word.confidence = it->Confidence(tesseract::RIL_WORD);
+            word.symbols = wordSymbols(*it);
             bool underlined = false, smallCaps = false;
             int pointSize = 0, fontId = 0;
             it->WordFontAttributes(&word.bold, &word.italic, &underlined, &word.monospace, &word.serif, &smallCaps,

@@ -29,7 +29,7 @@ RecognitionSummary keepConfidentWords(std::vector<RecognizedLine>& lines) {
     double total = 0;
     for (RecognizedLine& line : lines) {
         std::erase_if(line.words, [](const RecognizedWord& word) {
-            return !(word.confidence >= kMinWordConfidence) || isRuleReading(word.text);
+            return (!(word.confidence >= kMinWordConfidence) && !word.readFromShape) || isRuleReading(word.text);
         });
         for (const RecognizedWord& word : line.words) total += word.confidence;
         summary.words += static_cast<int>(line.words.size());

@@ -39,7 +39,7 @@ inline constexpr double kVerticalLineInAscenders = 3.0;
 // Whether the line runs down the page (see kVerticalLineAspect).
 bool isVerticalLine(const RecognizedLine& line);
 
-// Removes the words below kMinWordConfidence, the readings of rules, vertical lines and the lines
+// Removes the words below kMinWordConfidence (but those read from their shape), the readings of rules, vertical lines and the lines
 // left without words; says what is left.
 RecognitionSummary keepConfidentWords(std::vector<RecognizedLine>& lines);
 

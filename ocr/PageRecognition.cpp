@@ -3,6 +3,7 @@
 #include "ocr/OcrRecords.h"
 #include "ocr/PageRaster.h"
 #include "ocr/PaperFill.h"
+#include "ocr/SymbolShapes.h"
 #include "platform/FileSystem.h"
 #include "platform/ImageFiles.h"
 
@@ -52,6 +53,7 @@ PageRecognition recognisePage(PDFDoc& document, int pageNumber, double pageWidth
         result.failure = "recognition failed";
         return result;
     }
+    readSymbolShapes(page, *lines);
     const RecognitionSummary summary = keepConfidentWords(*lines);
     sampleInkAndPaintOut(page, *lines);
     platform::makeDirectories(platform::parentFolder(picturePath));

@@ -23,14 +23,24 @@ struct PixelBox {
     bool empty() const { return right <= left || bottom <= top; }
 };
 
+// One character of a word as the recogniser segmented it (a ligature can be two).
+struct RecognizedSymbol {
+    std::string text;  // UTF-8
+    PixelBox box;
+};
+
 struct RecognizedWord {
     std::string text;  // UTF-8
     PixelBox box;
-    double confidence = 0.0;  // 0 to 100
-    bool serif = false;       // typeface traits, when the recogniser reports them
+    std::vector<RecognizedSymbol> symbols;  // its characters in reading order; empty when not given
+    double confidence = 0.0;                // 0 to 100
+    bool serif = false;                     // typeface traits, when the recogniser reports them
     bool monospace = false;
     bool bold = false;
     bool italic = false;
+    // The text was read from the shape of the ink (a bullet, a dash's length) rather than taken
+    // from the recogniser, whose confidence then says nothing about it.
+    bool readFromShape = false;
     // Colour of the word's ink (sampleInkColours), 0-255 each; black until sampled.
     int inkRed = 0;
     int inkGreen = 0;
