@@ -119,13 +119,16 @@ void BatchRunner::startBatch(const std::string& outputFolder) {
     // Marked busy here rather than on the worker thread, so a second press can never start a second worker.
     main_.Batch.ConverterIdle = 0;
     animationCounter_ = 0;
-    logConversion("Batch started; output folder " + outputFolder);
-    worker_ = std::thread([this, outputFolder] { runWorker(outputFolder); });
+    // The preferences as they are now hold for the whole batch; a change during it counts from the next.
+    const tessaly::OcrSettings ocr{main_.Settings.RecogniseScannedPages, main_.Settings.RecognitionLanguages};
+    logConversion("Batch started; output folder " + outputFolder + "; scanned pages " +
+                  (ocr.enabled ? "recognised in " + ocr.languages : std::string("left as pictures")));
+    worker_ = std::thread([this, outputFolder, ocr] { runWorker(outputFolder, ocr); });
 }
 
-void BatchRunner::runWorker(std::string outputFolder) {
+void BatchRunner::runWorker(std::string outputFolder, const tessaly::OcrSettings& ocr) {
     ListBatchHost host(main_, *this, main_.statusBar().targetId());
-    tessaly::BatchWorker worker(host, {tessaly::coreConfigurationFile(), std::move(outputFolder)});
+    tessaly::BatchWorker worker(host, {tessaly::coreConfigurationFile(), std::move(outputFolder), ocr});
     const tessaly::BatchEnd end = worker.run();
     logConversion(end == tessaly::BatchEnd::Completed   ? "Batch finished"
                   : end == tessaly::BatchEnd::Cancelled ? "Batch cancelled"

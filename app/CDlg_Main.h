@@ -50,7 +50,7 @@ public:
     int OsFontFlag = 1;
     tessaly::ui::Font MainFont;  // 9 pt of the chosen face
     std::string FaceName;        // the chosen face
-    SettingsValues Settings;     // the three values of Settings.xml as last read
+    SettingsValues Settings;     // the values of Settings.xml as last read
     BatchFlags Batch;
     RemovedTaskIds RemovedTasks;
     int ContextItem = -1;

@@ -1,5 +1,8 @@
 #include "app/Dlg_MoreSetting.h"
 
+#include <optional>
+#include <string>
+
 #include "app/model/AppLog.h"
 #include "app/CDlg_Main.h"
 #include "app/Skin.h"
@@ -9,36 +12,65 @@ using namespace tessaly::ui;
 
 namespace {
 
-// Template size 304 x 66 dialog units.
-constexpr Size kClientSize{dialogUnitsToPixelsX(304), dialogUnitsToPixelsY(66)};
+// Template size 304 x 109 dialog units.
+constexpr Size kClientSize{dialogUnitsToPixelsX(304), dialogUnitsToPixelsY(109)};
 constexpr int kCheckLeft = 30;
-constexpr int kRowTop = 18;  // the check box row
+constexpr int kRowTop = 18;  // the first check box row
 constexpr int kRowHeight = 22;
-constexpr int kLabelGap = 8;  // between the box and its label
+constexpr int kRowPitch = 28;  // from one check box row to the next
+constexpr int kLabelGap = 8;   // between the box and its label
 constexpr int kLabelWidth = 300;
-constexpr int kLineY = 50;  // the separator line from (30, 50) to (400, 50)
+// The languages row, below the recognition check box and indented to its label.
+constexpr int kLanguagesTop = kRowTop + 2 * kRowPitch;
+constexpr int kLanguagesBoxWidth = 180;
+constexpr int kEditHeight = 24;
+constexpr int kHintGap = 3;  // between the languages box and its hint
+constexpr int kHintHeight = 16;
+constexpr int kLineY = 130;  // the separator line from (30, 130) to (400, 130)
 constexpr int kLineLeft = 30;
 constexpr int kLineRight = 400;
 constexpr int kButtonRight = 30;   // OK button's distance from the right edge
 constexpr int kButtonBottom = 14;  // and from the bottom edge
 constexpr Color kLineColor{209, 209, 209};
 constexpr Color kLabelColor{90, 90, 90};
+constexpr Color kWarningColor{192, 32, 32};
+
+constexpr const char* kLanguagesLabel = "Recognition languages:";
+constexpr const char* kLanguagesExample = "Tesseract language codes joined by +, e.g. eng+deu";
 
 }  // namespace
 
 Dlg_MoreSetting::Dlg_MoreSetting(CDlg_Main& main)
     : TopWindow(Kind::Dialog, "Settings", kClientSize, &main), main_(main) {
-    check_ = client().add<ImageButton>({});
-    check_->setImages(ButtonImages::inFolder(main.res("Settings/check/"), true));
-    check_->setMode(ImageButton::Mode::Check);
-    const Size box = check_->naturalSize();
-    client().place(*check_, {kCheckLeft, kRowTop + (kRowHeight - box.height) / 2, 0, 0});
+    const TextStyle labelStyle{main.MainFont, kLabelColor, HAlign::Left, true};
+    // A check box with its clickable label in the row at `top`.
+    const auto addCheckRow = [&](int top, const char* text, ImageButton*& box, Label*& label) {
+        box = client().add<ImageButton>({});
+        box->setImages(ButtonImages::inFolder(main.res("Settings/check/"), true));
+        box->setMode(ImageButton::Mode::Check);
+        const Size size = box->naturalSize();
+        client().place(*box, {kCheckLeft, top + (kRowHeight - size.height) / 2, 0, 0});
+        label =
+            client().add<Label>({kCheckLeft + size.width + kLabelGap, top, kLabelWidth, kRowHeight}, text, labelStyle);
+        label->setOnClick([box] { box->click(); });
+        return size;
+    };
+
+    const Size box = addCheckRow(kRowTop, "Open file after converted", check_, label_);
     check_->setOnClick([this] { onCheckToggled(); });
 
-    label_ =
-        client().add<Label>({kCheckLeft + box.width + kLabelGap, kRowTop, kLabelWidth, kRowHeight},
-                            "Open file after converted", TextStyle{main.MainFont, kLabelColor, HAlign::Left, true});
-    label_->setOnClick([this] { check_->click(); });
+    addCheckRow(kRowTop + kRowPitch, "Recognise text on scanned pages", recognise_, recogniseLabel_);
+    recognise_->setOnClick([this] { showRecognitionEnabled(); });
+    const int indent = kCheckLeft + box.width + kLabelGap;
+    const int labelWidth = measureText(kLanguagesLabel, main.MainFont).width;
+    languagesLabel_ = client().add<Label>({indent, kLanguagesTop, labelWidth, kRowHeight}, kLanguagesLabel, labelStyle);
+    const Rect languagesBox{indent + labelWidth + kLabelGap, kLanguagesTop + (kRowHeight - kEditHeight) / 2,
+                            kLanguagesBoxWidth, kEditHeight};
+    languages_ = client().add<EditBox>(languagesBox, main.MainFont);
+    languages_->setOnChanged([this] { showLanguagesHint(); });
+    languagesHint_ = client().add<Label>(
+        {indent, languagesBox.y + languagesBox.height + kHintGap, kClientSize.width - kCheckLeft - indent, kHintHeight},
+        "", TextStyle{main.MainFont, skin_colors::kGrey, HAlign::Left, true});
 
     ok_ = client().add<ImageButton>({});
     ok_->setImages(ButtonImages::inFolder(main.res("Settings/"), true));
@@ -55,12 +87,35 @@ void Dlg_MoreSetting::loadValues() {
     main_.loadSettings();
     const SettingsValues& values = main_.Settings;
     check_->setChecked(values.OpenFileAfterConvert);
+    recognise_->setChecked(values.RecogniseScannedPages);
+    savedLanguages_ = values.RecognitionLanguages;
+    languages_->setText(savedLanguages_);
+    showRecognitionEnabled();
+    showLanguagesHint();
     separatorEntry_ = values.ThousandSeparator ? 1 : 0;
     formatFirstOption_ = values.FormatStyle == 0;
     main_.Batch.OpenAfterConvert = values.OpenFileAfterConvert;
 }
 
 void Dlg_MoreSetting::onCheckToggled() { main_.Batch.OpenAfterConvert = check_->isChecked(); }
+
+void Dlg_MoreSetting::showRecognitionEnabled() {
+    const bool on = recognise_->isChecked();
+    languages_->setEnabled(on);
+    TextStyle style = languagesLabel_->style();
+    style.color = on ? kLabelColor : skin_colors::kGrey;
+    languagesLabel_->setStyle(style);
+    languagesHint_->setVisible(on);
+}
+
+void Dlg_MoreSetting::showLanguagesHint() {
+    const bool wellFormed = recognitionLanguagesFrom(languages_->text()).has_value();
+    TextStyle style = languagesHint_->style();
+    style.color = wellFormed ? skin_colors::kGrey : kWarningColor;
+    languagesHint_->setStyle(style);
+    languagesHint_->setText(wellFormed ? std::string(kLanguagesExample)
+                                       : "Not language codes joined by +: OK keeps " + savedLanguages_);
+}
 
 void Dlg_MoreSetting::run() { runModal(); }
 
@@ -69,6 +124,8 @@ void Dlg_MoreSetting::accept() {
     values.FormatStyle = formatFirstOption_ ? 0 : 1;
     values.ThousandSeparator = separatorEntry_ != 0;
     values.OpenFileAfterConvert = check_->isChecked();
+    values.RecogniseScannedPages = recognise_->isChecked();
+    values.RecognitionLanguages = recognitionLanguagesFrom(languages_->text()).value_or(savedLanguages_);
     DamagedSettings damaged;
     if (!writeSettings(settingsFilePath(), values, &damaged))
         logError("Could not write the settings file " + settingsFilePath());

@@ -1,9 +1,16 @@
 #pragma once
-// The preferences dialog: one check box "Open file after converted" and OK. Toggling the box takes
-// effect at once for this run; OK also saves it to Settings.xml. The two values the file keeps for
-// compatibility (FormatStyle, ThousandSeparator) are carried through unchanged.
+// The preferences dialog: the check box "Open file after converted", the check box "Recognise text on
+// scanned pages" with the recognition languages below it, and OK. Toggling "Open file after
+// converted" takes effect at once for this run; the recognition choices take effect when OK saves
+// them, from the next batch on. OK saves every value to Settings.xml; languages that are not a
+// well-formed list are not saved (the hint under the box says so and the saved ones stay). The two
+// values the file keeps for compatibility (FormatStyle, ThousandSeparator) are carried through
+// unchanged.
+
+#include <string>
 
 #include "app/model/Settings.h"
+#include "ui/EditBox.h"
 #include "ui/ImageButton.h"
 #include "ui/Label.h"
 #include "ui/TopWindow.h"
@@ -28,11 +35,22 @@ protected:
 private:
     void loadValues();
     void onCheckToggled();
+    // The languages box and its label follow the recognition check box.
+    void showRecognitionEnabled();
+    // The hint under the languages box: an example, or why the typed text will not be saved.
+    void showLanguagesHint();
 
     CDlg_Main& main_;
     tessaly::ui::ImageButton* check_;
     tessaly::ui::Label* label_;
+    tessaly::ui::ImageButton* recognise_;
+    tessaly::ui::Label* recogniseLabel_;
+    tessaly::ui::Label* languagesLabel_;
+    tessaly::ui::EditBox* languages_;
+    tessaly::ui::Label* languagesHint_;
     tessaly::ui::ImageButton* ok_;
+    // The languages as last read; kept when the typed text is not a well-formed list.
+    std::string savedLanguages_;
     // State of the hidden controls behind the compatibility values.
     bool formatFirstOption_ = true;  // the first of the hidden option pair
     int separatorEntry_ = 0;         // 0 "Separate By Comma(,)", 1 "Separate By Dot(.)"

@@ -86,6 +86,7 @@ BatchWorker::RowEnd BatchWorker::convertRow(const BatchRowInput& input, const st
     request.outputRoot = settings_.outputFolder;
     request.configFile = settings_.configFile;
     request.password = host_.password(input.taskId);
+    request.ocr = settings_.ocr;
     const ConversionResult result = convertDocument(request, hooks);
 
     if (result.failure == ConversionFailure::Open) {

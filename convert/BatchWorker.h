@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "convert/ConversionJob.h"
+
 namespace tessaly {
 
 struct ConversionResult;
@@ -60,9 +62,11 @@ public:
     virtual bool takeRemovedTask(int taskId) = 0;
 };
 
+// What every row of one batch is converted with, taken when the batch starts.
 struct BatchSettings {
     std::string configFile;    // the PDF core's resource configuration
     std::string outputFolder;  // where each row's package folder is made
+    OcrSettings ocr;           // text recognition of scanned pages
 };
 
 // How a batch ended.

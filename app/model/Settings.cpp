@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/model/FileListModel.h"
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
 #include "platform/InputFile.h"
@@ -23,15 +24,26 @@ constexpr int kMaxDamagedNames = 1000;
 constexpr const char* kFormatStyle = "FormatStyle";
 constexpr const char* kThousandSeparator = "ThousandSeparator";
 constexpr const char* kOpenAfterConvert = "isopenfileafterconvert";
+constexpr const char* kRecogniseScannedPages = "RecogniseScannedPages";
+constexpr const char* kRecognitionLanguages = "RecognitionLanguages";
 
-int childValue(const TiXmlElement* parent, const char* name) {
+// The element's value; `missing` when there is no such element.
+int childValue(const TiXmlElement* parent, const char* name, int missing = 0) {
     const TiXmlElement* element = parent->FirstChildElement(name);
-    return element ? parseSettingValue(element->GetText()) : 0;
+    return element ? parseSettingValue(element->GetText()) : missing;
 }
 
-void setText(TiXmlElement* element, int value) {
+// The element's text; nothing when there is no such element.
+std::optional<std::string> childText(const TiXmlElement* parent, const char* name) {
+    const TiXmlElement* element = parent->FirstChildElement(name);
+    if (!element) return std::nullopt;
+    const char* text = element->GetText();
+    return std::string(text ? text : "");
+}
+
+void setText(TiXmlElement* element, const std::string& text) {
     element->Clear();
-    element->LinkEndChild(new TiXmlText(std::to_string(value).c_str()));
+    element->LinkEndChild(new TiXmlText(text.c_str()));
 }
 
 enum class FileState { Missing, Good, Damaged };
@@ -99,6 +111,12 @@ int parseSettingValue(const char* text) {
     return static_cast<int>(value);
 }
 
+std::optional<std::string> recognitionLanguagesFrom(std::string_view text) {
+    std::string languages = trimWhiteSpace(text);
+    if (!tessaly::ocr::wellFormedLanguages(languages)) return std::nullopt;
+    return languages;
+}
+
 std::string setAsideDamagedSettings(const std::string& path) {
     for (int number = 1; number < kMaxDamagedNames; ++number) {
         const std::string name =
@@ -135,6 +153,9 @@ DamagedSettings readSettings(const std::string& path, SettingsValues& values) {
     values.FormatStyle = childValue(root, kFormatStyle);
     values.ThousandSeparator = childValue(root, kThousandSeparator) != 0;
     values.OpenFileAfterConvert = childValue(root, kOpenAfterConvert) != 0;
+    values.RecogniseScannedPages = childValue(root, kRecogniseScannedPages, 1) != 0;
+    if (const std::optional<std::string> text = childText(root, kRecognitionLanguages))
+        values.RecognitionLanguages = recognitionLanguagesFrom(*text).value_or(tessaly::ocr::kDefaultLanguages);
     return damaged;
 }
 
@@ -157,10 +178,12 @@ bool writeSettings(const std::string& path, const SettingsValues& values, Damage
     }
     TiXmlElement* root = document.RootElement();
 
-    const std::pair<const char*, int> entries[] = {
-        {kFormatStyle, values.FormatStyle},
-        {kThousandSeparator, values.ThousandSeparator ? 1 : 0},
-        {kOpenAfterConvert, values.OpenFileAfterConvert ? 1 : 0},
+    const std::pair<const char*, std::string> entries[] = {
+        {kFormatStyle, std::to_string(values.FormatStyle)},
+        {kThousandSeparator, values.ThousandSeparator ? "1" : "0"},
+        {kOpenAfterConvert, values.OpenFileAfterConvert ? "1" : "0"},
+        {kRecogniseScannedPages, values.RecogniseScannedPages ? "1" : "0"},
+        {kRecognitionLanguages, values.RecognitionLanguages},
     };
     TiXmlNode* previous = nullptr;
     for (const auto& [name, value] : entries) {

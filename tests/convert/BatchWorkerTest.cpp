@@ -14,6 +14,7 @@
 #include "foundation/KSTrace.h"
 #include "platform/FileSystem.h"
 #include "tests/fixtures/PdfBuilder.h"
+#include "tests/fixtures/ScannedPdf.h"
 #include "tests/fixtures/TempFolder.h"
 
 namespace tessaly {
@@ -132,8 +133,8 @@ protected:
         host.rows.push_back({{path, pages, range, nextTaskId++}, "Ready!", "", ""});
     }
 
-    BatchEnd runBatch() {
-        BatchWorker worker(host, {"/nonexistent/CMAP/cmapfile", temp.file("out/")});
+    BatchEnd runBatch(const OcrSettings& ocr = {}) {
+        BatchWorker worker(host, {"/nonexistent/CMAP/cmapfile", temp.file("out/"), ocr});
         return worker.run();
     }
 
@@ -154,6 +155,15 @@ protected:
         int slides = -1;
         in >> slides;
         return slides;
+    }
+
+    std::string slideXml(const std::string& package, int slide) {
+        const std::string xml = temp.file("slide.xml");
+        testing::runCommand("unzip -p '" + package + "' ppt/slides/slide" + std::to_string(slide) + ".xml > '" + xml +
+                            "'");
+        std::string text;
+        EXPECT_TRUE(platform::readFile(xml, text));
+        return text;
     }
 
     TempFolder temp;
@@ -358,6 +368,30 @@ TEST_F(BatchWorkerTest, EmptyPageCountWithAllPagesGivesAPackageWithoutSlides) {
     ASSERT_TRUE(platform::fileExists(host.rows[0].convertedPath));
     EXPECT_EQ(testing::validatePptx(host.rows[0].convertedPath), "");
     EXPECT_EQ(slideCount(host.rows[0].convertedPath), 0);
+}
+
+// The batch's recognition settings reach each row's conversion: the words of a scanned page become
+// slide text only with recognition on, in languages whose data is installed.
+TEST_F(BatchWorkerTest, ScannedPagesAreRecognisedAsTheBatchSettingsSay) {
+    const std::string scan = temp.file("scan.pdf");
+    ASSERT_TRUE(testing::writeScannedPdf(scan));
+    const struct {
+        OcrSettings ocr;
+        bool words;
+    } cases[] = {{{true, "eng"}, true}, {{false, "eng"}, false}, {{true, "xx_nodata"}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ocr.languages + (c.ocr.enabled ? " on" : " off"));
+        host = TestHost{};
+        host.rows.push_back({{scan, 1, "All Pages", nextTaskId++}, "Ready!", "", ""});
+
+        EXPECT_EQ(runBatch(c.ocr), BatchEnd::Completed);
+
+        ASSERT_EQ(host.rows[0].status, "Success!");
+        const std::string xml = slideXml(host.rows[0].convertedPath, 1);
+        EXPECT_NE(xml.find("<p:pic>"), std::string::npos);
+        for (const std::string& word : testing::scannedPageWords())
+            EXPECT_EQ(xml.find(word) != std::string::npos, c.words) << word;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
-// Conversions of an image-only page: a picture of large clear text, made here with Cairo, wrapped
-// in a PDF with nothing but that picture. Each recognition costs a second or two, so there are few.
+// Conversions of an image-only page: a picture of large clear text wrapped in a PDF with nothing but
+// that picture (tests/fixtures/ScannedPdf). Each recognition costs a second or two, so there are few.
 
-#include <cairo-pdf.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,49 +8,20 @@
 #include "convert/ConversionJob.h"
 #include "foundation/KSTrace.h"
 #include "platform/FileSystem.h"
-#include "platform/ImageSurface.h"
+#include "tests/fixtures/ScannedPdf.h"
 #include "tests/fixtures/TempFolder.h"
 
 namespace tessaly {
 namespace {
 
 using testing::TempFolder;
-
-constexpr double kPageWidth = 612;  // US Letter, points
-constexpr double kPageHeight = 792;
-constexpr int kPixelsPerPoint = 2;  // the picture at 144 dpi
-
-// Writes a one-page PDF holding only a picture of two lines of text.
-void writeScannedPdf(const std::string& path) {
-    platform::ImageSurface picture(platform::PixelFormat::Rgb24, static_cast<int>(kPageWidth) * kPixelsPerPoint,
-                                   static_cast<int>(kPageHeight) * kPixelsPerPoint);
-    cairo_t* cr = cairo_create(picture.cairoSurface());
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_set_source_rgb(cr, 0.1, 0.1, 0.5);
-    cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 40 * kPixelsPerPoint);
-    cairo_move_to(cr, 72 * kPixelsPerPoint, 150 * kPixelsPerPoint);
-    cairo_show_text(cr, "Harbour lights");
-    cairo_move_to(cr, 72 * kPixelsPerPoint, 220 * kPixelsPerPoint);
-    cairo_show_text(cr, "Winter garden");
-    cairo_destroy(cr);
-    picture.flush();
-
-    cairo_surface_t* pdf = cairo_pdf_surface_create(path.c_str(), kPageWidth, kPageHeight);
-    cairo_t* page = cairo_create(pdf);
-    cairo_scale(page, 1.0 / kPixelsPerPoint, 1.0 / kPixelsPerPoint);
-    cairo_set_source_surface(page, picture.cairoSurface(), 0, 0);
-    cairo_paint(page);
-    cairo_destroy(page);
-    cairo_surface_destroy(pdf);
-}
+using testing::writeScannedPdf;
 
 class ScannedPageConversion : public ::testing::Test {
 protected:
     void SetUp() override {
         KSSetTraceEnabled(false);
-        writeScannedPdf(temp.file("scan.pdf"));
+        ASSERT_TRUE(writeScannedPdf(temp.file("scan.pdf")));
     }
 
     // Converts the page and returns its slide's XML.
@@ -83,8 +53,7 @@ TEST_F(ScannedPageConversion, TheWordsBecomeTextBoxesOverThePagePicture) {
     EXPECT_EQ(slide.ocrWords, 4);
     EXPECT_GE(slide.textBoxes, 1);
     EXPECT_EQ(slide.pictures, 1);
-    for (const char* word : {"Harbour", "lights", "Winter", "garden"})
-        EXPECT_NE(xml.find(word), std::string::npos) << word;
+    for (const std::string& word : testing::scannedPageWords()) EXPECT_NE(xml.find(word), std::string::npos) << word;
     // Dark blue ink, sampled from the strokes (not black, not the paper).
     const std::size_t colour = xml.find("srgbClr val=\"", xml.find("<p:sp>"));
     ASSERT_NE(colour, std::string::npos);
@@ -111,7 +80,7 @@ TEST_F(ScannedPageConversion, WithoutRecognitionOrLanguageDataThePageStaysAPictu
         EXPECT_FALSE(slide.ocrConfidence.has_value()) << settings.languages;
         EXPECT_EQ(slide.textBoxes, 0);
         EXPECT_EQ(slide.pictures, 1);
-        EXPECT_EQ(xml.find("Harbour"), std::string::npos);
+        EXPECT_EQ(xml.find(testing::scannedPageWords()[0]), std::string::npos);
     }
 }
 

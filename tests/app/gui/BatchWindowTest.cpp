@@ -1,6 +1,6 @@
 // Converting from the window and the caption menu on the virtual display: a listed corpus file is
-// converted by the convert button into a valid package, and the caption menu's rows open the about
-// box and quit the program.
+// converted by the convert button into a valid package, scanned pages are recognised as the
+// preferences say, and the caption menu's rows open the about box and quit the program.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,6 +10,7 @@
 #include "TessalyFixture.h"
 #include "platform/FileSystem.h"
 #include "tests/fixtures/PdfBuilder.h"
+#include "tests/fixtures/ScannedPdf.h"
 
 namespace tessaly::testing {
 namespace {
@@ -202,6 +203,67 @@ TEST_F(TessalyWindow, CancelThenExitDuringABatch) {
     const std::vector<std::string> packages = packagesBelow(temp_, output);
     ASSERT_EQ(packages.size(), 1u);
     EXPECT_EQ(validatePptx(packages[0]), "");
+}
+
+// A batch recognises scanned pages as the preferences say when it starts: off as the settings file
+// has it, then on once the dialog turned it on.
+TEST_F(TessalyWindow, ABatchRecognisesScannedPagesAsThePreferencesSay) {
+    const std::string source = temp_.file("scan.pdf");
+    ASSERT_TRUE(writeScannedPdf(source));
+    ASSERT_TRUE(platform::makeDirectories(platform::parentFolder(settingsFile())));
+    ASSERT_TRUE(
+        platform::writeFile(settingsFile(), "<settings><RecogniseScannedPages>0</RecogniseScannedPages></settings>\n"));
+    const std::string output = home_ + "/Documents/Kestrane/Tessaly/";
+    ASSERT_TRUE(platform::makeDirectories(output));
+
+    ChildProcess tessaly;
+    ASSERT_TRUE(start(tessaly, {source}));
+    const unsigned long window = waitForMainWindow();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(waitForPixel(window, 537 + 30, 48 + 40, 0xF5F5F5)) << "the file was not listed";
+    // Converts the list and returns the first slide of the package made, "" when none was.
+    const auto convertAndReadSlide = [&](size_t conversionsBefore) {
+        clickInWindow(window, kConvertX, kStatusMiddle);
+        const std::string converted = "Converted " + source + " to ";
+        std::string log;
+        const bool done = waitUntil(
+            [&] {
+                log = readText(logFile());
+                size_t count = 0;
+                for (size_t at = log.find(converted); at != std::string::npos; at = log.find(converted, at + 1))
+                    ++count;
+                return count > conversionsBefore;
+            },
+            kConvertTimeout);
+        EXPECT_TRUE(done) << log;
+        if (!done) return std::string();
+        const size_t start = log.rfind(converted) + converted.size();
+        const std::string package = log.substr(start, log.find('\n', start) - start);
+        const std::string slide = temp_.file("slide.xml");
+        runCommand("unzip -p '" + package + "' ppt/slides/slide1.xml > '" + slide + "'");
+        return readText(slide);
+    };
+    const auto hasWords = [](const std::string& slide) {
+        for (const std::string& word : scannedPageWords())
+            if (slide.find(word) == std::string::npos) return false;
+        return true;
+    };
+
+    const std::string off = convertAndReadSlide(0);
+    EXPECT_NE(off.find("<p:pic>"), std::string::npos) << off;
+    EXPECT_FALSE(hasWords(off)) << off;
+    EXPECT_NE(readText(logFile()).find("scanned pages left as pictures"), std::string::npos);
+
+    chooseMenuItem(window, kMenuPreferencesRow);
+    std::vector<unsigned long> dialogs;
+    ASSERT_TRUE(waitUntil([&] { return !(dialogs = findVisibleWindows("Settings")).empty(); }, kActionTimeout));
+    clickInWindow(dialogs[0], kSettingsCheckX, kSettingsRecogniseY);
+    clickInWindow(dialogs[0], kSettingsOkX, kSettingsOkY);
+    ASSERT_TRUE(waitUntil([&] { return findVisibleWindows("Settings").empty(); }, kActionTimeout));
+
+    const std::string on = convertAndReadSlide(1);
+    EXPECT_TRUE(hasWords(on)) << on;
+    EXPECT_NE(readText(logFile()).find("scanned pages recognised in eng"), std::string::npos);
 }
 
 TEST_F(TessalyWindow, CaptionMenuOpensTheAboutBoxAndQuits) {

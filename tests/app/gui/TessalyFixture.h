@@ -41,6 +41,14 @@ constexpr int kMenuPreferencesRow = 13;
 constexpr int kMenuUserManualRow = 39;
 constexpr int kMenuCheckForUpdateRow = 3 * 26 + 7 + 13;
 
+// The preferences dialog ("Settings"): centres of its controls inside it.
+constexpr int kSettingsCheckX = 38;           // the check boxes
+constexpr int kSettingsOpenAfterY = 29;       // "Open file after converted"
+constexpr int kSettingsRecogniseY = 29 + 28;  // "Recognise text on scanned pages"
+constexpr int kSettingsLanguagesX = 300;      // the languages box
+constexpr int kSettingsLanguagesY = 73 + 12;
+constexpr int kSettingsOkX = 414, kSettingsOkY = 204 - 14 - 28 / 2;
+
 // Opens the caption bar's menu of the main window and clicks the row centred `rowCentre` pixels
 // below the menu's top.
 void chooseMenuItem(unsigned long mainWindow, int rowCentre);

@@ -1,8 +1,9 @@
 // The window program on a private virtual display: its window, the option-panel toggle, the
-// single-instance rule, the preferences round trip, a damaged settings file and the exit. Each test
+// single-instance rule, the preferences round trips, a damaged settings file and the exit. Each test
 // starts `tessaly` with a temporary HOME and runtime folder and drives it with xdotool.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -159,9 +160,8 @@ TEST_F(TessalyWindow, PreferencesDialogSavesOpenFileAfterConverted) {
     openPreferences(window);
     std::vector<unsigned long> dialogs;
     ASSERT_TRUE(waitUntil([&] { return !(dialogs = findVisibleWindows("Settings")).empty(); }, kActionTimeout));
-    constexpr int kCheckX = 38, kCheckY = 29, kOkX = 414, kOkY = 96;
-    clickInWindow(dialogs[0], kCheckX, kCheckY);
-    clickInWindow(dialogs[0], kOkX, kOkY);
+    clickInWindow(dialogs[0], kSettingsCheckX, kSettingsOpenAfterY);
+    clickInWindow(dialogs[0], kSettingsOkX, kSettingsOkY);
     ASSERT_TRUE(waitUntil([&] { return findVisibleWindows("Settings").empty(); }, kActionTimeout));
     ASSERT_TRUE(waitUntil([&] { return platform::fileExists(settingsFile()); }, kActionTimeout));
     EXPECT_NE(readText(settingsFile()).find("<isopenfileafterconvert>1</isopenfileafterconvert>"), std::string::npos)
@@ -170,10 +170,68 @@ TEST_F(TessalyWindow, PreferencesDialogSavesOpenFileAfterConverted) {
     // Unticking and leaving with Escape changes the run but not the file.
     openPreferences(window);
     ASSERT_TRUE(waitUntil([&] { return !(dialogs = findVisibleWindows("Settings")).empty(); }, kActionTimeout));
-    clickInWindow(dialogs[0], kCheckX, kCheckY);
+    clickInWindow(dialogs[0], kSettingsCheckX, kSettingsOpenAfterY);
     pressKeyInWindow(dialogs[0], "Escape");
     ASSERT_TRUE(waitUntil([&] { return findVisibleWindows("Settings").empty(); }, kActionTimeout));
     EXPECT_NE(readText(settingsFile()).find("<isopenfileafterconvert>1</isopenfileafterconvert>"), std::string::npos);
+    EXPECT_TRUE(tessaly.running());
+}
+
+// The dialog shows the recognition settings of the file and saves what the user sets: the languages
+// box takes no typing while recognition is off, and typed languages that are not codes joined by '+'
+// leave the saved ones in place.
+TEST_F(TessalyWindow, PreferencesDialogLoadsAndSavesTheRecognitionSettings) {
+    ASSERT_TRUE(platform::makeDirectories(platform::parentFolder(settingsFile())));
+    ASSERT_TRUE(
+        platform::writeFile(settingsFile(),
+                            "<?xml version=\"1.0\" ?>\n<settings><isopenfileafterconvert>1</isopenfileafterconvert>"
+                            "<RecogniseScannedPages>0</RecogniseScannedPages>"
+                            "<RecognitionLanguages>deu</RecognitionLanguages></settings>\n"));
+    ChildProcess tessaly;
+    ASSERT_TRUE(start(tessaly));
+    const unsigned long window = waitForMainWindow();
+    ASSERT_NE(window, 0u);
+    const auto saved = [&](const std::string& name) {
+        const std::string text = readText(settingsFile());
+        const std::string open = "<" + name + ">";
+        const size_t start = text.find(open);
+        const size_t end = text.find("</" + name + ">");
+        if (start == std::string::npos || end == std::string::npos || end < start) return std::string("(missing)");
+        return text.substr(start + open.size(), end - start - open.size());
+    };
+    // Opens the dialog, runs `change` on it and presses OK.
+    const auto changeAndSave = [&](const char* step, const std::function<void(unsigned long)>& change) {
+        SCOPED_TRACE(step);
+        openPreferences(window);
+        std::vector<unsigned long> dialogs;
+        ASSERT_TRUE(waitUntil([&] { return !(dialogs = findVisibleWindows("Settings")).empty(); }, kActionTimeout));
+        change(dialogs[0]);
+        keepScreenshot(dialogs[0], std::string("tessaly-settings-") + step + ".png");
+        clickInWindow(dialogs[0], kSettingsOkX, kSettingsOkY);
+        ASSERT_TRUE(waitUntil([&] { return findVisibleWindows("Settings").empty(); }, kActionTimeout));
+    };
+    const auto typeLanguages = [](unsigned long dialog, const std::string& text) {
+        clickInWindow(dialog, kSettingsLanguagesX, kSettingsLanguagesY);
+        runTool({"xdotool", "key", "ctrl+a"});
+        runTool({"xdotool", "type", "--delay", "20", text});
+    };
+
+    changeAndSave("off", [&](unsigned long dialog) { typeLanguages(dialog, "fra"); });
+    EXPECT_EQ(saved("RecogniseScannedPages"), "0");
+    EXPECT_EQ(saved("RecognitionLanguages"), "deu");
+    EXPECT_EQ(saved("isopenfileafterconvert"), "1");
+
+    changeAndSave("on", [&](unsigned long dialog) {
+        clickInWindow(dialog, kSettingsCheckX, kSettingsRecogniseY);
+        typeLanguages(dialog, "eng+fra");
+    });
+    EXPECT_EQ(saved("RecogniseScannedPages"), "1");
+    EXPECT_EQ(saved("RecognitionLanguages"), "eng+fra");
+
+    changeAndSave("malformed", [&](unsigned long dialog) { typeLanguages(dialog, "eng+"); });
+    EXPECT_EQ(saved("RecogniseScannedPages"), "1");
+    EXPECT_EQ(saved("RecognitionLanguages"), "eng+fra");
+    EXPECT_EQ(saved("isopenfileafterconvert"), "1");
     EXPECT_TRUE(tessaly.running());
 }
 

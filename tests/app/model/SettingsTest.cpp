@@ -77,25 +77,28 @@ TEST(Settings, LiveInTheUsersDataFolder) {
     EXPECT_EQ(settingsFilePath(), home.folder().path() + "data/Tessaly/Settings.xml");
 }
 
-TEST(Settings, FirstStartReadsZeroAndCreatesNoFile) {
+TEST(Settings, FirstStartReadsTheDefaultsAndCreatesNoFile) {
     TemporaryHome home;
-    SettingsValues values{1, true, true};
+    SettingsValues values{1, true, true, false, "deu"};
     readSettings(settingsFilePath(), values);
-    EXPECT_EQ(values, SettingsValues{});
+    EXPECT_EQ(values, (SettingsValues{0, false, false, true, "eng"}));
     EXPECT_FALSE(fileExists(settingsFilePath()));
     EXPECT_TRUE(tessaly::platform::isDirectory(home.folder().path() + ".local/share/Tessaly"));
 }
 
-TEST(Settings, SavingWritesOneSettingsElementWithTheThreeValuesInOrder) {
+TEST(Settings, SavingWritesOneSettingsElementWithTheValuesInOrder) {
     TemporaryHome home;
     const std::string path = settingsFilePath();
-    ASSERT_TRUE(writeSettings(path, {0, false, true}));
+    ASSERT_TRUE(writeSettings(path, {0, false, true, false, "eng+deu"}));
     std::string rootName;
     const auto children = childrenOf(path, &rootName);
     EXPECT_EQ(rootName, "settings");
     EXPECT_EQ(countTopLevelElements(path), 1);
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"FormatStyle", "0"}, {"ThousandSeparator", "0"}, {"isopenfileafterconvert", "1"}};
+    const std::vector<std::pair<std::string, std::string>> expected = {{"FormatStyle", "0"},
+                                                                       {"ThousandSeparator", "0"},
+                                                                       {"isopenfileafterconvert", "1"},
+                                                                       {"RecogniseScannedPages", "0"},
+                                                                       {"RecognitionLanguages", "eng+deu"}};
     EXPECT_EQ(children, expected);
     std::string text;
     ASSERT_TRUE(readFile(path, text));
@@ -103,17 +106,20 @@ TEST(Settings, SavingWritesOneSettingsElementWithTheThreeValuesInOrder) {
 
     SettingsValues values;
     readSettings(path, values);
-    EXPECT_EQ(values, (SettingsValues{0, false, true}));
+    EXPECT_EQ(values, (SettingsValues{0, false, true, false, "eng+deu"}));
 }
 
 TEST(Settings, SavingAgainUpdatesInPlaceWithoutDuplicates) {
     TemporaryHome home;
     const std::string path = settingsFilePath();
-    ASSERT_TRUE(writeSettings(path, {0, false, true}));
-    ASSERT_TRUE(writeSettings(path, {1, true, false}));
-    ASSERT_TRUE(writeSettings(path, {1, true, false}));
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"FormatStyle", "1"}, {"ThousandSeparator", "1"}, {"isopenfileafterconvert", "0"}};
+    ASSERT_TRUE(writeSettings(path, {0, false, true, false, "deu"}));
+    ASSERT_TRUE(writeSettings(path, {1, true, false, true, "fra"}));
+    ASSERT_TRUE(writeSettings(path, {1, true, false, true, "fra"}));
+    const std::vector<std::pair<std::string, std::string>> expected = {{"FormatStyle", "1"},
+                                                                       {"ThousandSeparator", "1"},
+                                                                       {"isopenfileafterconvert", "0"},
+                                                                       {"RecogniseScannedPages", "1"},
+                                                                       {"RecognitionLanguages", "fra"}};
     EXPECT_EQ(childrenOf(path), expected);
     EXPECT_EQ(countTopLevelElements(path), 1);
     EXPECT_FALSE(fileExists(path + ".new"));
@@ -142,6 +148,36 @@ TEST(Settings, SavingKeepsOtherContentAndFillsInMissingValues) {
     EXPECT_EQ(values, (SettingsValues{0, true, true}));
 }
 
+// A file written before recognition could be chosen: it reads as recognition on in "eng", and a save
+// adds the two elements after the older ones, keeping everything else as it was.
+TEST(Settings, AnOlderFileRecognisesAndKeepsItsContentWhenSaved) {
+    TemporaryHome home;
+    const std::string path = settingsFilePath();
+    SettingsValues values;
+    readSettings(path, values);  // creates the folder
+    ASSERT_TRUE(writeFile(path,
+                          "<?xml version=\"1.0\" ?>\r\n<settings>\r\n    <FormatStyle>1</FormatStyle>\r\n"
+                          "    <ThousandSeparator>0</ThousandSeparator>\r\n"
+                          "    <isopenfileafterconvert>1</isopenfileafterconvert>\r\n"
+                          "    <Extra>keep</Extra>\r\n</settings>\r\n"));
+    readSettings(path, values);
+    EXPECT_EQ(values, (SettingsValues{1, false, true, true, "eng"}));
+
+    values.RecogniseScannedPages = false;
+    values.RecognitionLanguages = "chi_sim+eng";
+    ASSERT_TRUE(writeSettings(path, values));
+    const std::vector<std::pair<std::string, std::string>> expected = {{"FormatStyle", "1"},
+                                                                       {"ThousandSeparator", "0"},
+                                                                       {"isopenfileafterconvert", "1"},
+                                                                       {"RecogniseScannedPages", "0"},
+                                                                       {"RecognitionLanguages", "chi_sim+eng"},
+                                                                       {"Extra", "keep"}};
+    EXPECT_EQ(childrenOf(path), expected);
+    SettingsValues again;
+    readSettings(path, again);
+    EXPECT_EQ(again, values);
+}
+
 TEST(Settings, ReadingFollowsTheFileText) {
     struct Case {
         const char* name;
@@ -159,16 +195,33 @@ TEST(Settings, ReadingFollowsTheFileText) {
          "<isopenfileafterconvert>1</isopenfileafterconvert></settings>",
          {},
          {1, true, true}},
-        {"missing elements give 0",
+        {"missing elements give 0, recognition on in eng",
          "<settings><FormatStyle>3</FormatStyle></settings>",
-         {1, true, true},
-         {3, false, false}},
+         {1, true, true, false, "deu"},
+         {3, false, false, true, "eng"}},
         {"no digits give 0", "<settings><isopenfileafterconvert>yes</isopenfileafterconvert></settings>", {}, {}},
         {"leading digits count",
          "<settings><isopenfileafterconvert> 7abc</isopenfileafterconvert></settings>",
          {},
          {0, false, true}},
-        {"values left from before are not kept", "<settings/>", {1, true, true}, {}},
+        {"values left from before are not kept", "<settings/>", {1, true, true, false, "deu"}, {}},
+        {"recognition off in two languages",
+         "<settings><RecogniseScannedPages>0</RecogniseScannedPages>"
+         "<RecognitionLanguages>eng+deu</RecognitionLanguages></settings>",
+         {},
+         {0, false, false, false, "eng+deu"}},
+        {"recognition element without digits is off",
+         "<settings><RecogniseScannedPages>no</RecogniseScannedPages></settings>",
+         {},
+         {0, false, false, false, "eng"}},
+        {"recognition two counts as on",
+         "<settings><RecogniseScannedPages>2</RecogniseScannedPages></settings>",
+         {0, false, false, false, "deu"},
+         {}},
+        {"white space around the languages is dropped",
+         "<settings><RecognitionLanguages>\n  fra+spa \n</RecognitionLanguages></settings>",
+         {},
+         {0, false, false, true, "fra+spa"}},
     };
     for (const Case& c : cases) {
         TemporaryHome home;
@@ -182,9 +235,12 @@ TEST(Settings, ReadingFollowsTheFileText) {
     }
 }
 
-// What a file that Tessaly wrote with the preference on holds, and the three values saved after it.
-const std::vector<std::pair<std::string, std::string>> kSavedChildren = {
-    {"FormatStyle", "0"}, {"ThousandSeparator", "0"}, {"isopenfileafterconvert", "1"}};
+// What a file that Tessaly wrote with the preference on holds, and the values saved after it.
+const std::vector<std::pair<std::string, std::string>> kSavedChildren = {{"FormatStyle", "0"},
+                                                                         {"ThousandSeparator", "0"},
+                                                                         {"isopenfileafterconvert", "1"},
+                                                                         {"RecogniseScannedPages", "1"},
+                                                                         {"RecognitionLanguages", "eng"}};
 
 std::string contentsOf(const std::string& path) {
     std::string text;
@@ -211,7 +267,7 @@ TEST(Settings, ADamagedFileIsSetAsideWithItsBytesAndTheDefaultsAreUsed) {
         readSettings(path, scratch);  // creates the folder
         ASSERT_TRUE(writeFile(path, c.bytes));
 
-        SettingsValues values{1, true, true};
+        SettingsValues values{1, true, true, false, "deu"};
         const DamagedSettings damaged = readSettings(path, values);
         EXPECT_EQ(values, SettingsValues{}) << c.name;
         EXPECT_TRUE(damaged.found) << c.name;
@@ -258,6 +314,44 @@ TEST(Settings, EachDamagedFileGetsAFreeNameAndSavingSetsOneAsideToo) {
     EXPECT_EQ(contentsOf(path + ".2.bad"), second);
     EXPECT_EQ(contentsOf(path + ".3.bad"), third);
     EXPECT_EQ(childrenOf(path), kSavedChildren);
+}
+
+// Malformed languages in the file read as "eng"; the same rule takes what the user types.
+TEST(Settings, RecognitionLanguagesMustBeCodesJoinedByPlus) {
+    const std::pair<const char*, const char*> cases[] = {
+        // text, the languages taken ("" for none)
+        {"eng", "eng"},
+        {"eng+deu", "eng+deu"},
+        {"chi_sim+jpn", "chi_sim+jpn"},
+        {"  deu\t", "deu"},
+        {"", ""},
+        {"   ", ""},
+        {"eng+", ""},
+        {"+eng", ""},
+        {"eng++deu", ""},
+        {"eng deu", ""},
+        {"eng,deu", ""},
+        {"../eng", ""},
+        {"eng\xc3\xa9", ""},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(recognitionLanguagesFrom(text).value_or(""), expected) << '"' << text << '"';
+
+        TemporaryHome home;
+        const std::string path = settingsFilePath();
+        SettingsValues values;
+        readSettings(path, values);  // creates the folder
+        TiXmlDocument document;
+        auto* root = new TiXmlElement("settings");
+        auto* languages = new TiXmlElement("RecognitionLanguages");
+        languages->LinkEndChild(new TiXmlText(text));
+        root->LinkEndChild(languages);
+        document.LinkEndChild(root);
+        ASSERT_TRUE(document.SaveFile(path.c_str()));
+        values.RecognitionLanguages = "fra";
+        readSettings(path, values);
+        EXPECT_EQ(values.RecognitionLanguages, *expected ? expected : "eng") << '"' << text << '"';
+    }
 }
 
 TEST(Settings, ParseSettingValue) {
