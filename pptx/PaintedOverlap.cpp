@@ -19,6 +19,19 @@ Box intersection(const Box& a, const Box& b) {
     return {left, top, right - left, bottom - top};
 }
 
+// One path of a freeform as it is painted, widened by `clearance` points all round.
+struct Painted {
+    const KSPPTXFreeform& freeform;
+    const std::vector<FreeformPoint>& points;
+    float clearance = 0;
+};
+
+bool isThin(const KSPPTXFreeform& f, const Box& extent) {
+    return !f.filled || std::min(extent.width, extent.height) < kThinPathSide;
+}
+
+Box grown(const Box& b, float by) { return {b.x - by, b.y - by, b.width + 2 * by, b.height + 2 * by}; }
+
 bool hasThinOutline(const KSPPTXFreeform& f) { return f.filled && f.stroked && f.lineWidth <= kWidestThinOutline; }
 
 struct SurfaceDeleter {
@@ -26,15 +39,16 @@ struct SurfaceDeleter {
 };
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
-// The coverage of one path's paint (its fill and stroke as the freeform has them) over `area`,
-// `scale` pixels per point, in an 8-bit alpha surface of `width` x `height`.
-Surface coverage(const KSPPTXFreeform& freeform, const std::vector<FreeformPoint>& points, const Box& area,
-                 double scale, int width, int height) {
+// The coverage of one path's paint (its fill, and its stroke unless `withOutline` is false, grown
+// by its clearance) over `area`, `scale` pixels per point, in an 8-bit alpha surface of `width` x
+// `height`.
+Surface coverage(const Painted& painted, const Box& area, double scale, int width, int height, bool withOutline) {
+    const KSPPTXFreeform& freeform = painted.freeform;
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
     cairo_t* cr = cairo_create(surface.get());
     cairo_scale(cr, scale, scale);
     cairo_translate(cr, -area.x, -area.y);
-    for (const FreeformPoint& point : points) {
+    for (const FreeformPoint& point : painted.points) {
         if (point.isMove)
             cairo_move_to(cr, point.x, point.y);
         else
@@ -42,11 +56,18 @@ Surface coverage(const KSPPTXFreeform& freeform, const std::vector<FreeformPoint
         if (point.closeAfter) cairo_close_path(cr);
     }
     if (freeform.filled) cairo_fill_preserve(cr);
-    if (freeform.stroked && !hasThinOutline(freeform)) {
-        cairo_set_line_width(cr, std::max(freeform.lineWidth, kThinnestStroke));
-        cairo_set_line_cap(cr, freeform.lineCap == 1   ? CAIRO_LINE_CAP_ROUND
-                               : freeform.lineCap == 2 ? CAIRO_LINE_CAP_SQUARE
-                                                       : CAIRO_LINE_CAP_BUTT);
+    const bool outlined = freeform.stroked && withOutline;
+    if (outlined || painted.clearance > 0) {
+        const double line = outlined ? std::max(freeform.lineWidth, kThinnestStroke) : 0.0;
+        cairo_set_line_width(cr, line + 2.0 * painted.clearance);
+        if (painted.clearance > 0) {  // the clearance reaches round the ends and corners too
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        } else {
+            cairo_set_line_cap(cr, freeform.lineCap == 1   ? CAIRO_LINE_CAP_ROUND
+                                   : freeform.lineCap == 2 ? CAIRO_LINE_CAP_SQUARE
+                                                           : CAIRO_LINE_CAP_BUTT);
+        }
         cairo_stroke_preserve(cr);
     }
     cairo_destroy(cr);
@@ -54,14 +75,15 @@ Surface coverage(const KSPPTXFreeform& freeform, const std::vector<FreeformPoint
     return surface;
 }
 
-bool pathsOverlap(const KSPPTXFreeform& a, const std::vector<FreeformPoint>& aPoints, const KSPPTXFreeform& b,
-                  const std::vector<FreeformPoint>& bPoints, const Box& area) {
+bool pathsOverlap(const Painted& a, const Painted& b, const Box& area) {
     const double scale =
         std::min(kOverlapPixelsPerPoint, kMaxOverlapSide / static_cast<double>(std::max(area.width, area.height)));
     const int width = std::max(1, static_cast<int>(std::ceil(area.width * scale)));
     const int height = std::max(1, static_cast<int>(std::ceil(area.height * scale)));
-    const Surface first = coverage(a, aPoints, area, scale, width, height);
-    const Surface second = coverage(b, bPoints, area, scale, width, height);
+    // Facets outlined against seams are compared by their fills; anything else by all its paint.
+    const bool withOutlines = !(hasThinOutline(a.freeform) && hasThinOutline(b.freeform));
+    const Surface first = coverage(a, area, scale, width, height, withOutlines);
+    const Surface second = coverage(b, area, scale, width, height, withOutlines);
     if (cairo_surface_status(first.get()) != CAIRO_STATUS_SUCCESS ||
         cairo_surface_status(second.get()) != CAIRO_STATUS_SUCCESS)
         return true;  // cannot tell: keep the order
@@ -103,9 +125,12 @@ bool paintOverlaps(const KSPPTXFreeform& a, const std::vector<PathExtent>& aPath
                    const std::vector<PathExtent>& bPaths) {
     for (const PathExtent& first : aPaths)
         for (const PathExtent& second : bPaths) {
-            const Box area = intersection(first.box, second.box);
+            // The first path is widened by the clearance the pair needs.
+            const float clearance = isThin(a, first.box) || isThin(b, second.box) ? kTouchClearance : 0;
+            const Box area = intersection(grown(first.box, clearance), second.box);
             if (!(area.width > 0 && area.height > 0)) continue;
-            if (pathsOverlap(a, pathPoints(a, first.path), b, pathPoints(b, second.path), area)) return true;
+            if (pathsOverlap({a, pathPoints(a, first.path), clearance}, {b, pathPoints(b, second.path), 0}, area))
+                return true;
         }
     return false;
 }

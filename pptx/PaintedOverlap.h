@@ -19,11 +19,19 @@ inline constexpr int kMaxOverlapSide = 512;
 // A pixel counts as painted by both when their anti-aliased coverages add up to more than this
 // (of 1 each): two paths that only share an edge add up to about one along it.
 inline constexpr double kOverlapCoverageSum = 1.5;
-// A filled path with an outline at most this wide (points) is tested by its fill alone. Plotted
-// surfaces and mosaics outline every facet with such a line (a wireframe, or a line in the fill's
-// own colour against seams), which lies over the neighbours' edges: below them only the colour of
-// that hairline along the shared edge changes. Lines that are not outlines of a fill always count.
+// Two filled paths that both have an outline at most this wide (points) are compared by their
+// fills alone. Plotted surfaces and mosaics outline every facet with such a line (a wireframe, or
+// a line in the fill's own colour against seams), which lies over the neighbours' edges: below
+// them only the colour of that hairline along the shared edge changes. Against anything else (a
+// table's rule beside a shaded cell) the outline counts, as it could cover it.
 inline constexpr float kWidestThinOutline = 0.5f;
+
+// Where two paths merely touch, a viewer's anti-aliased edge of the one drawn later covers the
+// other's edge: invisible between facets, but it eats a thin rule beside a shaded cell. So a path
+// keeps this clearance (points) from any thin path: one narrower than kThinPathSide (points, its
+// box's smaller side) or one only stroked.
+inline constexpr float kThinPathSide = 1.5f;
+inline constexpr float kTouchClearance = 1.0f;
 
 // Strokes thinner than this (points) are tested as this wide: a zero width is the thinnest line a
 // viewer can draw, still a line.

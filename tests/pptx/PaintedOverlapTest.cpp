@@ -59,9 +59,13 @@ TEST(PaintedOverlap, OnlyPaintSharedBeyondAHairlineCounts) {
         {"tiles overlapping by 0.05 pt", square(0, 0, 10), square(9.95f, 0, 10), false},
         {"facets with thin wireframe outlines", square(0, 0, 10, true, 0.2f), square(10, 0, 10, true, 0.2f), false},
         {"tiles with 1 pt outlines", square(0, 0, 10, true, 1), square(10, 0, 10, true, 1), true},
+        {"a shaded cell's thin outline over the rule beside it", square(0, 0, 10, true, 0.5f),
+         square(10.1f, 0, 0.3f, true), true},
         {"a thin line across a tile", line(-5, 5, 15, 5, 0.25f), square(0, 0, 10), true},
         {"a hairline (width 0) across a tile", line(5, -5, 5, 15, 0), square(0, 0, 10), true},
         {"a line beside a tile", line(-5, 12, 15, 12, 1), square(0, 0, 10), false},
+        {"a line along a tile's edge", line(-5, 10.5f, 15, 10.5f, 0.5f), square(0, 0, 10), true},
+        {"a thin rule touching a shaded cell", square(0, 0, 10), square(10, 0, 0.5f), true},
         {"an outline only square around a tile", square(-2, -2, 14, false, 0.5f), square(0, 0, 10), false},
         {"an outline only square across a tile", square(5, 5, 14, false, 0.5f), square(0, 0, 10), true},
     };
