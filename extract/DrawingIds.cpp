@@ -13,13 +13,13 @@ int ImageOutputDev::currentDrawing() const { return openDrawings_.empty() ? 0 : 
 
 void ImageOutputDev::beginForm(Ref) {
     guarded("form", [&] {
-        flushDeferredFill();
+        flushPending();
         openDrawings_.push_back(++drawingCounter_);
     });
 }
 
 void ImageOutputDev::endForm(Ref) {
-    guarded("form", [&] { flushDeferredFill(); });
+    guarded("form", [&] { flushPending(); });
     if (!openDrawings_.empty()) openDrawings_.pop_back();
 }
 

@@ -128,15 +128,11 @@ std::string ImageOutputDev::nextImagePath(bool jpeg) {
     return folder + name;
 }
 
-bool ImageOutputDev::writeStencil(GfxState* state, Stream* str, int width, int height, bool invert,
-                                  const std::string& path) {
+ImageSurface ImageOutputDev::stencilSurface(GfxState* state, Stream* str, int width, int height, bool invert) {
     // A stencil paints the fill colour where its sample is 0 (1 with a [1 0] Decode array) and
     // leaves everything else as it was.
     ImageSurface surface(PixelFormat::Argb32, width, height);
-    if (!surface.valid()) {
-        error(errIO, -1, "Couldn't write image file '{0:s}'", path.c_str());
-        return false;
-    }
+    if (!surface.valid()) return surface;
     const auto rgb = fillColorBytes(state);
     const auto alpha = static_cast<std::uint8_t>(std::clamp(state->getFillOpacity(), 0.0, 1.0) * kOpacityToByte + 0.5);
     const std::uint32_t painted = platform::packPixel(PixelFormat::Argb32, Rgba{rgb[0], rgb[1], rgb[2], alpha});
@@ -150,7 +146,13 @@ bool ImageOutputDev::writeStencil(GfxState* state, Stream* str, int width, int h
         }
     }
     surface.markDirty();
-    if (!platform::saveImage(surface, path, pngEncoder_)) {
+    return surface;
+}
+
+bool ImageOutputDev::writeStencil(GfxState* state, Stream* str, int width, int height, bool invert,
+                                  const std::string& path) {
+    const ImageSurface surface = stencilSurface(state, str, width, height, invert);
+    if (!surface.valid() || !platform::saveImage(surface, path, pngEncoder_)) {
         error(errIO, -1, "Couldn't write image file '{0:s}'", path.c_str());
         return false;
     }
@@ -247,8 +249,17 @@ bool ImageOutputDev::addPicture(GfxState* state, const std::string& path, int pi
 void ImageOutputDev::drawImageMask(GfxState* state, Object*, Stream* str, int width, int height, bool invert, bool,
                                    bool) {
     guarded("image mask", [&] {
-        flushDeferredFill();
+        flushPending();
         if (!acceptImageSize("image mask", width, height)) return;
+        if (type3GlyphDepth_ > 0) {  // a glyph of a string without text: into the glyphs' picture
+            if (glyphCanvas_.empty()) glyphPage_ = shadePageOf(state);
+            const double* ctm = state->getCTM();
+            double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+            state->getClipBBox(&xMin, &yMin, &xMax, &yMax);
+            glyphCanvas_.add(stencilSurface(state, str, width, height, invert),
+                             {ctm[0], ctm[1], ctm[2], ctm[3], ctm[4], ctm[5]}, {xMin, yMin, xMax - xMin, yMax - yMin});
+            return;
+        }
         const std::string path = nextImagePath(false);
         if (!writeStencil(state, str, width, height, invert, path)) return;
         const int savedFlag = maskPairFlag_;
@@ -269,7 +280,7 @@ void ImageOutputDev::unsetSoftMaskFromImageMask(GfxState*, double*) { inPatternI
 void ImageOutputDev::drawImageWithMask(GfxState* state, Stream* str, int width, int height, GfxImageColorMap* colorMap,
                                        const int* maskColors, bool inlineImg, Stream* maskStr, int maskWidth,
                                        int maskHeight, bool maskInvert) {
-    flushDeferredFill();
+    flushPending();
     const bool jpeg = !maskStr && canPassThroughJpeg(str, colorMap, maskColors, inlineImg);
     const std::string path = nextImagePath(jpeg);
     const bool written =

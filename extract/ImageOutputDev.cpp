@@ -1,4 +1,5 @@
 #include "extract/ImageOutputDev.h"
+#include "extract/TextCollector.h"
 
 #include "GfxState.h"
 
@@ -84,6 +85,8 @@ void ImageOutputDev::startPage(int pageNum, GfxState*, XRef*) {
     lastSegmentKind_ = 1;
     shadeFillCounter_ = 0;
     inStringOp_ = false;
+    type3GlyphDepth_ = 0;
+    glyphCanvas_.clear();
     inPatternImageMask_ = false;
     maskPairFlag_ = 0;
     keepClipPaths_ = false;
@@ -92,19 +95,20 @@ void ImageOutputDev::startPage(int pageNum, GfxState*, XRef*) {
 }
 
 void ImageOutputDev::endPage() {
-    guarded("path", [&] { flushDeferredFill(); });
+    guarded("path", [&] { flushPending(); });
 }
 
 void ImageOutputDev::saveState(GfxState*) {
     // A level that cannot be saved (memory exhausted) is missing at its restore, which then
     // restores the clip paths of the level below.
     guarded("path", [&] {
-        flushDeferredFill();
+        flushDeferredFill();  // glyphs gathered so far keep gathering: saving changes no clip
         savedExtras_.push_back(extras_);
     });
 }
 
 void ImageOutputDev::restoreState(GfxState*) {
+    // Glyphs keep gathering: each is cut to its own clip.
     guarded("path", [&] { flushDeferredFill(); });
     if (savedExtras_.empty()) return;  // unbalanced Q: the core ignores it as well
     extras_ = std::move(savedExtras_.back());
@@ -114,5 +118,47 @@ void ImageOutputDev::restoreState(GfxState*) {
 void ImageOutputDev::beginStringOp(GfxState*) { inStringOp_ = true; }
 
 void ImageOutputDev::endStringOp(GfxState*) { inStringOp_ = false; }
+
+bool ImageOutputDev::beginType3Char(GfxState* state, double, double, double, double, CharCode, const Unicode* u,
+                                    int uLen) {
+    // True skips the glyph: the text collector shows what carries text, and invisible text draws
+    // nothing.
+    constexpr int kInvisibleRenderBits = 3;
+    if (carriesText(u, uLen) || (state->getRender() & kInvisibleRenderBits) == kInvisibleRenderBits) return true;
+    ++type3GlyphDepth_;
+    return false;
+}
+
+void ImageOutputDev::endType3Char(GfxState*) {
+    if (type3GlyphDepth_ > 0) --type3GlyphDepth_;
+}
+
+// Pixels per point of the picture of a string's bitmap glyphs (hatching lines are a fraction of a
+// point wide; at one pixel per point they blur into a light grey).
+constexpr double kGlyphPixelsPerPoint = 3;
+
+void ImageOutputDev::flushGlyphCanvas() {
+    if (glyphCanvas_.empty()) return;
+    const ShadeBox box = glyphCanvas_.box();
+    if (shadeBoxTooLarge(box)) {
+        leaveOut("type 3 glyphs", "their area is beyond the picture size limits");
+    } else if (isDrawableShadeBox(box)) {
+        // Bitmap glyphs are drawn at their device size: a finer picture keeps their thin strokes.
+        const ShadeBox fine{0, 0, box.width * kGlyphPixelsPerPoint, box.height * kGlyphPixelsPerPoint};
+        const double pixelsPerPoint = shadeBoxTooLarge(fine) ? 1 : kGlyphPixelsPerPoint;
+        const platform::ImageSurface picture = glyphCanvas_.render(pixelsPerPoint);
+        const std::string path = nextShadeFillPath();
+        if (picture.valid() && platform::savePng(picture, path))
+            placeShadeFill(glyphPage_, box, path, pixelsPerPoint, false);
+        else
+            error(errIO, -1, "Couldn't write image file '{0:s}'", path.c_str());
+    }
+    glyphCanvas_.clear();
+}
+
+void ImageOutputDev::flushPending() {
+    if (type3GlyphDepth_ == 0) flushGlyphCanvas();
+    flushDeferredFill();
+}
 
 }  // namespace tessaly

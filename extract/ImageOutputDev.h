@@ -30,6 +30,7 @@
 #include "records/CKS_ImageInfo.h"
 #include "extract/ClipPaths.h"
 #include "extract/Freeform.h"
+#include "extract/GlyphCanvas.h"
 #include "records/PathElement.h"
 #include "extract/PictureCaches.h"
 #include "extract/ShadeFill.h"
@@ -93,7 +94,9 @@ public:
     // ----- core queries
     bool upsideDown() override { return true; }
     bool useDrawChar() override { return false; }
-    bool interpretType3Chars() override { return false; }
+    // Type 3 glyphs that carry no text are drawn through the path and image hooks; the others are
+    // the text collector's.
+    bool interpretType3Chars() override { return true; }
     bool needNonText() override { return true; }
     bool useTilingPatternFill() override { return true; }
     bool useShadedFills(int type) override;
@@ -105,6 +108,9 @@ public:
     void restoreState(GfxState* state) override;
     void beginStringOp(GfxState* state) override;
     void endStringOp(GfxState* state) override;
+    bool beginType3Char(GfxState* state, double x, double y, double dx, double dy, CharCode code, const Unicode* u,
+                        int uLen) override;
+    void endType3Char(GfxState* state) override;
 
     // ----- paths (PathHooks.cpp)
     void stroke(GfxState* state) override;
@@ -202,12 +208,24 @@ private:
     bool beginShadeFill(GfxState* state, GfxShading* shading);
     void strokeWithColor(GfxState* state, const std::array<std::uint8_t, 3>& rgb);
     std::string nextShadeFillPath();
-    // Appends the picture record of a shade fill written to `path`, cut to the pending clip.
-    void placeShadeFill(GfxState* state, const ShadeBox& box, const std::string& path);
+    // Appends the picture record of a shade fill written to `path` (`pixelsPerPoint` pixels to
+    // each point of the box), cut to the pending clip.
+    void placeShadeFill(GfxState* state, const ShadeBox& box, const std::string& path, double pixelsPerPoint = 1);
+    // What a shade fill's record takes from the graphics state, kept for pictures placed later.
+    struct ShadePage {
+        double width = 0;
+        double height = 0;
+        int rotate = 0;
+        std::array<double, 6> ctm{};
+    };
+    static ShadePage shadePageOf(GfxState* state);
+    // `cutToClip` false places the picture as it is, leaving the recorded clip paths for the next.
+    void placeShadeFill(const ShadePage& page, const ShadeBox& box, const std::string& path, double pixelsPerPoint,
+                        bool cutToClip = true);
     // Draws `pattern` (destroyed here) over `box` into the next shade-fill picture and places it;
     // a file that cannot be written is reported on the core's error channel and left out.
     void placePatternPicture(GfxState* state, const ShadeBox& box, const std::array<double, 6>& toDevice,
-                             cairo_pattern_t* pattern);
+                             cairo_pattern_t* pattern, double pixelsPerPoint = 1);
     void drawGradient(GfxState* state, GfxUnivariateShading* shading, GradientFill::Shape shape);
     void drawMeshShading(GfxState* state, GfxShading* shading);
 
@@ -225,7 +243,15 @@ private:
     // swallow the rest of the page.
     bool acceptImageSize(const char* object, int width, int height);
     std::string nextImagePath(bool jpeg);
+    // The stencil's samples painted in the fill colour (with its opacity), transparent elsewhere.
+    platform::ImageSurface stencilSurface(GfxState* state, Stream* str, int width, int height, bool invert);
     bool writeStencil(GfxState* state, Stream* str, int width, int height, bool invert, const std::string& path);
+    // Places the bitmap glyphs gathered so far as one picture (each glyph already cut to its clip's
+    // box) and empties the canvas. Runs before anything else is drawn, so the glyphs keep their
+    // place in the drawing order.
+    void flushGlyphCanvas();
+    // flushGlyphCanvas (unless inside a glyph), then flushDeferredFill.
+    void flushPending();
     bool writeImage(Stream* str, int width, int height, GfxImageColorMap* colorMap, const int* maskColors,
                     Stream* maskStr, int maskWidth, int maskHeight, bool maskInvert, const std::string& path);
     bool addPicture(GfxState* state, const std::string& path, int pixelWidth, int pixelHeight, double bitsPerComponent,
@@ -254,6 +280,9 @@ private:
     int lastSegmentKind_ = 1;
     int shadeFillCounter_ = 0;
     bool inStringOp_ = false;
+    int type3GlyphDepth_ = 0;  // Type 3 glyphs being drawn (they can nest through forms)
+    GlyphCanvas glyphCanvas_;  // bitmap glyphs of strings without text, drawn since the last flush
+    ShadePage glyphPage_;      // the state of the first of them
     bool inPatternImageMask_ = false;
     std::vector<std::string> leftOut_;
     PDFDoc* document_ = nullptr;

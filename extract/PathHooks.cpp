@@ -90,7 +90,7 @@ void ImageOutputDev::paintPath(GfxState* state, bool fillPath, bool strokePath) 
         appendFreeform(fill.style, fill.pending);
         return;
     }
-    flushDeferredFill();
+    flushPending();
 
     if (fillPath && !strokePath) fillClipInsteadOfBox(state, path);
     std::vector<PathElement> pending = std::move(extras_.pending);

@@ -32,11 +32,14 @@ cairo_matrix_t toCairo(const std::array<double, 6>& m) {
     return matrix;
 }
 
-// The matrix from shading space to the pixels of the box's picture (one pixel per point).
-cairo_matrix_t shadingToPicture(const ShadeBox& box, const std::array<double, 6>& ctm) {
+// The matrix from shading space to the pixels of the box's picture, `pixelsPerPoint` each way.
+cairo_matrix_t shadingToPicture(const ShadeBox& box, const std::array<double, 6>& ctm, double pixelsPerPoint = 1) {
     cairo_matrix_t matrix = toCairo(ctm);
     matrix.x0 -= box.x;
     matrix.y0 -= box.y;
+    cairo_matrix_t scale;
+    cairo_matrix_init_scale(&scale, pixelsPerPoint, pixelsPerPoint);
+    cairo_matrix_multiply(&matrix, &matrix, &scale);
     return matrix;
 }
 
@@ -47,8 +50,8 @@ bool invertible(const std::array<double, 6>& m) {
 
 // Paints the whole surface with a pattern given in shading space.
 bool paintInShadingSpace(const ImageSurface& surface, const ShadeBox& box, const std::array<double, 6>& ctm,
-                         cairo_pattern_t* pattern) {
-    cairo_matrix_t matrix = shadingToPicture(box, ctm);
+                         cairo_pattern_t* pattern, double pixelsPerPoint = 1) {
+    cairo_matrix_t matrix = shadingToPicture(box, ctm, pixelsPerPoint);
     if (cairo_matrix_invert(&matrix) != CAIRO_STATUS_SUCCESS) return false;
     // Picture pixels to shading space, then on into the pattern's own space.
     cairo_matrix_t own;
@@ -111,11 +114,13 @@ bool writeGradientFill(const GradientFill& fill, const std::string& path) {
 }
 
 bool writePatternPicture(const ShadeBox& box, const std::array<double, 6>& ctm, cairo_pattern_t* pattern,
-                         const std::string& path) {
-    if (!pattern || !isDrawableShadeBox(box)) return false;
-    ImageSurface surface(PixelFormat::Argb32, static_cast<int>(box.width), static_cast<int>(box.height));
+                         const std::string& path, double pixelsPerPoint) {
+    if (!pattern || !isDrawableShadeBox(box) || !(pixelsPerPoint > 0)) return false;
+    const ShadeBox pixels{0, 0, box.width * pixelsPerPoint, box.height * pixelsPerPoint};
+    if (shadeBoxTooLarge(pixels)) return false;
+    ImageSurface surface(PixelFormat::Argb32, static_cast<int>(pixels.width), static_cast<int>(pixels.height));
     if (!surface.valid()) return false;
-    return paintInShadingSpace(surface, box, ctm, pattern) && platform::savePng(surface, path);
+    return paintInShadingSpace(surface, box, ctm, pattern, pixelsPerPoint) && platform::savePng(surface, path);
 }
 
 bool clipShadeFill(CKS_ImageInfo& record, const std::vector<PathElement>& pending) {
@@ -161,10 +166,13 @@ bool clipShadeFill(CKS_ImageInfo& record, const std::vector<PathElement>& pendin
     if (!result.valid()) return true;  // keep the uncut picture
     const double xMin = record.clipBox[0];
     const double yMin = record.clipBox[1];
+    // Pictures are drawn at a whole number of pixels per point of their box.
+    const double boxWidth = record.clipBox[2] - record.clipBox[0];
+    const double pixelsPerPoint =
+        boxWidth >= 1 ? std::max(1.0, std::floor(picture.width() / std::floor(boxWidth) + 0.5)) : 1.0;
     cairo_t* cr = cairo_create(result.cairoSurface());
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    constexpr double kOnePixelPerPoint = 1.0;
-    for (const auto& points : subpaths) traceClipSubpath(cr, points, xMin, yMin, kOnePixelPerPoint);
+    for (const auto& points : subpaths) traceClipSubpath(cr, points, xMin, yMin, pixelsPerPoint);
     cairo_clip(cr);
     cairo_set_source_surface(cr, picture.cairoSurface(), 0, 0);
     cairo_paint(cr);

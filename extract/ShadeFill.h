@@ -70,10 +70,12 @@ bool writeGradientFill(const GradientFill& fill, const std::string& path);
 // Writes the picture of the box painted with a Cairo pattern given in shading space, `ctm` taking
 // shading space to device space; the picture has alpha (the pattern may leave parts unpainted).
 // The pattern's own matrix (shading space to the pattern's space: identity for gradients and
-// meshes) is kept, after the map from picture pixels to shading space. False when the box is not drawable, the matrix is not
-// invertible or the file cannot be written.
+// meshes) is kept, after the map from picture pixels to shading space. The picture has
+// `pixelsPerPoint` pixels (a whole number) to each point of the box. False when the box is not
+// drawable, the picture beyond the bitmap limits, the matrix is not invertible or the file cannot
+// be written.
 bool writePatternPicture(const ShadeBox& box, const std::array<double, 6>& ctm, cairo_pattern_t* pattern,
-                         const std::string& path);
+                         const std::string& path, double pixelsPerPoint = 1);
 
 // Cuts a placed picture (a shade fill) to the shape of the pending path elements: rectangles that
 // served as clips are left out (the box already covers them), the rest is flattened into subpaths

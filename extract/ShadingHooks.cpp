@@ -34,7 +34,7 @@ ShadeBox ImageOutputDev::clipBoxOf(GfxState* state) const {
 }
 
 bool ImageOutputDev::beginShadeFill(GfxState* state, GfxShading* shading) {
-    flushDeferredFill();
+    flushPending();
     // Text or a stencil mask painted with a shading: the text pass and the stencil picture show
     // them; a picture of the whole clip area would cover the page.
     if (inStringOp_ || inPatternImageMask_) return false;
@@ -64,29 +64,44 @@ std::string ImageOutputDev::nextShadeFillPath() {
     return path;
 }
 
-void ImageOutputDev::placeShadeFill(GfxState* state, const ShadeBox& box, const std::string& path) {
+ImageOutputDev::ShadePage ImageOutputDev::shadePageOf(GfxState* state) {
+    const double* ctm = state->getCTM();
+    return {state->getPageWidth(),
+            state->getPageHeight(),
+            state->getRotate(),
+            {ctm[0], ctm[1], ctm[2], ctm[3], ctm[4], ctm[5]}};
+}
+
+void ImageOutputDev::placeShadeFill(GfxState* state, const ShadeBox& box, const std::string& path,
+                                    double pixelsPerPoint) {
+    placeShadeFill(shadePageOf(state), box, path, pixelsPerPoint);
+}
+
+void ImageOutputDev::placeShadeFill(const ShadePage& page, const ShadeBox& box, const std::string& path,
+                                    double pixelsPerPoint, bool cutToClip) {
     auto* record = new CKS_ImageInfo();
     record->kind = CKS_ImageInfo::kPicture;
-    record->pixelWidth = box.width;
-    record->pixelHeight = box.height;
+    record->pixelWidth = box.width * pixelsPerPoint;
+    record->pixelHeight = box.height * pixelsPerPoint;
     record->bitsPerComponent = kShadeFillBits;
     record->filePath = path;
     record->pageNumber = pageNumber_;
     record->maskPairFlag = 0;
-    record->pageWidth = state->getPageWidth();
-    record->pageHeight = state->getPageHeight();
-    record->pageRotate = state->getRotate();
-    const double* ctm = state->getCTM();
-    std::copy(ctm, ctm + 6, record->ctm.begin());
+    record->pageWidth = page.width;
+    record->pageHeight = page.height;
+    record->pageRotate = page.rotate;
+    std::copy(page.ctm.begin(), page.ctm.end(), record->ctm.begin());
     record->clipBox = {box.x, box.y, box.x + box.width, box.y + box.height};
-    extras_.clipPaths.copyTo(*record);
-    extras_.clipPaths.clear();
+    if (cutToClip) {
+        extras_.clipPaths.copyTo(*record);
+        extras_.clipPaths.clear();
+    }
     record->placed = 1;
     record->x = box.x;
     record->y = box.y;
     record->width = box.width;
     record->height = box.height;
-    if (!clipShadeFill(*record, extras_.pending)) {
+    if (cutToClip && !clipShadeFill(*record, extras_.pending)) {
         record->release();
         return;
     }
@@ -169,15 +184,15 @@ void ImageOutputDev::drawMeshShading(GfxState* state, GfxShading* shading) {
 }
 
 void ImageOutputDev::placePatternPicture(GfxState* state, const ShadeBox& box, const std::array<double, 6>& toDevice,
-                                         cairo_pattern_t* pattern) {
+                                         cairo_pattern_t* pattern, double pixelsPerPoint) {
     const std::string path = nextShadeFillPath();
-    const bool written = writePatternPicture(box, toDevice, pattern, path);
+    const bool written = writePatternPicture(box, toDevice, pattern, path, pixelsPerPoint);
     cairo_pattern_destroy(pattern);
     if (!written) {
         error(errIO, -1, "Couldn't write image file '{0:s}'", path.c_str());
         return;
     }
-    placeShadeFill(state, box, path);
+    placeShadeFill(state, box, path, pixelsPerPoint);
 }
 
 }  // namespace tessaly

@@ -120,13 +120,17 @@ void TextCollector::endString(GfxState* state) {
     if (CKS_TextFontInfo* record = buildTextRecord(capture_, captureState(state))) records_.push_back(record);
 }
 
+bool carriesText(const Unicode* u, int uLen) {
+    return !(uLen <= 0 || !u || (uLen == 1 && (isUnicodeWhiteSpace(u[0]) || u[0] == 0)));
+}
+
 // The glyph box of one character as the core's text page places it in a word: along the
 // advance (without character and word spacing) and across it from the descent to the ascent
 // line. White space and characters without a mapping add nothing; neither do characters that
 // lie off the page.
 void TextCollector::addToWordBox(GfxState* state, double x, double y, double dx, double dy, CharCode code,
                                  const Unicode* u, int uLen) {
-    if (uLen == 0 || (uLen == 1 && (isUnicodeWhiteSpace(u[0]) || u[0] == 0))) return;
+    if (!carriesText(u, uLen)) return;
 
     double spacing = state->getCharSpace();
     if (code == kSpaceCode) spacing += state->getWordSpace();

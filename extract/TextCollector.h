@@ -18,6 +18,11 @@ class PDFDoc;
 
 namespace tessaly {
 
+// Whether a character adds to the page's text: false for one without a Unicode mapping, for U+0000
+// and for white space. The glyphs of Type 3 fonts that add nothing are drawn as graphics instead
+// (hatching and symbols set as characters).
+bool carriesText(const Unicode* u, int uLen);
+
 class TextCollector : public TextOutputDev {
 public:
     TextCollector();

@@ -14,6 +14,11 @@ namespace tessaly {
 
 namespace {
 
+// Pixels per point of a tiling pattern's picture. Patterns are mostly hatching and dots whose
+// lines are a fraction of a point wide: at one pixel per point they blur into a light grey.
+// Three keep a 0.3 pt line a pixel wide while a full page stays about 1,800 x 2,400 pixels.
+constexpr double kPatternPixelsPerPoint = 3;
+
 // a then b, as 2-by-3 matrices of the PDF's row-vector convention.
 std::array<double, 6> concat(const double* a, const double* b) {
     return {a[0] * b[0] + a[1] * b[2], a[0] * b[1] + a[1] * b[3],        a[2] * b[0] + a[3] * b[2],
@@ -30,13 +35,13 @@ bool ImageOutputDev::tilingPatternFill(GfxState* state, Gfx* gfx, Catalog*, GfxT
 }
 
 void ImageOutputDev::drawTilingPattern(GfxState* state, Gfx* gfx, GfxTilingPattern* pattern, const double* matrix) {
-    flushDeferredFill();
+    flushPending();
     if (inStringOp_ || inPatternImageMask_) return;
     // For an uncoloured pattern the core has set the colour it paints in as the fill colour.
     const std::array<std::uint8_t, 3> stencilRGB = fillColorBytes(state);
     // Pattern space to device space.
     const std::array<double, 6> toDevice = concat(matrix, state->getCTM());
-    // One picture pixel per point: the cell is drawn at the device size of a pattern unit.
+    // The cell is drawn at the device size of a pattern unit, one pixel per point.
     const double unitX = std::hypot(toDevice[0], toDevice[1]);
     const double unitY = std::hypot(toDevice[2], toDevice[3]);
     if (extras_.strokeClip) {
@@ -52,10 +57,14 @@ void ImageOutputDev::drawTilingPattern(GfxState* state, Gfx* gfx, GfxTilingPatte
         return;
     }
     if (!isDrawableShadeBox(box)) return;
-    const PatternCell cell = renderPatternCell(document_, gfx, pattern, unitX, unitY, stencilRGB);
+    // A box too large for the finer picture keeps one pixel per point.
+    const ShadeBox fine{0, 0, box.width * kPatternPixelsPerPoint, box.height * kPatternPixelsPerPoint};
+    const double pixelsPerPoint = shadeBoxTooLarge(fine) ? 1 : kPatternPixelsPerPoint;
+    const PatternCell cell =
+        renderPatternCell(document_, gfx, pattern, unitX * pixelsPerPoint, unitY * pixelsPerPoint, stencilRGB);
     cairo_pattern_t* tiles = repeatingPatternOf(cell);
     if (!tiles) return;
-    placePatternPicture(state, box, toDevice, tiles);
+    placePatternPicture(state, box, toDevice, tiles, pixelsPerPoint);
 }
 
 }  // namespace tessaly

@@ -12,6 +12,7 @@
 #include "pptx/KSPPTXPicture.h"
 #include "pptx/KSPPTXTextbox.h"
 #include "pptx/KSXMLFileWriter.h"
+#include "pptx/PaintedOverlap.h"
 #include "pptx/PartFiles.h"
 #include "pptx/TextBoxLayout.h"
 #include "pptx/TextRuns.h"
@@ -31,6 +32,9 @@ constexpr float kSearchStartMinimum = 999999;
 constexpr size_t kMaxTopLevelShapes = 300;
 // Points a freeform takes at most when paths of the same look are joined into it.
 constexpr size_t kMaxMergedPathPoints = 5000;
+// Shapes a path looks back over for a freeform of the same look to join: bounds the overlap tests
+// on slides of thousands of paths.
+constexpr size_t kMaxMergeLookBack = 400;
 // The non-visual id of the shape numbered 0 (id 1 is the slide's shape tree).
 constexpr int kFirstShapeId = 2;
 
@@ -156,27 +160,25 @@ void SlideWriter::addGraphics(const std::vector<CKS_ImageInfo*>& records) {
     platform::makeDirectories(packageFolder_ + "ppt/media/");
     // Pictures and freeforms share one counter, so media names can skip numbers.
     int imageCounter = 1;
-    const CKS_ImageInfo* previous = nullptr;  // the record before, when it became a shape
     for (const CKS_ImageInfo* record : records) {
         if (record->kind == CKS_ImageInfo::kFreeform) {
             // A negative box (or one that is not a number) marks a path with nothing to draw.
             if (!(record->boxX >= 0 && record->boxY >= 0 && record->boxWidth >= 0 && record->boxHeight >= 0)) continue;
             if (!std::isfinite(record->boxWidth) || !std::isfinite(record->boxHeight)) continue;
-            addFreeform(*record, previous);
-            previous = record;
+            addFreeform(*record);
             ++imageCounter;
         } else if (record->kind == CKS_ImageInfo::kPicture) {
             if (record->maskPairFlag != 0 || record->width == 0 || record->height == 0) continue;
             if (!isFinite(record->x, record->y, record->width, record->height)) continue;
             addPicture(*record, imageCounter);
-            previous = record;
             ++imageCounter;
         }
     }
+    extents_.clear();
     groupDrawings();
 }
 
-void SlideWriter::addFreeform(const CKS_ImageInfo& record, const CKS_ImageInfo* previous) {
+void SlideWriter::addFreeform(const CKS_ImageInfo& record) {
     auto freeform = std::make_unique<KSPPTXFreeform>(leafShapes_);
     freeform->drawing = record.drawing;
     freeform->x = static_cast<float>(record.boxX);
@@ -216,15 +218,43 @@ void SlideWriter::addFreeform(const CKS_ImageInfo& record, const CKS_ImageInfo* 
         }
         freeform->points.back().closeAfter = element.closed != 0;
     }
-    // A path drawn right after one of the same look joins its freeform as a path of its own.
-    auto* last = shapes_.empty() ? nullptr : dynamic_cast<KSPPTXFreeform*>(shapes_.back().get());
-    if (previous && previous->kind == CKS_ImageInfo::kFreeform && last && last->drawing == freeform->drawing &&
-        sameLook(*last, *freeform) && pointCount(*last) + freeform->points.size() <= kMaxMergedPathPoints) {
-        absorb(*last, std::move(*freeform));
+    // A path joins the latest freeform of the same look in its drawing, as a path of its own, when
+    // it shares no paint with the shapes drawn since: below them it looks the same.
+    std::vector<PathExtent> extents = pathExtents(*freeform);
+    if (const std::optional<size_t> k = freeformToJoin(*freeform, extents)) {
+        auto& into = static_cast<KSPPTXFreeform&>(*shapes_[*k]);
+        const size_t path = into.morePaths.size() + 1;
+        absorb(into, std::move(*freeform));
+        for (PathExtent& extent : extents) extent.path = path;
+        extents_[*k].insert(extents_[*k].end(), extents.begin(), extents.end());
         return;
     }
     shapes_.push_back(std::move(freeform));
+    extents_.push_back(std::move(extents));
     ++leafShapes_;
+}
+
+std::optional<size_t> SlideWriter::freeformToJoin(const KSPPTXFreeform& freeform,
+                                                  const std::vector<PathExtent>& extents) const {
+    // The nearest earlier freeform of the same look in the same drawing, with nothing but
+    // freeforms since.
+    std::optional<size_t> found;
+    size_t looked = 0;
+    for (size_t k = shapes_.size(); k-- > 0 && looked++ < kMaxMergeLookBack;) {
+        const auto* earlier = dynamic_cast<const KSPPTXFreeform*>(shapes_[k].get());
+        // Pictures stay above the paths drawn after them.
+        if (!earlier || earlier->drawing != freeform.drawing) break;
+        if (sameLook(*earlier, freeform)) {
+            if (pointCount(*earlier) + freeform.points.size() <= kMaxMergedPathPoints) found = k;
+            break;
+        }
+    }
+    if (!found) return std::nullopt;
+    // Below the freeforms drawn since, the path must not share paint with any of them.
+    for (size_t k = *found + 1; k < shapes_.size(); ++k)
+        if (paintOverlaps(freeform, extents, static_cast<const KSPPTXFreeform&>(*shapes_[k]), extents_[k]))
+            return std::nullopt;
+    return found;
 }
 
 void SlideWriter::groupDrawings() {
@@ -304,6 +334,7 @@ void SlideWriter::addPicture(const CKS_ImageInfo& record, int imageCounter) {
     relationships_.push_back({kImageRelationship, "../media/" + media});
     picture->relationshipId = KSString(KSFormat, "rId%d", static_cast<int>(relationships_.size()));
     shapes_.push_back(std::move(picture));
+    extents_.emplace_back();
     ++leafShapes_;
 }
 

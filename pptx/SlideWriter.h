@@ -4,6 +4,7 @@
 // package's media folder.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "records/TextGroups.h"
 #include "records/TurnedTextBlock.h"
 #include "pptx/KSPPTXShape.h"
+#include "pptx/PaintedOverlap.h"
 
 namespace tessaly::platform {
 class FontMetrics;
@@ -51,9 +53,10 @@ public:
 
 private:
     void addGraphics(const std::vector<CKS_ImageInfo*>& records);
-    // `previous` is the record made into a shape just before, if any: a freeform right after one
-    // of the same look joins it.
-    void addFreeform(const CKS_ImageInfo& record, const CKS_ImageInfo* previous);
+    // A path joins an earlier freeform of the same look when nothing drawn since shares its paint.
+    void addFreeform(const CKS_ImageInfo& record);
+    // The index in shapes_ of the freeform that a new path of `freeform`'s look joins, if any.
+    std::optional<size_t> freeformToJoin(const KSPPTXFreeform& freeform, const std::vector<PathExtent>& extents) const;
     // Puts consecutive graphics of one drawing into groups, and runs of graphics into groups when
     // the slide's top level would still hold too many objects.
     void groupDrawings();
@@ -74,6 +77,11 @@ private:
     std::string packageFolder_;
     std::vector<SlideRelationship> relationships_;
     std::vector<std::unique_ptr<KSPPTXShape>> shapes_;
+    // While the graphics are added: the extent of each path of each shape in shapes_ (none for
+    // pictures), for the overlap tests of joining paths.
+    // While the graphics are added: the extent of each path of each shape in shapes_ (none for
+    // pictures), for the overlap tests of joining paths.
+    std::vector<std::vector<PathExtent>> extents_;
     int leafShapes_ = 0;  // shapes made so far that are not groups: the next one's number
     platform::FontMetrics* metrics_;
 };

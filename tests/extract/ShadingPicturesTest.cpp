@@ -103,9 +103,15 @@ struct MeshCase {
     int shadingType;
     // Builds the shading (or pattern) into the document and returns the page content.
     std::string (*build)(PdfBuilder&);
-    int pixelX, pixelY;  // a pixel of the 200 x 200 picture expected to show the colour
+    int pointX, pointY;  // a point of the 200 x 200 point box expected to show the colour
     int r, g, b;
+    int pixelsPerPoint;  // of the picture: tiling patterns are drawn finer than shadings
 };
+
+// The pixel of `picture` at the middle of the point (x, y) of its box.
+Rgba pixelAtPoint(const ImageSurface& picture, int pixelsPerPoint, int x, int y) {
+    return picture.pixel(static_cast<int>((x + 0.5) * pixelsPerPoint), static_cast<int>((y + 0.5) * pixelsPerPoint));
+}
 
 std::string functionShading(PdfBuilder& pdf) {
     const std::string calculator = "{ pop pop 0 1 0 }";
@@ -196,21 +202,22 @@ TEST_P(MeshPictureTest, BecomesOnePictureOfTheFilledArea) {
     EXPECT_NEAR(record.height, 200, kPosition);
     const ImageSurface picture = platform::loadImage(record.filePath);
     ASSERT_TRUE(picture.valid());
-    ASSERT_EQ(picture.width(), 200);
-    const Rgba pixel = picture.pixel(c.pixelX, c.pixelY);
+    ASSERT_EQ(picture.width(), 200 * c.pixelsPerPoint);
+    const Rgba pixel = pixelAtPoint(picture, c.pixelsPerPoint, c.pointX, c.pointY);
     EXPECT_EQ(pixel.a, 255);
     expectColour(pixel, c.r, c.g, c.b, c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, MeshPictureTest,
-                         ::testing::Values(MeshCase{"FunctionBased", 1, functionShading, 100, 100, 0, 255, 0},
-                                           MeshCase{"FreeFormTriangles", 4, freeFormMesh, 100, 100, 0, 0, 255},
-                                           MeshCase{"LatticeTriangles", 5, latticeMesh, 100, 100, 255, 255, 0},
-                                           MeshCase{"CoonsPatches", 6, coonsMesh, 100, 100, 255, 0, 255},
-                                           MeshCase{"TensorPatches", 7, tensorMesh, 100, 100, 0, 255, 255},
+                         ::testing::Values(MeshCase{"FunctionBased", 1, functionShading, 100, 100, 0, 255, 0, 1},
+                                           MeshCase{"FreeFormTriangles", 4, freeFormMesh, 100, 100, 0, 0, 255, 1},
+                                           MeshCase{"LatticeTriangles", 5, latticeMesh, 100, 100, 255, 255, 0, 1},
+                                           MeshCase{"CoonsPatches", 6, coonsMesh, 100, 100, 255, 0, 255, 1},
+                                           MeshCase{"TensorPatches", 7, tensorMesh, 100, 100, 0, 255, 255, 1},
                                            // Device (102.5, 687.5) is pattern point (2.5, 104.5): inside a red square.
-                                           MeshCase{"ColouredTilingPattern", 0, colouredTiling, 2, 195, 255, 0, 0},
-                                           MeshCase{"UncolouredTilingPattern", 0, uncolouredTiling, 2, 195, 0, 128, 0}),
+                                           MeshCase{"ColouredTilingPattern", 0, colouredTiling, 2, 195, 255, 0, 0, 3},
+                                           MeshCase{"UncolouredTilingPattern", 0, uncolouredTiling, 2, 195, 0, 128, 0,
+                                                    3}),
                          [](const ::testing::TestParamInfo<MeshCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ShadingPicturesTest, TilingPatternLeavesTheCellsGapsTransparent) {
@@ -221,8 +228,9 @@ TEST_F(ShadingPicturesTest, TilingPatternLeavesTheCellsGapsTransparent) {
     const ImageSurface picture = platform::loadImage(collector.records()[0]->filePath);
     ASSERT_TRUE(picture.valid());
     // Device (107.5, 682.5) is pattern point (7.5, 109.5): the empty part of the cell.
-    EXPECT_EQ(picture.pixel(7, 190).a, 0);
-    EXPECT_EQ(picture.pixel(12, 195).a, 255);  // the next cell's square
+    constexpr int kPatternPixelsPerPoint = 3;
+    EXPECT_EQ(pixelAtPoint(picture, kPatternPixelsPerPoint, 7, 190).a, 0);
+    EXPECT_EQ(pixelAtPoint(picture, kPatternPixelsPerPoint, 12, 195).a, 255);  // the next cell's square
 }
 
 TEST_F(ShadingPicturesTest, ShadingOperatorIgnoresTheBackground) {

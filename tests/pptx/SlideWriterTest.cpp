@@ -66,6 +66,25 @@ public:
         return record;
     }
 
+    // A filled rectangle in one colour.
+    CKS_ImageInfo* rectangle(double x, double y, double w, double h, std::uint8_t red, std::uint8_t blue) {
+        CKS_ImageInfo* record = freeform(x, y, w, h);
+        record->fillRGB[0] = red;
+        record->fillRGB[2] = blue;
+        record->elements.clear();
+        const PathPoint corners[] = {
+            {float(x), float(y)}, {float(x + w), float(y)}, {float(x + w), float(y + h)}, {float(x), float(y + h)}};
+        for (const PathPoint& corner : corners) {
+            PathElement element;
+            element.elementKind = record->elements.empty() ? PathElement::kMoveTo : PathElement::kLineTo;
+            element.points[0] = corner;
+            element.pointCount = 1;
+            record->elements.push_back(element);
+        }
+        record->elements.back().closed = 1;
+        return record;
+    }
+
     // A text record that starts a line (its line fields set as the layout would).
     CKS_TextFontInfo* text(const std::u16string& text, double x, double top, double width,
                            const std::u16string& font = u"Arial", double size = 12) {
@@ -147,6 +166,42 @@ TEST_F(SlideWriterTest, PicturesAndFreeformsShareNumbersAndCounter) {
     EXPECT_NE(rels.find("<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
                         "2006/relationships/slideLayout\" Target=\"../slideLayouts/slideLayout2.xml\"/>"),
               std::string::npos);
+}
+
+TEST_F(SlideWriterTest, PathsOfOneLookJoinAnEarlierFreeformWhenTheyOverlapNothingDrawnSince) {
+    // A row of tiles that only touch: red, blue, red, blue.
+    page.rectangle(0, 0, 10, 10, 255, 0);
+    page.rectangle(10, 0, 10, 10, 0, 255);
+    page.rectangle(20, 0, 10, 10, 255, 0);
+    page.rectangle(30, 0, 10, 10, 0, 255);
+    page.rectangle(35, 5, 10, 10, 255, 0);  // red over the last blue tile: it must stay above it
+    page.rectangle(60, 0, 10, 10, 0, 255);  // blue, clear of that red square
+    page.picture(temp.file("a.png"), 100, 100, 10, 10);
+    page.rectangle(80, 0, 10, 10, 255, 0);               // red, but a picture was drawn since
+    page.rectangle(0, 20, 10, 10, 255, 0)->drawing = 7;  // red, in another drawing
+    SlideWriter writer(1, 1, package);
+    writer.writeSlide({}, page.images, {});
+
+    const auto& shapes = writer.shapes();
+    ASSERT_EQ(shapes.size(), 6u);
+    const auto freeform = [&](size_t i) { return dynamic_cast<const KSPPTXFreeform*>(shapes[i].get()); };
+    struct Expected {
+        size_t shape;
+        std::uint8_t red;
+        size_t paths;
+        float left, right;  // the box, grown over the joined paths
+    } expected[] = {
+        {0, 255, 2, 0, 30}, {1, 0, 3, 10, 70}, {2, 255, 1, 35, 45}, {4, 255, 1, 80, 90}, {5, 255, 1, 0, 10}};
+    for (const Expected& e : expected) {
+        const KSPPTXFreeform* shape = freeform(e.shape);
+        ASSERT_NE(shape, nullptr) << e.shape;
+        EXPECT_EQ(shape->fillRed, e.red) << e.shape;
+        EXPECT_EQ(shape->morePaths.size() + 1, e.paths) << e.shape;
+        EXPECT_FLOAT_EQ(shape->x, e.left) << e.shape;
+        EXPECT_FLOAT_EQ(shape->x + shape->width, e.right) << e.shape;
+    }
+    EXPECT_EQ(shapes[3]->shapeKind(), KSPPTXShape::kPicture);
+    for (size_t i = 0; i < shapes.size(); ++i) EXPECT_EQ(shapes[i]->shapeNumber(), int(i));
 }
 
 TEST_F(SlideWriterTest, SkipsPicturesWithoutAreaOrPairedAndFreeformsWithNegativeBoxes) {

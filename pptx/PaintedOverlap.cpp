@@ -1,0 +1,138 @@
+#include "pptx/PaintedOverlap.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace tessaly::pptx {
+
+namespace {
+
+using Box = KSPPTXShape::Box;
+
+// The overlap of two boxes; width or height not positive when they do not overlap.
+Box intersection(const Box& a, const Box& b) {
+    const float left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+    const float right = std::min(a.x + a.width, b.x + b.width), bottom = std::min(a.y + a.height, b.y + b.height);
+    return {left, top, right - left, bottom - top};
+}
+
+// One path of a freeform as it is painted, widened by `clearance` points all round.
+struct Painted {
+    const KSPPTXFreeform& freeform;
+    const std::vector<FreeformPoint>& points;
+    float clearance = 0;
+};
+
+bool isThin(const KSPPTXFreeform& f, const Box& extent) {
+    return !f.filled || std::min(extent.width, extent.height) < kThinPathSide;
+}
+
+Box grown(const Box& b, float by) { return {b.x - by, b.y - by, b.width + 2 * by, b.height + 2 * by}; }
+
+bool hasThinOutline(const KSPPTXFreeform& f) { return f.filled && f.stroked && f.lineWidth <= kWidestThinOutline; }
+
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+// The coverage of one path's paint (its fill, and its stroke unless `withOutline` is false, grown
+// by its clearance) over `area`, `scale` pixels per point, in an 8-bit alpha surface of `width` x
+// `height`.
+Surface coverage(const Painted& painted, const Box& area, double scale, int width, int height, bool withOutline) {
+    const KSPPTXFreeform& freeform = painted.freeform;
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
+    cairo_t* cr = cairo_create(surface.get());
+    cairo_scale(cr, scale, scale);
+    cairo_translate(cr, -area.x, -area.y);
+    for (const FreeformPoint& point : painted.points) {
+        if (point.isMove)
+            cairo_move_to(cr, point.x, point.y);
+        else
+            cairo_line_to(cr, point.x, point.y);
+        if (point.closeAfter) cairo_close_path(cr);
+    }
+    if (freeform.filled) cairo_fill_preserve(cr);
+    const bool outlined = freeform.stroked && withOutline;
+    if (outlined || painted.clearance > 0) {
+        const double line = outlined ? std::max(freeform.lineWidth, kThinnestStroke) : 0.0;
+        cairo_set_line_width(cr, line + 2.0 * painted.clearance);
+        if (painted.clearance > 0) {  // the clearance reaches round the ends and corners too
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        } else {
+            cairo_set_line_cap(cr, freeform.lineCap == 1   ? CAIRO_LINE_CAP_ROUND
+                                   : freeform.lineCap == 2 ? CAIRO_LINE_CAP_SQUARE
+                                                           : CAIRO_LINE_CAP_BUTT);
+        }
+        cairo_stroke_preserve(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface.get());
+    return surface;
+}
+
+bool pathsOverlap(const Painted& a, const Painted& b, const Box& area) {
+    const double scale =
+        std::min(kOverlapPixelsPerPoint, kMaxOverlapSide / static_cast<double>(std::max(area.width, area.height)));
+    const int width = std::max(1, static_cast<int>(std::ceil(area.width * scale)));
+    const int height = std::max(1, static_cast<int>(std::ceil(area.height * scale)));
+    // Facets outlined against seams are compared by their fills; anything else by all its paint.
+    const bool withOutlines = !(hasThinOutline(a.freeform) && hasThinOutline(b.freeform));
+    const Surface first = coverage(a, area, scale, width, height, withOutlines);
+    const Surface second = coverage(b, area, scale, width, height, withOutlines);
+    if (cairo_surface_status(first.get()) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_status(second.get()) != CAIRO_STATUS_SUCCESS)
+        return true;  // cannot tell: keep the order
+    const int stride = cairo_image_surface_get_stride(first.get());
+    const unsigned char* p = cairo_image_surface_get_data(first.get());
+    const unsigned char* q = cairo_image_surface_get_data(second.get());
+    const int threshold = static_cast<int>(kOverlapCoverageSum * 255);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (p[y * stride + x] + q[y * stride + x] > threshold) return true;
+    return false;
+}
+
+}  // namespace
+
+const std::vector<FreeformPoint>& pathPoints(const KSPPTXFreeform& freeform, size_t path) {
+    return path == 0 ? freeform.points : freeform.morePaths[path - 1];
+}
+
+std::vector<PathExtent> pathExtents(const KSPPTXFreeform& freeform) {
+    std::vector<PathExtent> extents;
+    const float grow = freeform.stroked ? std::max(freeform.lineWidth, kThinnestStroke) / 2 : 0.0f;
+    for (size_t path = 0; path <= freeform.morePaths.size(); ++path) {
+        const std::vector<FreeformPoint>& points = pathPoints(freeform, path);
+        if (points.empty()) continue;
+        float left = points[0].x, top = points[0].y, right = left, bottom = top;
+        for (const FreeformPoint& point : points) {
+            left = std::min(left, point.x);
+            top = std::min(top, point.y);
+            right = std::max(right, point.x);
+            bottom = std::max(bottom, point.y);
+        }
+        extents.push_back({{left - grow, top - grow, right - left + 2 * grow, bottom - top + 2 * grow}, path});
+    }
+    return extents;
+}
+
+bool paintOverlaps(const KSPPTXFreeform& a, const std::vector<PathExtent>& aPaths, const KSPPTXFreeform& b,
+                   const std::vector<PathExtent>& bPaths) {
+    for (const PathExtent& first : aPaths)
+        for (const PathExtent& second : bPaths) {
+            // The first path is widened by the clearance the pair needs.
+            const float clearance = isThin(a, first.box) || isThin(b, second.box) ? kTouchClearance : 0;
+            const Box area = intersection(grown(first.box, clearance), second.box);
+            if (!(area.width > 0 && area.height > 0)) continue;
+            if (pathsOverlap({a, pathPoints(a, first.path), clearance}, {b, pathPoints(b, second.path), 0}, area))
+                return true;
+        }
+    return false;
+}
+
+}  // namespace tessaly::pptx
