@@ -24,6 +24,7 @@ cairo_matrix_t pixelsToDevice(const platform::ImageSurface& pixels, const std::a
 
 void GlyphCanvas::add(platform::ImageSurface pixels, const std::array<double, 6>& ctm, const ShadeBox& clip) {
     if (!pixels.valid() || !(clip.width > 0) || !(clip.height > 0)) return;
+    bytes_ += static_cast<std::size_t>(pixels.width()) * static_cast<std::size_t>(pixels.height()) * 4;
     glyphs_.push_back({std::move(pixels), ctm, clip});
 }
 

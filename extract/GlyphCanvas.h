@@ -4,6 +4,7 @@
 // picture, not a hundred. Plain Cairo; the image collector adds the glyphs and places the result.
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "extract/ShadeFill.h"
@@ -19,7 +20,12 @@ public:
     void add(platform::ImageSurface pixels, const std::array<double, 6>& ctm, const ShadeBox& clip);
 
     bool empty() const { return glyphs_.empty(); }
-    void clear() { glyphs_.clear(); }
+    void clear() {
+        glyphs_.clear();
+        bytes_ = 0;
+    }
+    // The memory the gathered glyph bitmaps take.
+    std::size_t bytes() const { return bytes_; }
 
     // The device box of all glyphs, each cut to its clip, widened to whole points.
     ShadeBox box() const;
@@ -34,6 +40,7 @@ private:
         ShadeBox clip;
     };
     std::vector<Glyph> glyphs_;
+    std::size_t bytes_ = 0;
 };
 
 }  // namespace tessaly

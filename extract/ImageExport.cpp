@@ -258,6 +258,8 @@ void ImageOutputDev::drawImageMask(GfxState* state, Object*, Stream* str, int wi
             state->getClipBBox(&xMin, &yMin, &xMax, &yMax);
             glyphCanvas_.add(stencilSurface(state, str, width, height, invert),
                              {ctm[0], ctm[1], ctm[2], ctm[3], ctm[4], ctm[5]}, {xMin, yMin, xMax - xMin, yMax - yMin});
+            // A page set entirely in such glyphs (a bitmap font without text) is placed in parts.
+            if (glyphCanvas_.bytes() > kMaxGlyphCanvasBytes) flushGlyphCanvas();
             return;
         }
         const std::string path = nextImagePath(false);

@@ -250,6 +250,8 @@ private:
     // box) and empties the canvas. Runs before anything else is drawn, so the glyphs keep their
     // place in the drawing order.
     void flushGlyphCanvas();
+    // The glyph bitmaps gathered for one picture take at most this many bytes (16 MiB).
+    static constexpr std::size_t kMaxGlyphCanvasBytes = std::size_t{16} << 20;
     // flushGlyphCanvas (unless inside a glyph), then flushDeferredFill.
     void flushPending();
     bool writeImage(Stream* str, int width, int height, GfxImageColorMap* colorMap, const int* maskColors,

@@ -98,6 +98,7 @@ TEST(GlyphCanvas, GlyphsAreDrawnWhereTheirMatrixPutsThemAndOnlyInsideTheirClip) 
     canvas.add(solid(10, 4), {10, 0, 0, -4, 35, 34}, {0, 0, 40, 1000});
     // One entirely outside its clip: it adds nothing, not even to the box.
     canvas.add(solid(10, 4), {10, 0, 0, -4, 100, 34}, {0, 0, 50, 1000});
+    EXPECT_EQ(canvas.bytes(), 3u * 10 * 4 * 4);
     const ShadeBox box = canvas.box();
     EXPECT_DOUBLE_EQ(box.x, 20);
     EXPECT_DOUBLE_EQ(box.y, 30);
@@ -113,6 +114,7 @@ TEST(GlyphCanvas, GlyphsAreDrawnWhereTheirMatrixPutsThemAndOnlyInsideTheirClip) 
     EXPECT_EQ(picture.pixel(39, 4).a, 255);
     canvas.clear();
     EXPECT_TRUE(canvas.empty());
+    EXPECT_EQ(canvas.bytes(), 0u);
 }
 
 }  // namespace
