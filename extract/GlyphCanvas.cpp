@@ -60,8 +60,7 @@ ShadeBox GlyphCanvas::box() const {
     return {left, top, std::ceil(right) - left, std::ceil(bottom) - top};
 }
 
-platform::ImageSurface GlyphCanvas::render(double pixelsPerPoint) const {
-    const ShadeBox area = box();
+platform::ImageSurface GlyphCanvas::render(const ShadeBox& area, double pixelsPerPoint) const {
     platform::ImageSurface picture(platform::PixelFormat::Argb32, static_cast<int>(area.width * pixelsPerPoint),
                                    static_cast<int>(area.height * pixelsPerPoint));
     if (!picture.valid()) return picture;

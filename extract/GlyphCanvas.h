@@ -30,8 +30,9 @@ public:
     // The device box of all glyphs, each cut to its clip, widened to whole points.
     ShadeBox box() const;
 
-    // The glyphs drawn over box(), `pixelsPerPoint` pixels to each point; transparent elsewhere.
-    platform::ImageSurface render(double pixelsPerPoint) const;
+    // The glyphs drawn over `area` (their box()), `pixelsPerPoint` pixels to each point;
+    // transparent elsewhere.
+    platform::ImageSurface render(const ShadeBox& area, double pixelsPerPoint) const;
 
 private:
     struct Glyph {

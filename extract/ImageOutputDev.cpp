@@ -146,7 +146,7 @@ void ImageOutputDev::flushGlyphCanvas() {
         // Bitmap glyphs are drawn at their device size: a finer picture keeps their thin strokes.
         const ShadeBox fine{0, 0, box.width * kGlyphPixelsPerPoint, box.height * kGlyphPixelsPerPoint};
         const double pixelsPerPoint = shadeBoxTooLarge(fine) ? 1 : kGlyphPixelsPerPoint;
-        const platform::ImageSurface picture = glyphCanvas_.render(pixelsPerPoint);
+        const platform::ImageSurface picture = glyphCanvas_.render(box, pixelsPerPoint);
         const std::string path = nextShadeFillPath();
         if (picture.valid() && platform::savePng(picture, path))
             placeShadeFill(glyphPage_, box, path, pixelsPerPoint, false);

@@ -166,10 +166,9 @@ bool clipShadeFill(CKS_ImageInfo& record, const std::vector<PathElement>& pendin
     if (!result.valid()) return true;  // keep the uncut picture
     const double xMin = record.clipBox[0];
     const double yMin = record.clipBox[1];
-    // Pictures are drawn at a whole number of pixels per point of their box.
+    // The picture's resolution, as its record gives it.
     const double boxWidth = record.clipBox[2] - record.clipBox[0];
-    const double pixelsPerPoint =
-        boxWidth >= 1 ? std::max(1.0, std::floor(picture.width() / std::floor(boxWidth) + 0.5)) : 1.0;
+    const double pixelsPerPoint = boxWidth > 0 && record.pixelWidth > 0 ? record.pixelWidth / boxWidth : 1.0;
     cairo_t* cr = cairo_create(result.cairoSurface());
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     for (const auto& points : subpaths) traceClipSubpath(cr, points, xMin, yMin, pixelsPerPoint);

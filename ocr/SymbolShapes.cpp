@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "ocr/OcrRecords.h"
+#include "extract/PicturePlacement.h"
 #include "ocr/PaperFill.h"
 
 namespace tessaly::ocr {
@@ -16,8 +18,8 @@ constexpr const char* kEmDash = "\u2014";
 constexpr const char* kTextBullet = "\u2022";
 constexpr const char* kLargeBullet = "\u25CF";
 
-// Grey level with the Rec. 601 luma weights.
-int greyLevel(const platform::Rgba& c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 1000; }
+// Grey level with the Rec. 601 luma weights, as image masks are read.
+int greyLevel(const platform::Rgba& c) { return maskLuminance(c.r, c.g, c.b); }
 
 // The line's em in pixels: its font size with one point to the pixel.
 double lineEm(const RecognizedLine& line) { return lineFontSize(line, 1.0); }
@@ -36,20 +38,24 @@ bool isDashText(const std::string& text) { return text == kHyphen || text == kEn
 DiskInk diskInk(const platform::ImageSurface& page, const PixelBox& box) {
     const PixelBox inside = grownBox(box, 0, page.width(), page.height());
     if (inside.empty()) return {};
+    // Each pixel's distance from the paper's grey level, read once.
     const int paper = greyLevel(paperColour(page, inside));
-    int strongest = 0;
+    std::vector<int> distance;
+    distance.reserve(static_cast<std::size_t>(inside.width()) * static_cast<std::size_t>(inside.height()));
     for (int y = inside.top; y < inside.bottom; ++y)
         for (int x = inside.left; x < inside.right; ++x)
-            strongest = std::max(strongest, std::abs(greyLevel(page.pixel(x, y)) - paper));
+            distance.push_back(std::abs(greyLevel(page.pixel(x, y)) - paper));
+    const int strongest = *std::max_element(distance.begin(), distance.end());
     if (strongest < kMinInkContrast) return {};
     // Pixel centres against the inscribed circle (an ellipse when the box is not square).
     const double cx = (inside.left + inside.right) / 2.0, cy = (inside.top + inside.bottom) / 2.0;
     const double rx = inside.width() / 2.0, ry = inside.height() / 2.0;
     long inDisk = 0, inkInDisk = 0, inCorners = 0, inkInCorners = 0;
+    std::size_t i = 0;
     for (int y = inside.top; y < inside.bottom; ++y) {
         for (int x = inside.left; x < inside.right; ++x) {
             const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
-            const bool ink = 2 * std::abs(greyLevel(page.pixel(x, y)) - paper) > strongest;
+            const bool ink = 2 * distance[i++] > strongest;
             if (dx * dx + dy * dy <= 1.0) {
                 ++inDisk;
                 inkInDisk += ink;

@@ -105,7 +105,7 @@ TEST(GlyphCanvas, GlyphsAreDrawnWhereTheirMatrixPutsThemAndOnlyInsideTheirClip) 
     EXPECT_DOUBLE_EQ(box.width, 20);
     EXPECT_DOUBLE_EQ(box.height, 4);
 
-    const ImageSurface picture = canvas.render(2);
+    const ImageSurface picture = canvas.render(box, 2);
     ASSERT_EQ(picture.width(), 40);
     ASSERT_EQ(picture.height(), 8);
     EXPECT_EQ(picture.pixel(0, 4).a, 0);     // the first glyph's clear first column
