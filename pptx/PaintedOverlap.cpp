@@ -43,33 +43,11 @@ using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 // by its clearance) over `area`, `scale` pixels per point, in an 8-bit alpha surface of `width` x
 // `height`.
 Surface coverage(const Painted& painted, const Box& area, double scale, int width, int height, bool withOutline) {
-    const KSPPTXFreeform& freeform = painted.freeform;
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
     cairo_t* cr = cairo_create(surface.get());
     cairo_scale(cr, scale, scale);
     cairo_translate(cr, -area.x, -area.y);
-    for (const FreeformPoint& point : painted.points) {
-        if (point.isMove)
-            cairo_move_to(cr, point.x, point.y);
-        else
-            cairo_line_to(cr, point.x, point.y);
-        if (point.closeAfter) cairo_close_path(cr);
-    }
-    if (freeform.filled) cairo_fill_preserve(cr);
-    const bool outlined = freeform.stroked && withOutline;
-    if (outlined || painted.clearance > 0) {
-        const double line = outlined ? std::max(freeform.lineWidth, kThinnestStroke) : 0.0;
-        cairo_set_line_width(cr, line + 2.0 * painted.clearance);
-        if (painted.clearance > 0) {  // the clearance reaches round the ends and corners too
-            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        } else {
-            cairo_set_line_cap(cr, freeform.lineCap == 1   ? CAIRO_LINE_CAP_ROUND
-                                   : freeform.lineCap == 2 ? CAIRO_LINE_CAP_SQUARE
-                                                           : CAIRO_LINE_CAP_BUTT);
-        }
-        cairo_stroke_preserve(cr);
-    }
+    drawPaint(cr, painted.freeform, painted.points, withOutline, painted.clearance);
     cairo_destroy(cr);
     cairo_surface_flush(surface.get());
     return surface;
@@ -82,22 +60,61 @@ bool pathsOverlap(const Painted& a, const Painted& b, const Box& area) {
     const int height = std::max(1, static_cast<int>(std::ceil(area.height * scale)));
     // Facets outlined against seams are compared by their fills; anything else by all its paint.
     const bool withOutlines = !(hasThinOutline(a.freeform) && hasThinOutline(b.freeform));
-    const Surface first = coverage(a, area, scale, width, height, withOutlines);
+    const Surface first = coverage({a.freeform, a.points, 0}, area, scale, width, height, withOutlines);
     const Surface second = coverage(b, area, scale, width, height, withOutlines);
+    // The first path's clearance ring, when the pair needs one.
+    const Surface ring =
+        a.clearance > 0 ? coverage(a, area, scale, width, height, withOutlines) : Surface(nullptr);
     if (cairo_surface_status(first.get()) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_status(second.get()) != CAIRO_STATUS_SUCCESS)
+        cairo_surface_status(second.get()) != CAIRO_STATUS_SUCCESS ||
+        (ring && cairo_surface_status(ring.get()) != CAIRO_STATUS_SUCCESS))
         return true;  // cannot tell: keep the order
     const int stride = cairo_image_surface_get_stride(first.get());
     const unsigned char* p = cairo_image_surface_get_data(first.get());
     const unsigned char* q = cairo_image_surface_get_data(second.get());
+    const unsigned char* r = ring ? cairo_image_surface_get_data(ring.get()) : nullptr;
     const int threshold = static_cast<int>(kOverlapCoverageSum * 255);
+    // Pixels where the second path's paint lies within the first's clearance: the length along
+    // which they touch is their area over the clearance's width.
+    const double maxTouchPixels = kLongestTouch * kTouchClearance * scale * scale;
+    long touchPixels = 0;
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (p[y * stride + x] + q[y * stride + x] > threshold) return true;
+        for (int x = 0; x < width; ++x) {
+            const int i = y * stride + x;
+            if (p[i] + q[i] > threshold) return true;
+            if (r && r[i] + q[i] > threshold && ++touchPixels > maxTouchPixels) return true;
+        }
     return false;
 }
 
 }  // namespace
+
+void drawPaint(cairo_t* cr, const KSPPTXFreeform& freeform, const std::vector<FreeformPoint>& points,
+               bool withOutline, float clearance) {
+    for (const FreeformPoint& point : points) {
+        if (point.isMove)
+            cairo_move_to(cr, point.x, point.y);
+        else
+            cairo_line_to(cr, point.x, point.y);
+        if (point.closeAfter) cairo_close_path(cr);
+    }
+    if (freeform.filled) cairo_fill_preserve(cr);
+    const bool outlined = freeform.stroked && withOutline;
+    if (outlined || clearance > 0) {
+        const double line = outlined ? std::max(freeform.lineWidth, kThinnestStroke) : 0.0;
+        cairo_set_line_width(cr, line + 2.0 * clearance);
+        if (clearance > 0) {  // the clearance reaches round the ends and corners too
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        } else {
+            cairo_set_line_cap(cr, freeform.lineCap == 1   ? CAIRO_LINE_CAP_ROUND
+                                   : freeform.lineCap == 2 ? CAIRO_LINE_CAP_SQUARE
+                                                           : CAIRO_LINE_CAP_BUTT);
+        }
+        cairo_stroke_preserve(cr);
+    }
+    cairo_new_path(cr);
+}
 
 const std::vector<FreeformPoint>& pathPoints(const KSPPTXFreeform& freeform, size_t path) {
     return path == 0 ? freeform.points : freeform.morePaths[path - 1];

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "pptx/KSPPTXFreeform.h"
+
+typedef struct _cairo cairo_t;
 #include "pptx/KSPPTXShape.h"
 
 namespace tessaly::pptx {
@@ -32,6 +34,10 @@ inline constexpr float kWidestThinOutline = 0.5f;
 // box's smaller side) or one only stroked.
 inline constexpr float kThinPathSide = 1.5f;
 inline constexpr float kTouchClearance = 1.0f;
+// Within the clearance, paths may touch along at most this length (points): a line that ends at a
+// box, or lines that meet at a node, lose a pixel or two of their end below the other; a rule that
+// runs along a cell's edge would lose its length.
+inline constexpr double kLongestTouch = 4.0;
 
 // Strokes thinner than this (points) are tested as this wide: a zero width is the thinnest line a
 // viewer can draw, still a line.
@@ -42,6 +48,12 @@ struct PathExtent {
     KSPPTXShape::Box box;
     size_t path = 0;  // 0 for the freeform's points, i + 1 for morePaths[i]
 };
+
+// Paints one path of `freeform` (`points`) into `cr` in its current source: the fill when filled,
+// and the stroke when stroked and `withOutline`, widened by `clearance` points all round. Strokes are
+// solid (dashes ignored) and at least kThinnestStroke wide.
+void drawPaint(cairo_t* cr, const KSPPTXFreeform& freeform, const std::vector<FreeformPoint>& points,
+               bool withOutline, float clearance = 0);
 
 // The points of path `path` of `freeform` (numbered as in PathExtent).
 const std::vector<FreeformPoint>& pathPoints(const KSPPTXFreeform& freeform, size_t path);

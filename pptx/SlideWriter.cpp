@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 
+#include "pptx/HiddenShapes.h"
 #include "pptx/KSPPTXFreeform.h"
 #include "pptx/KSPPTXGroup.h"
 #include "pptx/KSPPTXPicture.h"
@@ -174,6 +175,7 @@ void SlideWriter::addGraphics(const std::vector<CKS_ImageInfo*>& records) {
             ++imageCounter;
         }
     }
+    removeHiddenFreeforms(shapes_, extents_);
     extents_.clear();
     groupDrawings();
 }

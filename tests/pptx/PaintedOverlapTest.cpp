@@ -11,13 +11,14 @@ namespace {
 
 using Shape = std::shared_ptr<KSPPTXFreeform>;
 
-Shape square(float x, float y, float size, bool filled = true, float outline = -1) {
+Shape rect(float x, float y, float width, float height, bool filled = true, float outline = -1) {
     Shape shape = std::make_shared<KSPPTXFreeform>(0);
     KSPPTXFreeform& f = *shape;
-    f.points = {{x, y, true, false}, {x + size, y}, {x + size, y + size}, {x, y + size, false, true}};
+    f.points = {{x, y, true, false}, {x + width, y}, {x + width, y + height}, {x, y + height, false, true}};
     f.x = x;
     f.y = y;
-    f.width = f.height = size;
+    f.width = width;
+    f.height = height;
     f.filled = filled;
     f.fillRed = 200;
     if (outline >= 0) {
@@ -26,6 +27,10 @@ Shape square(float x, float y, float size, bool filled = true, float outline = -
         f.outlineRed = 100;  // a darker wireframe line
     }
     return shape;
+}
+
+Shape square(float x, float y, float size, bool filled = true, float outline = -1) {
+    return rect(x, y, size, size, filled, outline);
 }
 
 Shape line(float x0, float y0, float x1, float y1, float width) {
@@ -65,7 +70,10 @@ TEST(PaintedOverlap, OnlyPaintSharedBeyondAHairlineCounts) {
         {"a hairline (width 0) across a tile", line(5, -5, 5, 15, 0), square(0, 0, 10), true},
         {"a line beside a tile", line(-5, 12, 15, 12, 1), square(0, 0, 10), false},
         {"a line along a tile's edge", line(-5, 10.5f, 15, 10.5f, 0.5f), square(0, 0, 10), true},
-        {"a thin rule touching a shaded cell", square(0, 0, 10), square(10, 0, 0.5f), true},
+        {"a thin rule along a shaded cell", square(0, 0, 10), rect(10, 0, 0.5f, 10), true},
+        {"a thin rule whose end touches a shaded cell", square(0, 0, 10), rect(10, 4, 20, 0.5f), false},
+        {"a line ending at a box's edge", line(-20, 5, 0, 5, 0.5f), square(0, 0, 10), false},
+        {"a line ending at a box's corner", line(-20, -20, 0, 0, 0.5f), square(0, 0, 10), false},
         {"an outline only square around a tile", square(-2, -2, 14, false, 0.5f), square(0, 0, 10), false},
         {"an outline only square across a tile", square(5, 5, 14, false, 0.5f), square(0, 0, 10), true},
     };

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "pptx/HiddenShapes.h"
+#include "pptx/KSPPTXFreeform.h"
+#include "pptx/KSPPTXPicture.h"
+
+namespace tessaly::pptx {
+namespace {
+
+std::vector<FreeformPoint> rectPoints(float x, float y, float width, float height) {
+    return {{x, y, true, false}, {x + width, y}, {x + width, y + height}, {x, y + height, false, true}};
+}
+
+struct Slide {
+    std::vector<std::unique_ptr<KSPPTXShape>> shapes;
+    std::vector<std::vector<PathExtent>> extents;
+    int next = 0;
+
+    // A filled rectangle (opacity `opacity`), or only its outline when `filled` is false.
+    KSPPTXFreeform& rect(float x, float y, float width, float height, float opacity = 1, bool filled = true) {
+        auto shape = std::make_unique<KSPPTXFreeform>(next++);
+        shape->points = rectPoints(x, y, width, height);
+        shape->x = x;
+        shape->y = y;
+        shape->width = width;
+        shape->height = height;
+        shape->filled = filled;
+        shape->fillOpacity = opacity;
+        if (!filled) {
+            shape->stroked = true;
+            shape->lineWidth = 1;
+        }
+        KSPPTXFreeform& made = *shape;
+        shapes.push_back(std::move(shape));
+        extents.push_back(pathExtents(made));
+        return made;
+    }
+    void picture(float x, float y, float width, float height) {
+        auto shape = std::make_unique<KSPPTXPicture>(next++);
+        shape->x = x;
+        shape->y = y;
+        shape->width = width;
+        shape->height = height;
+        shapes.push_back(std::move(shape));
+        extents.emplace_back();
+    }
+    // The shape numbers left after the hidden freeforms are removed.
+    std::vector<int> kept() {
+        removeHiddenFreeforms(shapes, extents);
+        EXPECT_EQ(shapes.size(), extents.size());
+        std::vector<int> numbers;
+        for (const auto& shape : shapes) numbers.push_back(shape->shapeNumber());
+        return numbers;
+    }
+};
+
+TEST(HiddenShapes, OnlyPathsWhollyUnderLaterOpaqueFillsGo) {
+    struct Case {
+        const char* what;
+        void (*build)(Slide&);
+        std::vector<int> kept;
+    } cases[] = {
+        {"a square under a larger one", [](Slide& s) { s.rect(10, 10, 5, 5); s.rect(0, 0, 20, 20); }, {1}},
+        {"a square over a larger one", [](Slide& s) { s.rect(0, 0, 20, 20); s.rect(10, 10, 5, 5); }, {0, 1}},
+        {"a square showing 1 pt beyond the one above",
+         [](Slide& s) { s.rect(0, 0, 21, 20); s.rect(0, 0, 20, 20); }, {0, 1}},
+        {"a square reaching 0.05 pt beyond the one above",
+         [](Slide& s) { s.rect(0, 0, 20.05f, 20); s.rect(0, 0, 20, 20); }, {1}},
+        {"a square under two that meet over it",
+         [](Slide& s) { s.rect(5, 5, 10, 10); s.rect(0, 0, 10, 20); s.rect(10, 0, 10, 20); }, {1, 2}},
+        {"a square under a translucent one", [](Slide& s) { s.rect(5, 5, 5, 5); s.rect(0, 0, 20, 20, 0.5f); }, {0, 1}},
+        {"a square inside an outline", [](Slide& s) { s.rect(5, 5, 5, 5); s.rect(0, 0, 20, 20, 1, false); }, {0, 1}},
+        {"an outline under a fill", [](Slide& s) { s.rect(5, 5, 5, 5, 1, false); s.rect(0, 0, 20, 20); }, {1}},
+        {"a square under a picture", [](Slide& s) { s.rect(5, 5, 5, 5); s.picture(0, 0, 20, 20); }, {0, 1}},
+        {"a square under a fill drawn after a picture",
+         [](Slide& s) { s.rect(5, 5, 5, 5); s.picture(30, 0, 20, 20); s.rect(0, 0, 20, 20); }, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        Slide slide;
+        c.build(slide);
+        EXPECT_EQ(slide.kept(), c.kept) << c.what;
+    }
+}
+
+TEST(HiddenShapes, AJoinedFreeformGoesOnlyWhenEveryPathIsCovered) {
+    Slide slide;
+    KSPPTXFreeform& joined = slide.rect(5, 5, 5, 5);
+    joined.morePaths.push_back(rectPoints(50, 5, 5, 5));
+    joined.width = 50;
+    slide.extents[0] = pathExtents(joined);
+    slide.rect(0, 0, 20, 20);  // covers the first path only
+    EXPECT_EQ(slide.kept(), (std::vector<int>{0, 1}));
+
+    slide.rect(45, 0, 20, 20);  // and now the second
+    EXPECT_EQ(slide.kept(), (std::vector<int>{1, 2}));
+}
+
+}  // namespace
+}  // namespace tessaly::pptx
