@@ -409,7 +409,9 @@ std::unique_ptr<KSPPTXTextbox> SlideWriter::textBoxOf(const TextColumn& column, 
                 page.largestFontSize = std::max(page.largestFontSize, pageLineOf(*parts[j]).largestFontSize);
             }
             paragraph.runs.insert(paragraph.runs.end(), lineRuns.runs.begin(), lineRuns.runs.end());
-            partEnd = std::min(r.x + r.lineWidth, limit);
+            // From its last record: a line split off a longer one keeps that line's summed width.
+            const CKS_TextFontInfo& last = *parts[j]->back();
+            partEnd = std::min(last.x + last.width, limit);
             neededRight = std::max(neededRight, r.x + r.lineWidth + lineRuns.widthMargin);
         }
         if (paragraph.runs.empty()) continue;  // no paragraph, no line box

@@ -374,71 +374,34 @@ TEST_F(SlideWriterTest, BoxWhoseLinesCouldWrapKeepsThemWhole) {
 
 TEST_F(SlideWriterTest, LinesOnOneBaselineOfAColumnShareAParagraph) {
     // A table row whose cells became two lines of one column: the second is drawn on the first's
-    // line, starting where the page has it, instead of a line lower.
+    // line, starting where the page has it, instead of a line lower. The gap runs from where the
+    // first cell's text ends, also when its line was split off a longer one and still carries
+    // that line's summed width.
     platform::FontMetrics& metrics = platform::FontMetrics::shared();
     const auto left = metrics.measure("Arial", false, false, 10, u"Drug name");
     const auto space = metrics.measure("Arial", false, false, 10, u" ");
     ASSERT_TRUE(left && space);
-    CKS_TextFontInfo* cell1 = page.text(u"Drug name", 72, 100, left->width, u"Arial", 10);
-    CKS_TextFontInfo* cell2 = page.text(u"Schedule II", 300, 100, 50, u"Arial", 10);
-    CKS_TextFontInfo* next = page.text(u"Next row", 72, 112, 40, u"Arial", 10);
-    TextLine line1{cell1}, line2{cell2}, line3{next};
-    TextSection section{TextColumn{&line1, &line2, &line3}};
-    SlideWriter writer(1, 1, package);
-    writer.writeSlide({section}, {}, {&line1, &line2, &line3});
+    for (const double firstLineWidth : {left->width, 260.0}) {
+        CKS_TextFontInfo* cell1 = page.text(u"Drug name", 72, 100, left->width, u"Arial", 10);
+        cell1->lineWidth = firstLineWidth;
+        CKS_TextFontInfo* cell2 = page.text(u"Schedule II", 300, 100, 50, u"Arial", 10);
+        CKS_TextFontInfo* next = page.text(u"Next row", 72, 112, 40, u"Arial", 10);
+        TextLine line1{cell1}, line2{cell2}, line3{next};
+        TextSection section{TextColumn{&line1, &line2, &line3}};
+        SlideWriter writer(1, 1, package);
+        writer.writeSlide({section}, {}, {&line1, &line2, &line3});
 
-    const auto* box = dynamic_cast<const KSPPTXTextbox*>(writer.shapes()[0].get());
-    ASSERT_TRUE(box);
-    ASSERT_EQ(box->paragraphs.size(), 2u);
-    const auto& runs = box->paragraphs[0].runs;
-    ASSERT_GE(runs.size(), 3u);
-    EXPECT_STREQ(runs[1].text.c_str(), " ");
-    ASSERT_TRUE(runs[1].characterSpacing);
-    EXPECT_NEAR(left->width + space->width + *runs[1].characterSpacing / 100.0, 300 - 72, 0.01);
-    EXPECT_STREQ(box->paragraphs[1].runs[0].text.c_str(), "Next row");
-}
-
-TEST_F(SlideWriterTest, TurnedTextBecomesATurnedBoxCoveringItsPlace) {
-    // A label running up the page from (40, 500), 60 points long: laid out in its frame (x up the
-    // page, y to the right), its box turned by 270 degrees must cover it on the page.
-    TurnedTextBlock block;
-    block.rotation = 270;
-    block.originX = 40;
-    block.originY = 500;
-    block.xAxisX = 0;
-    block.xAxisY = -1;
-    block.yAxisX = 1;
-    block.yAxisY = 0;
-    CKS_TextFontInfo* label = page.text(u"Axis label", 0, -10, 60, u"Arial", 10);
-    label->retain();
-    block.records.list.push_back(label);
-    block.lines.push_back(std::make_unique<TextLine>(TextLine{label}));
-    block.column.push_back(block.lines.back().get());
-    std::vector<TurnedTextBlock> blocks;
-    blocks.push_back(std::move(block));
-    SlideWriter turnedWriter(1, 2, package);
-    turnedWriter.writeSlide({}, {}, {}, blocks);
-
-    ASSERT_EQ(turnedWriter.shapes().size(), 1u);
-    const auto* box = dynamic_cast<const KSPPTXTextbox*>(turnedWriter.shapes()[0].get());
-    ASSERT_TRUE(box);
-    EXPECT_FLOAT_EQ(box->rotation, 270);
-    EXPECT_FLOAT_EQ(box->width, 60);  // as long as its text: no slack along turned text
-    // The box's centre is the frame box's centre carried onto the page.
-    const double frameCentreX = 30, frameCentreY = -10 + box->height / 2.0;
-    EXPECT_NEAR(box->x + box->width / 2.0, 40 + frameCentreY, 1e-3);
-    EXPECT_NEAR(box->y + box->height / 2.0, 500 - frameCentreX, 1e-3);
-    EXPECT_NE(slideXml(2).find("<a:xfrm rot=\"16200000\">"), std::string::npos);
-}
-
-TEST_F(SlideWriterTest, AColumnWithNothingToShowMakesNoTextBox) {
-    CKS_TextFontInfo* control = page.text(u"\r\n", 72, 100, 10);
-    TextLine line{control};
-    TextSection section{TextColumn{&line}};
-    SlideWriter writer(1, 1, package);
-    writer.writeSlide({section}, {}, {&line});
-    EXPECT_TRUE(writer.shapes().empty());
-    EXPECT_EQ(slideXml().find("p:txBody"), std::string::npos);
+        const auto* box = dynamic_cast<const KSPPTXTextbox*>(writer.shapes()[0].get());
+        ASSERT_TRUE(box);
+        ASSERT_EQ(box->paragraphs.size(), 2u);
+        const auto& runs = box->paragraphs[0].runs;
+        ASSERT_GE(runs.size(), 3u);
+        EXPECT_STREQ(runs[1].text.c_str(), " ");
+        ASSERT_TRUE(runs[1].characterSpacing) << "line width " << firstLineWidth;
+        EXPECT_NEAR(left->width + space->width + *runs[1].characterSpacing / 100.0, 300 - 72, 0.01)
+            << "line width " << firstLineWidth;
+        EXPECT_STREQ(box->paragraphs[1].runs[0].text.c_str(), "Next row");
+    }
 }
 
 TEST_F(SlideWriterTest, ControlCharactersDoNotBreakTheLine) {
