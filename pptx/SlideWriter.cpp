@@ -15,6 +15,7 @@
 #include "pptx/KSXMLFileWriter.h"
 #include "pptx/PaintedOverlap.h"
 #include "pptx/PartFiles.h"
+#include "pptx/RuleLines.h"
 #include "pptx/TextBoxLayout.h"
 #include "pptx/TextRuns.h"
 #include "records/Bezier.h"
@@ -220,6 +221,7 @@ void SlideWriter::addFreeform(const CKS_ImageInfo& record) {
         }
         freeform->points.back().closeAfter = element.closed != 0;
     }
+    drawAsRule(*freeform);
     // A path joins the latest freeform of the same look in its drawing, as a path of its own, when
     // it shares no paint with the shapes drawn since: below them it looks the same.
     std::vector<PathExtent> extents = pathExtents(*freeform);

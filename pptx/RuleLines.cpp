@@ -1,0 +1,61 @@
+#include "pptx/RuleLines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace tessaly::pptx {
+
+namespace {
+
+// Corners closer than this (points) are one corner: a path that closes by returning to its start.
+constexpr float kSameCorner = 1e-3f;
+
+bool samePoint(const FreeformPoint& a, const FreeformPoint& b) {
+    return std::fabs(a.x - b.x) <= kSameCorner && std::fabs(a.y - b.y) <= kSameCorner;
+}
+
+}  // namespace
+
+bool drawAsRule(KSPPTXFreeform& freeform) {
+    if (!freeform.filled || freeform.stroked || !freeform.morePaths.empty()) return false;
+    std::vector<FreeformPoint> corners = freeform.points;
+    if (corners.size() == 5 && samePoint(corners.front(), corners.back())) corners.pop_back();
+    if (corners.size() != 4 || !corners[0].isMove) return false;
+    for (size_t i = 1; i < corners.size(); ++i)
+        if (corners[i].isMove) return false;
+    // Every edge runs along an axis, and the edges turn: a rectangle, not a bow tie.
+    for (size_t i = 0; i < 4; ++i) {
+        const FreeformPoint& a = corners[i];
+        const FreeformPoint& b = corners[(i + 1) % 4];
+        const FreeformPoint& c = corners[(i + 2) % 4];
+        const bool horizontal = std::fabs(a.y - b.y) <= kSameCorner;
+        const bool vertical = std::fabs(a.x - b.x) <= kSameCorner;
+        const bool nextHorizontal = std::fabs(b.y - c.y) <= kSameCorner;
+        if (horizontal == vertical || horizontal == nextHorizontal) return false;
+    }
+    const auto [left, right] = std::minmax({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+    const auto [top, bottom] = std::minmax({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+    const float width = right - left, height = bottom - top;
+    const float thickness = std::min(width, height);
+    if (!(thickness > 0) || thickness >= kThickestRule) return false;
+    if (width >= height) {
+        const float middle = (top + bottom) / 2;
+        freeform.points = {{left, middle, true, false}, {right, middle, false, false}};
+    } else {
+        const float middle = (left + right) / 2;
+        freeform.points = {{middle, top, true, false}, {middle, bottom, false, false}};
+    }
+    freeform.filled = false;
+    freeform.stroked = true;
+    freeform.outlineRed = freeform.fillRed;
+    freeform.outlineGreen = freeform.fillGreen;
+    freeform.outlineBlue = freeform.fillBlue;
+    freeform.outlineOpacity = freeform.fillOpacity;
+    freeform.lineWidth = thickness;
+    freeform.lineCap = 0;
+    freeform.dashEntryCount = 0;
+    return true;
+}
+
+}  // namespace tessaly::pptx
