@@ -83,6 +83,8 @@ private:
         const std::optional<PixelSpan> span = spanOf(path.box);
         if (!span) return false;
         const int width = span->right - span->left, height = span->bottom - span->top;
+        testedPixels_ += static_cast<long long>(width) * height;
+        if (testedPixels_ > kMaxCoverTestPixels) return false;
         cairo_surface_t* own = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
         if (cairo_surface_status(own) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(own);
@@ -118,6 +120,7 @@ private:
     int width_, height_;
     cairo_surface_t* surface_;
     bool painted_ = false;
+    mutable long long testedPixels_ = 0;  // pixels of the paths tested so far
 };
 
 // The box holding every path of the freeforms that cover what lies below them; nothing when

@@ -22,6 +22,10 @@ inline constexpr double kMaxShowingCoverage = 0.5;
 // The covering fills are gathered in one bitmap of at most this many pixels on a side; larger
 // drawings are compared on a coarser grid.
 inline constexpr int kMaxCoverSide = 4096;
+// A slide's paths are tested over at most this many pixels in all (a tenth of a second or so);
+// the paths left when it is spent are kept, so that a page of thousands of large overlapping
+// fills costs no more.
+inline constexpr long long kMaxCoverTestPixels = 50'000'000;
 
 // Removes from `shapes` (bottom first) every freeform all of whose paths lie under the opaque fills
 // of freeforms drawn after it, with the matching entry of `extents` (each shape's pathExtents;

@@ -149,8 +149,10 @@ SlideWriter::~SlideWriter() = default;
 void SlideWriter::writeSlide(const std::vector<TextSection>& sections, const std::vector<CKS_ImageInfo*>& records,
                              const std::vector<TextLine*>&, const std::vector<TurnedTextBlock>& turned) {
     addGraphics(records);
+    const size_t graphics = shapes_.size();
     addTextBoxes(sections);
     addTurnedTextBoxes(turned);
+    groupGraphicsInRuns(graphics);
     numberGroups();
     writeSlidePart();
     relationships_.push_back({kSlideLayoutRelationship, kSlideLayoutTarget});
@@ -280,25 +282,32 @@ void SlideWriter::groupDrawings() {
             grouped.push_back(std::move(shape));
         }
     }
-    // A slide whose top level is still long gets its consecutive graphics grouped in runs, so that
-    // a viewer's selection and layer list stay usable.
-    if (grouped.size() > kMaxTopLevelShapes) {
-        const size_t perGroup = (grouped.size() + kMaxTopLevelShapes - 1) / kMaxTopLevelShapes + 1;
-        std::vector<std::unique_ptr<KSPPTXShape>> runs;
-        for (size_t i = 0; i < grouped.size(); i += perGroup) {
-            auto made = std::make_unique<KSPPTXGroup>(0);
-            for (size_t j = i; j < std::min(grouped.size(), i + perGroup); ++j)
-                made->children.push_back(std::move(grouped[j]));
-            if (made->children.size() == 1)
-                runs.push_back(std::move(made->children.front()));
-            else
-                runs.push_back(std::move(made));
-        }
-        grouped = std::move(runs);
-    }
     shapes_ = std::move(grouped);
     for (auto& shape : shapes_)
         if (auto* group = dynamic_cast<KSPPTXGroup*>(shape.get())) fitGroupBox(*group);
+}
+
+void SlideWriter::groupGraphicsInRuns(size_t graphics) {
+    // A slide whose top level is still long gets its consecutive graphics grouped in runs, so that
+    // a viewer's selection and layer list stay usable. The text boxes stay at the top level.
+    if (shapes_.size() <= kMaxTopLevelShapes || graphics < 2) return;
+    const size_t texts = shapes_.size() - graphics;
+    const size_t runCount = texts + 1 < kMaxTopLevelShapes ? kMaxTopLevelShapes - texts : 1;
+    const size_t perRun = (graphics + runCount - 1) / runCount;
+    std::vector<std::unique_ptr<KSPPTXShape>> runs;
+    for (size_t i = 0; i < graphics; i += perRun) {
+        const size_t end = std::min(graphics, i + perRun);
+        if (end - i == 1) {
+            runs.push_back(std::move(shapes_[i]));
+            continue;
+        }
+        auto made = std::make_unique<KSPPTXGroup>(0);
+        for (size_t j = i; j < end; ++j) made->children.push_back(std::move(shapes_[j]));
+        fitGroupBox(*made);
+        runs.push_back(std::move(made));
+    }
+    for (size_t k = graphics; k < shapes_.size(); ++k) runs.push_back(std::move(shapes_[k]));
+    shapes_ = std::move(runs);
 }
 
 void SlideWriter::numberGroups() {

@@ -57,9 +57,11 @@ private:
     void addFreeform(const CKS_ImageInfo& record);
     // The index in shapes_ of the freeform that a new path of `freeform`'s look joins, if any.
     std::optional<size_t> freeformToJoin(const KSPPTXFreeform& freeform, const std::vector<PathExtent>& extents) const;
-    // Puts consecutive graphics of one drawing into groups, and runs of graphics into groups when
-    // the slide's top level would still hold too many objects.
+    // Puts consecutive graphics of one drawing into groups.
     void groupDrawings();
+    // Puts runs of the first `graphics` shapes (the graphics, before the text boxes) into groups
+    // when the slide's top level would otherwise hold more than kMaxTopLevelShapes objects.
+    void groupGraphicsInRuns(size_t graphics);
     // Gives the groups their ids, after those of the leaf shapes.
     void numberGroups();
     void addPicture(const CKS_ImageInfo& record, int imageCounter);

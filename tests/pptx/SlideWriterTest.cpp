@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/FileSystem.h"
 #include "platform/FontMetrics.h"
 #include "pptx/KSPPTXFreeform.h"
+#include "pptx/KSPPTXGroup.h"
 #include "pptx/KSPPTXPicture.h"
 #include "pptx/KSPPTXTextbox.h"
 #include "pptx/PackageParts.h"
@@ -202,6 +204,40 @@ TEST_F(SlideWriterTest, PathsOfOneLookJoinAnEarlierFreeformWhenTheyOverlapNothin
     }
     EXPECT_EQ(shapes[3]->shapeKind(), KSPPTXShape::kPicture);
     for (size_t i = 0; i < shapes.size(); ++i) EXPECT_EQ(shapes[i]->shapeNumber(), int(i));
+}
+
+TEST_F(SlideWriterTest, ALongSlideGroupsItsGraphicsInRunsAndKeepsItsTextBoxesAtTheTopLevel) {
+    // 400 squares, each over the one before and smaller, so that none joins another or hides it,
+    // and 20 text boxes: at most 300 objects at the top level, the text boxes among them.
+    for (int i = 0; i < 400; ++i) {
+        const double side = 100 - 0.2 * i;
+        page.rectangle(0, 0, side, side, i % 2 ? 255 : 0, i % 2 ? 0 : 255);
+    }
+    std::vector<TextLine> lines;
+    lines.reserve(20);
+    for (int i = 0; i < 20; ++i) lines.push_back({page.text(u"Label", 120, 20.0 * i, 30)});
+    std::vector<TextSection> sections;
+    for (TextLine& line : lines) sections.push_back(TextSection{TextColumn{&line}});
+    SlideWriter writer(1, 1, package);
+    writer.writeSlide(sections, page.images, {});
+
+    const auto& shapes = writer.shapes();
+    ASSERT_LE(shapes.size(), 300u);
+    size_t leaves = 0, textBoxes = 0;
+    std::function<void(const KSPPTXShape&)> count = [&](const KSPPTXShape& shape) {
+        if (const auto* group = dynamic_cast<const KSPPTXGroup*>(&shape)) {
+            for (const auto& child : group->children) count(*child);
+            return;
+        }
+        ++leaves;
+    };
+    for (const auto& shape : shapes) {
+        count(*shape);
+        if (dynamic_cast<const KSPPTXTextbox*>(shape.get())) ++textBoxes;
+    }
+    EXPECT_EQ(leaves, 420u);
+    EXPECT_EQ(textBoxes, 20u);
+    EXPECT_TRUE(dynamic_cast<const KSPPTXTextbox*>(shapes.back().get()));
 }
 
 TEST_F(SlideWriterTest, SkipsPicturesWithoutAreaOrPairedAndFreeformsWithNegativeBoxes) {
