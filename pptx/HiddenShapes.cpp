@@ -47,7 +47,7 @@ public:
     }
 
     // Whether every path of `freeform` lies under the fills added so far.
-    bool hides(const KSPPTXFreeform& freeform, const std::vector<PathExtent>& paths) const {
+    bool hides(const KSPPTXFreeform& freeform, const std::vector<PathExtent>& paths) {
         if (!painted_ || paths.empty()) return false;
         for (const PathExtent& path : paths)
             if (!hidesPath(freeform, path)) return false;
@@ -79,7 +79,7 @@ private:
         cairo_translate(cr, -area_.x, -area_.y);
     }
 
-    bool hidesPath(const KSPPTXFreeform& freeform, const PathExtent& path) const {
+    bool hidesPath(const KSPPTXFreeform& freeform, const PathExtent& path) {
         const std::optional<PixelSpan> span = spanOf(path.box);
         if (!span) return false;
         const int width = span->right - span->left, height = span->bottom - span->top;
@@ -120,7 +120,7 @@ private:
     int width_, height_;
     cairo_surface_t* surface_;
     bool painted_ = false;
-    mutable long long testedPixels_ = 0;  // pixels of the paths tested so far
+    long long testedPixels_ = 0;  // pixels of the paths tested so far
 };
 
 // The box holding every path of the freeforms that cover what lies below them; nothing when
