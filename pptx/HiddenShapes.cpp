@@ -40,6 +40,9 @@ public:
         fillOnly.filled = true;
         cairo_t* cr = cairo_create(surface_);
         placeInto(cr, 0, 0);
+        // The slide's viewers leave the inner rings of a path open (even-odd); the path's fill rule
+        // on the page is not kept, and even-odd never covers more than non-zero winding.
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         for (const PathExtent& path : paths) drawPaint(cr, fillOnly, pathPoints(freeform, path.path), false);
         cairo_destroy(cr);
         cairo_surface_flush(surface_);
@@ -60,8 +63,8 @@ private:
         int left = 0, top = 0, right = 0, bottom = 0;
     };
     std::optional<PixelSpan> spanOf(const Box& box) const {
-        if (box.x < area_.x || box.y < area_.y || box.x + box.width > area_.x + area_.width ||
-            box.y + box.height > area_.y + area_.height)
+        if (!(box.x >= area_.x && box.y >= area_.y && box.x + box.width <= area_.x + area_.width &&
+              box.y + box.height <= area_.y + area_.height))
             return std::nullopt;
         PixelSpan span;
         span.left = std::max(0, static_cast<int>(std::floor((box.x - area_.x) * scale_)) - 1);
@@ -80,7 +83,10 @@ private:
     }
 
     bool hidesPath(const KSPPTXFreeform& freeform, const PathExtent& path) {
-        const std::optional<PixelSpan> span = spanOf(path.box);
+        // Measured with its mitred corners, which reach further out than its extent.
+        const std::optional<Box> box = paintBox(freeform, pathPoints(freeform, path.path));
+        if (!box) return false;
+        const std::optional<PixelSpan> span = spanOf(*box);
         if (!span) return false;
         const int width = span->right - span->left, height = span->bottom - span->top;
         testedPixels_ += static_cast<long long>(width) * height;
@@ -100,7 +106,8 @@ private:
         const unsigned char* cover = cairo_image_surface_get_data(surface_);
         const int coverStride = cairo_image_surface_get_stride(surface_);
         // Showing share of a pixel: its coverage times what the fills above leave uncovered.
-        const int limit = static_cast<int>(kMaxShowingCoverage * 255 * 255);
+        const int limit =
+            static_cast<int>((freeform.stroked ? kMaxShowingStrokeCoverage : kMaxShowingCoverage) * 255 * 255);
         bool hidden = true;
         for (int y = 0; y < height && hidden; ++y)
             for (int x = 0; x < width; ++x) {

@@ -19,6 +19,9 @@ inline constexpr double kCoverPixelsPerPoint = 4.0;
 // A pixel of a path counts as showing when more than this share of it (coverage, 0 to 1) is not
 // under the fills above.
 inline constexpr double kMaxShowingCoverage = 0.5;
+// For a stroked path a quarter: a hairline along a cover's edge is a pixel wide in a viewer, and
+// its outer half shows.
+inline constexpr double kMaxShowingStrokeCoverage = 0.25;
 // The covering fills are gathered in one bitmap of at most this many pixels on a side; larger
 // drawings are compared on a coarser grid.
 inline constexpr int kMaxCoverSide = 4096;

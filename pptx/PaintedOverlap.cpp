@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace tessaly::pptx {
 
@@ -39,6 +40,35 @@ struct SurfaceDeleter {
 };
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
+// Paint boxes are measured on a grid of this many pixels per point (within cairo's coordinate
+// range for pages up to the format's 200 inches).
+constexpr double kExtentsPixelsPerPoint = 64.0;
+
+void tracePath(cairo_t* cr, const std::vector<FreeformPoint>& points) {
+    for (const FreeformPoint& point : points) {
+        if (point.isMove)
+            cairo_move_to(cr, point.x, point.y);
+        else
+            cairo_line_to(cr, point.x, point.y);
+        if (point.closeAfter) cairo_close_path(cr);
+    }
+}
+
+// Sets the line of a stroke: the freeform's own (at least kThinnestStroke wide) when `outlined`,
+// widened by `clearance` points all round, which reaches round ends and corners.
+void setStroke(cairo_t* cr, const KSPPTXFreeform& freeform, bool outlined, float clearance) {
+    const double line = outlined ? std::max(freeform.lineWidth, kThinnestStroke) : 0.0;
+    cairo_set_line_width(cr, line + 2.0 * clearance);
+    if (clearance > 0) {
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    } else {
+        cairo_set_line_cap(cr, freeform.lineCap == 1   ? CAIRO_LINE_CAP_ROUND
+                               : freeform.lineCap == 2 ? CAIRO_LINE_CAP_SQUARE
+                                                       : CAIRO_LINE_CAP_BUTT);
+    }
+}
+
 // The coverage of one path's paint (its fill, and its stroke unless `withOutline` is false, grown
 // by its clearance) over `area`, `scale` pixels per point, in an 8-bit alpha surface of `width` x
 // `height`.
@@ -53,7 +83,9 @@ Surface coverage(const Painted& painted, const Box& area, double scale, int widt
     return surface;
 }
 
-bool pathsOverlap(const Painted& a, const Painted& b, const Box& area) {
+// `touchWidth` (points) is how far the second path's paint can reach into the first's clearance:
+// the clearance, or the second path's thickness when it is thinner.
+bool pathsOverlap(const Painted& a, const Painted& b, const Box& area, double touchWidth) {
     const double scale =
         std::min(kOverlapPixelsPerPoint, kMaxOverlapSide / static_cast<double>(std::max(area.width, area.height)));
     const int width = std::max(1, static_cast<int>(std::ceil(area.width * scale)));
@@ -75,8 +107,8 @@ bool pathsOverlap(const Painted& a, const Painted& b, const Box& area) {
     const unsigned char* r = ring ? cairo_image_surface_get_data(ring.get()) : nullptr;
     const int threshold = static_cast<int>(kOverlapCoverageSum * 255);
     // Pixels where the second path's paint lies within the first's clearance: the length along
-    // which they touch is their area over the clearance's width.
-    const double maxTouchPixels = kLongestTouch * kTouchClearance * scale * scale;
+    // which they touch is their area over the width of that strip.
+    const double maxTouchPixels = kLongestTouch * touchWidth * scale * scale;
     long touchPixels = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -91,29 +123,46 @@ bool pathsOverlap(const Painted& a, const Painted& b, const Box& area) {
 
 void drawPaint(cairo_t* cr, const KSPPTXFreeform& freeform, const std::vector<FreeformPoint>& points,
                bool withOutline, float clearance) {
-    for (const FreeformPoint& point : points) {
-        if (point.isMove)
-            cairo_move_to(cr, point.x, point.y);
-        else
-            cairo_line_to(cr, point.x, point.y);
-        if (point.closeAfter) cairo_close_path(cr);
-    }
+    tracePath(cr, points);
     if (freeform.filled) cairo_fill_preserve(cr);
     const bool outlined = freeform.stroked && withOutline;
     if (outlined || clearance > 0) {
-        const double line = outlined ? std::max(freeform.lineWidth, kThinnestStroke) : 0.0;
-        cairo_set_line_width(cr, line + 2.0 * clearance);
-        if (clearance > 0) {  // the clearance reaches round the ends and corners too
-            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        } else {
-            cairo_set_line_cap(cr, freeform.lineCap == 1   ? CAIRO_LINE_CAP_ROUND
-                                   : freeform.lineCap == 2 ? CAIRO_LINE_CAP_SQUARE
-                                                           : CAIRO_LINE_CAP_BUTT);
-        }
+        setStroke(cr, freeform, outlined, clearance);
         cairo_stroke_preserve(cr);
     }
     cairo_new_path(cr);
+}
+
+std::optional<KSPPTXShape::Box> paintBox(const KSPPTXFreeform& freeform, const std::vector<FreeformPoint>& points) {
+    if (points.empty() || !(freeform.filled || freeform.stroked)) return std::nullopt;
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(scratch);
+    // Extents come out on the device grid: a fine one, so that they do not grow by a whole point.
+    cairo_scale(cr, kExtentsPixelsPerPoint, kExtentsPixelsPerPoint);
+    tracePath(cr, points);
+    double left = 0, top = 0, right = 0, bottom = 0;
+    if (freeform.stroked) {
+        setStroke(cr, freeform, true, 0);
+        cairo_stroke_extents(cr, &left, &top, &right, &bottom);
+    }
+    if (freeform.filled) {
+        double fillLeft = 0, fillTop = 0, fillRight = 0, fillBottom = 0;
+        cairo_fill_extents(cr, &fillLeft, &fillTop, &fillRight, &fillBottom);
+        if (freeform.stroked) {
+            left = std::min(left, fillLeft);
+            top = std::min(top, fillTop);
+            right = std::max(right, fillRight);
+            bottom = std::max(bottom, fillBottom);
+        } else {
+            left = fillLeft, top = fillTop, right = fillRight, bottom = fillBottom;
+        }
+    }
+    const bool fine = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
+    if (!fine) return std::nullopt;
+    return KSPPTXShape::Box{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
+                            static_cast<float>(bottom - top)};
 }
 
 const std::vector<FreeformPoint>& pathPoints(const KSPPTXFreeform& freeform, size_t path) {
@@ -146,7 +195,9 @@ bool paintOverlaps(const KSPPTXFreeform& a, const std::vector<PathExtent>& aPath
             const float clearance = isThin(a, first.box) || isThin(b, second.box) ? kTouchClearance : 0;
             const Box area = intersection(grown(first.box, clearance), second.box);
             if (!(area.width > 0 && area.height > 0)) continue;
-            if (pathsOverlap({a, pathPoints(a, first.path), clearance}, {b, pathPoints(b, second.path), 0}, area))
+            const double touchWidth = std::min<double>(kTouchClearance, std::min(second.box.width, second.box.height));
+            if (pathsOverlap({a, pathPoints(a, first.path), clearance}, {b, pathPoints(b, second.path), 0}, area,
+                             touchWidth))
                 return true;
         }
     return false;

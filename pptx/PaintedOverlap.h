@@ -4,6 +4,7 @@
 // shapes changes nothing on the slide as long as it shares no painted area with any of them; tiles
 // of a mosaic or facets of a plotted surface only touch along their edges.
 
+#include <optional>
 #include <vector>
 
 #include "pptx/KSPPTXFreeform.h"
@@ -54,6 +55,10 @@ struct PathExtent {
 // solid (dashes ignored) and at least kThinnestStroke wide.
 void drawPaint(cairo_t* cr, const KSPPTXFreeform& freeform, const std::vector<FreeformPoint>& points,
                bool withOutline, float clearance = 0);
+
+// The box (points) that drawPaint with the outline paints for one path of `freeform`, mitred
+// corners included; nothing when it paints nothing or cannot be measured.
+std::optional<KSPPTXShape::Box> paintBox(const KSPPTXFreeform& freeform, const std::vector<FreeformPoint>& points);
 
 // The points of path `path` of `freeform` (numbered as in PathExtent).
 const std::vector<FreeformPoint>& pathPoints(const KSPPTXFreeform& freeform, size_t path);

@@ -20,7 +20,8 @@ struct Slide {
     int next = 0;
 
     // A filled rectangle (opacity `opacity`), or only its outline when `filled` is false.
-    KSPPTXFreeform& rect(float x, float y, float width, float height, float opacity = 1, bool filled = true) {
+    KSPPTXFreeform& rect(float x, float y, float width, float height, float opacity = 1, bool filled = true,
+                         float outline = 1) {
         auto shape = std::make_unique<KSPPTXFreeform>(next++);
         shape->points = rectPoints(x, y, width, height);
         shape->x = x;
@@ -31,12 +32,20 @@ struct Slide {
         shape->fillOpacity = opacity;
         if (!filled) {
             shape->stroked = true;
-            shape->lineWidth = 1;
+            shape->lineWidth = outline;
         }
         KSPPTXFreeform& made = *shape;
         shapes.push_back(std::move(shape));
         extents.push_back(pathExtents(made));
         return made;
+    }
+    // An opaque square frame: the outer square and the hole's square in one path, both drawn the
+    // same way round (a page fills it with the even-odd rule).
+    void frame(float x, float y, float size, float border) {
+        KSPPTXFreeform& made = rect(x, y, size, size);
+        std::vector<FreeformPoint> hole = rectPoints(x + border, y + border, size - 2 * border, size - 2 * border);
+        made.points.insert(made.points.end(), hole.begin(), hole.end());
+        extents.back() = pathExtents(made);
     }
     void picture(float x, float y, float width, float height) {
         auto shape = std::make_unique<KSPPTXPicture>(next++);
@@ -74,6 +83,10 @@ TEST(HiddenShapes, OnlyPathsWhollyUnderLaterOpaqueFillsGo) {
         {"a square under a translucent one", [](Slide& s) { s.rect(5, 5, 5, 5); s.rect(0, 0, 20, 20, 0.5f); }, {0, 1}},
         {"a square inside an outline", [](Slide& s) { s.rect(5, 5, 5, 5); s.rect(0, 0, 20, 20, 1, false); }, {0, 1}},
         {"an outline under a fill", [](Slide& s) { s.rect(5, 5, 5, 5, 1, false); s.rect(0, 0, 20, 20); }, {1}},
+        {"a square seen through the hole of a frame", [](Slide& s) { s.rect(12, 12, 6, 6); s.frame(0, 0, 30, 10); },
+         {0, 1}},
+        {"a hairline outline under a fill of its rectangle",
+         [](Slide& s) { s.rect(0, 0, 20, 20, 1, false, 0.25f); s.rect(0, 0, 20, 20); }, {0, 1}},
         {"a square under a picture", [](Slide& s) { s.rect(5, 5, 5, 5); s.picture(0, 0, 20, 20); }, {0, 1}},
         {"a square under a fill drawn after a picture",
          [](Slide& s) { s.rect(5, 5, 5, 5); s.picture(30, 0, 20, 20); s.rect(0, 0, 20, 20); }, {1, 2}},

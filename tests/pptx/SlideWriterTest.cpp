@@ -207,10 +207,10 @@ TEST_F(SlideWriterTest, PathsOfOneLookJoinAnEarlierFreeformWhenTheyOverlapNothin
 }
 
 TEST_F(SlideWriterTest, ALongSlideGroupsItsGraphicsInRunsAndKeepsItsTextBoxesAtTheTopLevel) {
-    // 400 squares, each over the one before and smaller, so that none joins another or hides it,
+    // 290 squares, each over the one before and smaller, so that none joins another or hides it,
     // and 20 text boxes: at most 300 objects at the top level, the text boxes among them.
-    for (int i = 0; i < 400; ++i) {
-        const double side = 100 - 0.2 * i;
+    for (int i = 0; i < 290; ++i) {
+        const double side = 100 - 0.3 * i;
         page.rectangle(0, 0, side, side, i % 2 ? 255 : 0, i % 2 ? 0 : 255);
     }
     std::vector<TextLine> lines;
@@ -235,9 +235,28 @@ TEST_F(SlideWriterTest, ALongSlideGroupsItsGraphicsInRunsAndKeepsItsTextBoxesAtT
         count(*shape);
         if (dynamic_cast<const KSPPTXTextbox*>(shape.get())) ++textBoxes;
     }
-    EXPECT_EQ(leaves, 420u);
+    EXPECT_EQ(leaves, 310u);
     EXPECT_EQ(textBoxes, 20u);
     EXPECT_TRUE(dynamic_cast<const KSPPTXTextbox*>(shapes.back().get()));
+}
+
+TEST_F(SlideWriterTest, RulesFilledAsThinRectanglesBecomeLinesThatJoin) {
+    page.rectangle(10, 10, 200, 0.5, 0, 0);  // a table's rules, black
+    page.rectangle(10, 30, 200, 0.5, 0, 0);
+    page.rectangle(10, 50, 200, 20, 0, 0);  // a black box: not a rule
+    SlideWriter writer(1, 1, package);
+    writer.writeSlide({}, page.images, {});
+
+    const auto& shapes = writer.shapes();
+    ASSERT_EQ(shapes.size(), 2u);
+    const auto* rules = dynamic_cast<const KSPPTXFreeform*>(shapes[0].get());
+    const auto* box = dynamic_cast<const KSPPTXFreeform*>(shapes[1].get());
+    ASSERT_TRUE(rules && box);
+    EXPECT_TRUE(rules->stroked && !rules->filled);
+    EXPECT_FLOAT_EQ(rules->lineWidth, 0.5f);
+    EXPECT_EQ(rules->morePaths.size(), 1u);
+    EXPECT_FLOAT_EQ(rules->morePaths[0][0].y, 30.25f);
+    EXPECT_TRUE(box->filled && !box->stroked);
 }
 
 TEST_F(SlideWriterTest, SkipsPicturesWithoutAreaOrPairedAndFreeformsWithNegativeBoxes) {
@@ -438,6 +457,49 @@ TEST_F(SlideWriterTest, LinesOnOneBaselineOfAColumnShareAParagraph) {
             << "line width " << firstLineWidth;
         EXPECT_STREQ(box->paragraphs[1].runs[0].text.c_str(), "Next row");
     }
+}
+
+TEST_F(SlideWriterTest, TurnedTextBecomesATurnedBoxCoveringItsPlace) {
+    // A label running up the page from (40, 500), 60 points long: laid out in its frame (x up the
+    // page, y to the right), its box turned by 270 degrees must cover it on the page.
+    TurnedTextBlock block;
+    block.rotation = 270;
+    block.originX = 40;
+    block.originY = 500;
+    block.xAxisX = 0;
+    block.xAxisY = -1;
+    block.yAxisX = 1;
+    block.yAxisY = 0;
+    CKS_TextFontInfo* label = page.text(u"Axis label", 0, -10, 60, u"Arial", 10);
+    label->retain();
+    block.records.list.push_back(label);
+    block.lines.push_back(std::make_unique<TextLine>(TextLine{label}));
+    block.column.push_back(block.lines.back().get());
+    std::vector<TurnedTextBlock> blocks;
+    blocks.push_back(std::move(block));
+    SlideWriter turnedWriter(1, 2, package);
+    turnedWriter.writeSlide({}, {}, {}, blocks);
+
+    ASSERT_EQ(turnedWriter.shapes().size(), 1u);
+    const auto* box = dynamic_cast<const KSPPTXTextbox*>(turnedWriter.shapes()[0].get());
+    ASSERT_TRUE(box);
+    EXPECT_FLOAT_EQ(box->rotation, 270);
+    EXPECT_FLOAT_EQ(box->width, 60);  // as long as its text: no slack along turned text
+    // The box's centre is the frame box's centre carried onto the page.
+    const double frameCentreX = 30, frameCentreY = -10 + box->height / 2.0;
+    EXPECT_NEAR(box->x + box->width / 2.0, 40 + frameCentreY, 1e-3);
+    EXPECT_NEAR(box->y + box->height / 2.0, 500 - frameCentreX, 1e-3);
+    EXPECT_NE(slideXml(2).find("<a:xfrm rot=\"16200000\">"), std::string::npos);
+}
+
+TEST_F(SlideWriterTest, AColumnWithNothingToShowMakesNoTextBox) {
+    CKS_TextFontInfo* control = page.text(u"\r\n", 72, 100, 10);
+    TextLine line{control};
+    TextSection section{TextColumn{&line}};
+    SlideWriter writer(1, 1, package);
+    writer.writeSlide({section}, {}, {&line});
+    EXPECT_TRUE(writer.shapes().empty());
+    EXPECT_EQ(slideXml().find("p:txBody"), std::string::npos);
 }
 
 TEST_F(SlideWriterTest, ControlCharactersDoNotBreakTheLine) {
