@@ -406,13 +406,24 @@ std::unique_ptr<KSPPTXTextbox> SlideWriter::textBoxOf(const TextColumn& column, 
     for (const std::vector<const TextLine*>& parts : linesOnOneBaseline(column)) {
         KSPPTXParagraph paragraph;
         PageLine page = pageLineOf(*parts.front());
-        double partEnd = 0;  // where the previous part's text ends on the page
+        double partEnd = 0;           // where the previous part's text ends on the page
+        bool endDrawnAsOnPage = true;  // whether a viewer ends the previous part there too
         for (size_t j = 0; j < parts.size(); ++j) {
             const CKS_TextFontInfo& r = *parts[j]->front();
             const double limit =
                 j + 1 < parts.size() ? parts[j + 1]->front()->x : std::numeric_limits<double>::infinity();
             LineRuns lineRuns = buildLineRuns(*parts[j], metrics_, limit);
             if (lineRuns.runs.empty()) continue;  // nothing to show
+            // A part after one that a viewer may draw wider than the page (runs without metrics,
+            // spacing at Chinese, Japanese or Korean text) cannot be placed by a gap from it: it
+            // keeps a paragraph of its own at its own place.
+            if (!paragraph.runs.empty() && !endDrawnAsOnPage) {
+                box->paragraphs.push_back(std::move(paragraph));
+                pageLines.push_back(page);
+                paragraph = KSPPTXParagraph();
+                page = pageLineOf(*parts[j]);
+            }
+            endDrawnAsOnPage = !(lineRuns.widthMargin > 0);
             if (paragraph.runs.empty()) {
                 paragraph.leftMargin = static_cast<float>(r.x - minX);
             } else {

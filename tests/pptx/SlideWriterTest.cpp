@@ -459,6 +459,24 @@ TEST_F(SlideWriterTest, LinesOnOneBaselineOfAColumnShareAParagraph) {
     }
 }
 
+TEST_F(SlideWriterTest, APartAfterTextAViewerMayDrawWiderKeepsAParagraphOfItsOwn) {
+    // A contents line in Japanese and Latin, then its page number on the same baseline: viewers
+    // add space between the scripts, so the number cannot be placed by a gap after the title.
+    CKS_TextFontInfo* title = page.text(u"\u30a4\u30f3\u30b9\u30c8\u30fc\u30eb USB", 72, 100, 80, u"Arial", 10);
+    CKS_TextFontInfo* number = page.text(u"36", 300, 100, 10, u"Arial", 10);
+    TextLine line1{title}, line2{number};
+    TextSection section{TextColumn{&line1, &line2}};
+    SlideWriter writer(1, 1, package);
+    writer.writeSlide({section}, {}, {&line1, &line2});
+
+    const auto* box = dynamic_cast<const KSPPTXTextbox*>(writer.shapes()[0].get());
+    ASSERT_TRUE(box);
+    ASSERT_EQ(box->paragraphs.size(), 2u);
+    ASSERT_FALSE(box->paragraphs[1].runs.empty());
+    EXPECT_STREQ(box->paragraphs[1].runs[0].text.c_str(), "36");
+    EXPECT_FLOAT_EQ(box->paragraphs[1].leftMargin, 300 - 72);
+}
+
 TEST_F(SlideWriterTest, TurnedTextBecomesATurnedBoxCoveringItsPlace) {
     // A label running up the page from (40, 500), 60 points long: laid out in its frame (x up the
     // page, y to the right), its box turned by 270 degrees must cover it on the page.
