@@ -34,6 +34,9 @@ public:
 
     bool valid() const { return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS; }
 
+    // Whether the slide's pixel budget for tests is spent: nothing further is tested.
+    bool spent() const { return testedPixels_ > kMaxCoverTestPixels; }
+
     // Adds the fills of every path of `freeform`.
     void add(const KSPPTXFreeform& freeform, const std::vector<PathExtent>& paths) {
         KSPPTXFreeform fillOnly(0);
@@ -90,7 +93,7 @@ private:
         if (!span) return false;
         const int width = span->right - span->left, height = span->bottom - span->top;
         testedPixels_ += static_cast<long long>(width) * height;
-        if (testedPixels_ > kMaxCoverTestPixels) return false;
+        if (spent()) return false;
         cairo_surface_t* own = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
         if (cairo_surface_status(own) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(own);
@@ -165,6 +168,8 @@ void removeHiddenFreeforms(std::vector<std::unique_ptr<KSPPTXShape>>& shapes,
     std::vector<bool> hidden(shapes.size(), false);
     // From the top down: each freeform is tested against the fills drawn after it.
     for (size_t k = shapes.size(); k-- > 0;) {
+        // Once the budget is spent the shapes below are kept, and painting more fills is no use.
+        if (mask.spent()) break;
         const auto* freeform = dynamic_cast<const KSPPTXFreeform*>(shapes[k].get());
         if (!freeform) continue;
         if (mask.hides(*freeform, extents[k])) {

@@ -98,6 +98,24 @@ TEST(HiddenShapes, OnlyPathsWhollyUnderLaterOpaqueFillsGo) {
     }
 }
 
+TEST(HiddenShapes, TestingStopsWhenTheSlidesPixelBudgetIsSpent) {
+    // A small square under fifteen page-sized fills, each a little smaller than the one before
+    // so that none hides another: testing them spends the budget before the square is reached,
+    // and the square stays although it is covered.
+    Slide slide;
+    slide.rect(100, 100, 10, 10);
+    for (int i = 0; i < 15; ++i) slide.rect(0, 0, 800 - i, 800 - i);
+    std::vector<int> all(16);
+    for (int i = 0; i < 16; ++i) all[i] = i;
+    EXPECT_EQ(slide.kept(), all);
+
+    // The same square under one such fill goes.
+    Slide small;
+    small.rect(100, 100, 10, 10);
+    small.rect(0, 0, 800, 800);
+    EXPECT_EQ(small.kept(), (std::vector<int>{1}));
+}
+
 TEST(HiddenShapes, AJoinedFreeformGoesOnlyWhenEveryPathIsCovered) {
     Slide slide;
     KSPPTXFreeform& joined = slide.rect(5, 5, 5, 5);
