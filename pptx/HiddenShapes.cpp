@@ -27,8 +27,14 @@ public:
           scale_(std::min(kCoverPixelsPerPoint, kMaxCoverSide / static_cast<double>(std::max(area.width, area.height)))),
           width_(std::max(1, static_cast<int>(std::ceil(area.width * scale_)))),
           height_(std::max(1, static_cast<int>(std::ceil(area.height * scale_)))),
-          surface_(cairo_image_surface_create(CAIRO_FORMAT_A8, width_, height_)) {}
-    ~CoverMask() { cairo_surface_destroy(surface_); }
+          surface_(cairo_image_surface_create(CAIRO_FORMAT_A8, width_, height_)),
+          measureSurface_(cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1)),
+          measure_(cairo_create(measureSurface_)) {}
+    ~CoverMask() {
+        cairo_destroy(measure_);
+        cairo_surface_destroy(measureSurface_);
+        cairo_surface_destroy(surface_);
+    }
     CoverMask(const CoverMask&) = delete;
     CoverMask& operator=(const CoverMask&) = delete;
 
@@ -87,7 +93,7 @@ private:
 
     bool hidesPath(const KSPPTXFreeform& freeform, const PathExtent& path) {
         // Measured with its mitred corners, which reach further out than its extent.
-        const std::optional<Box> box = paintBox(freeform, pathPoints(freeform, path.path));
+        const std::optional<Box> box = paintBox(measure_, freeform, pathPoints(freeform, path.path));
         if (!box) return false;
         const std::optional<PixelSpan> span = spanOf(*box);
         if (!span) return false;
@@ -129,6 +135,8 @@ private:
     double scale_;
     int width_, height_;
     cairo_surface_t* surface_;
+    cairo_surface_t* measureSurface_;  // a pixel to measure paths' paint boxes in
+    cairo_t* measure_;
     bool painted_ = false;
     long long testedPixels_ = 0;  // pixels of the paths tested so far
 };

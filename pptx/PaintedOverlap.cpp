@@ -133,21 +133,22 @@ void drawPaint(cairo_t* cr, const KSPPTXFreeform& freeform, const std::vector<Fr
     cairo_new_path(cr);
 }
 
-std::optional<KSPPTXShape::Box> paintBox(const KSPPTXFreeform& freeform, const std::vector<FreeformPoint>& points) {
+std::optional<KSPPTXShape::Box> paintBox(cairo_t* scratch, const KSPPTXFreeform& freeform,
+                                         const std::vector<FreeformPoint>& points) {
     if (points.empty() || !(freeform.filled || freeform.stroked)) return std::nullopt;
-    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    cairo_t* cr = cairo_create(scratch);
+    cairo_save(scratch);
+    cairo_identity_matrix(scratch);
     // Extents come out on the device grid: a fine one, so that they do not grow by a whole point.
-    cairo_scale(cr, kExtentsPixelsPerPoint, kExtentsPixelsPerPoint);
-    tracePath(cr, points);
+    cairo_scale(scratch, kExtentsPixelsPerPoint, kExtentsPixelsPerPoint);
+    tracePath(scratch, points);
     double left = 0, top = 0, right = 0, bottom = 0;
     if (freeform.stroked) {
-        setStroke(cr, freeform, true, 0);
-        cairo_stroke_extents(cr, &left, &top, &right, &bottom);
+        setStroke(scratch, freeform, true, 0);
+        cairo_stroke_extents(scratch, &left, &top, &right, &bottom);
     }
     if (freeform.filled) {
         double fillLeft = 0, fillTop = 0, fillRight = 0, fillBottom = 0;
-        cairo_fill_extents(cr, &fillLeft, &fillTop, &fillRight, &fillBottom);
+        cairo_fill_extents(scratch, &fillLeft, &fillTop, &fillRight, &fillBottom);
         if (freeform.stroked) {
             left = std::min(left, fillLeft);
             top = std::min(top, fillTop);
@@ -157,10 +158,9 @@ std::optional<KSPPTXShape::Box> paintBox(const KSPPTXFreeform& freeform, const s
             left = fillLeft, top = fillTop, right = fillRight, bottom = fillBottom;
         }
     }
-    const bool fine = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(cr);
-    cairo_surface_destroy(scratch);
-    if (!fine) return std::nullopt;
+    cairo_new_path(scratch);
+    cairo_restore(scratch);
+    if (cairo_status(scratch) != CAIRO_STATUS_SUCCESS) return std::nullopt;
     return KSPPTXShape::Box{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
                             static_cast<float>(bottom - top)};
 }

@@ -57,8 +57,10 @@ void drawPaint(cairo_t* cr, const KSPPTXFreeform& freeform, const std::vector<Fr
                bool withOutline, float clearance = 0);
 
 // The box (points) that drawPaint with the outline paints for one path of `freeform`, mitred
-// corners included; nothing when it paints nothing or cannot be measured.
-std::optional<KSPPTXShape::Box> paintBox(const KSPPTXFreeform& freeform, const std::vector<FreeformPoint>& points);
+// corners included; nothing when it paints nothing or cannot be measured. It is measured in
+// `scratch`, a context its caller keeps for such measurements, which is left as it was.
+std::optional<KSPPTXShape::Box> paintBox(cairo_t* scratch, const KSPPTXFreeform& freeform,
+                                         const std::vector<FreeformPoint>& points);
 
 // The points of path `path` of `freeform` (numbered as in PathExtent).
 const std::vector<FreeformPoint>& pathPoints(const KSPPTXFreeform& freeform, size_t path);

@@ -6,13 +6,12 @@
 #include "pptx/HiddenShapes.h"
 #include "pptx/KSPPTXFreeform.h"
 #include "pptx/KSPPTXPicture.h"
+#include "tests/pptx/FreeformFixtures.h"
 
 namespace tessaly::pptx {
 namespace {
 
-std::vector<FreeformPoint> rectPoints(float x, float y, float width, float height) {
-    return {{x, y, true, false}, {x + width, y}, {x + width, y + height}, {x, y + height, false, true}};
-}
+using testing::rectanglePoints;
 
 struct Slide {
     std::vector<std::unique_ptr<KSPPTXShape>> shapes;
@@ -23,7 +22,7 @@ struct Slide {
     KSPPTXFreeform& rect(float x, float y, float width, float height, float opacity = 1, bool filled = true,
                          float outline = 1) {
         auto shape = std::make_unique<KSPPTXFreeform>(next++);
-        shape->points = rectPoints(x, y, width, height);
+        shape->points = rectanglePoints(x, y, width, height);
         shape->x = x;
         shape->y = y;
         shape->width = width;
@@ -43,7 +42,7 @@ struct Slide {
     // same way round (a page fills it with the even-odd rule).
     void frame(float x, float y, float size, float border) {
         KSPPTXFreeform& made = rect(x, y, size, size);
-        std::vector<FreeformPoint> hole = rectPoints(x + border, y + border, size - 2 * border, size - 2 * border);
+        std::vector<FreeformPoint> hole = rectanglePoints(x + border, y + border, size - 2 * border, size - 2 * border);
         made.points.insert(made.points.end(), hole.begin(), hole.end());
         extents.back() = pathExtents(made);
     }
@@ -119,7 +118,7 @@ TEST(HiddenShapes, TestingStopsWhenTheSlidesPixelBudgetIsSpent) {
 TEST(HiddenShapes, AJoinedFreeformGoesOnlyWhenEveryPathIsCovered) {
     Slide slide;
     KSPPTXFreeform& joined = slide.rect(5, 5, 5, 5);
-    joined.morePaths.push_back(rectPoints(50, 5, 5, 5));
+    joined.morePaths.push_back(rectanglePoints(50, 5, 5, 5));
     joined.width = 50;
     slide.extents[0] = pathExtents(joined);
     slide.rect(0, 0, 20, 20);  // covers the first path only

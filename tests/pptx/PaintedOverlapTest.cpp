@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "pptx/PaintedOverlap.h"
+#include "tests/pptx/FreeformFixtures.h"
 
 namespace tessaly::pptx {
 namespace {
@@ -14,7 +15,7 @@ using Shape = std::shared_ptr<KSPPTXFreeform>;
 Shape rect(float x, float y, float width, float height, bool filled = true, float outline = -1) {
     Shape shape = std::make_shared<KSPPTXFreeform>(0);
     KSPPTXFreeform& f = *shape;
-    f.points = {{x, y, true, false}, {x + width, y}, {x + width, y + height}, {x, y + height, false, true}};
+    f.points = testing::rectanglePoints(x, y, width, height);
     f.x = x;
     f.y = y;
     f.width = width;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pptx/RuleLines.h"
+#include "tests/pptx/FreeformFixtures.h"
 
 namespace tessaly::pptx {
 namespace {
@@ -20,9 +21,7 @@ std::unique_ptr<KSPPTXFreeform> filledPath(std::vector<FreeformPoint> points) {
     return made;
 }
 
-std::vector<FreeformPoint> rectangle(float x, float y, float width, float height) {
-    return {{x, y, true, false}, {x + width, y}, {x + width, y + height}, {x, y + height, false, true}};
-}
+using testing::rectanglePoints;
 
 TEST(RuleLines, AThinFilledRectangleBecomesALineAlongItsMiddle) {
     struct Case {
@@ -30,8 +29,8 @@ TEST(RuleLines, AThinFilledRectangleBecomesALineAlongItsMiddle) {
         std::vector<FreeformPoint> points;
         float x0, y0, x1, y1, width;
     } cases[] = {
-        {"a horizontal rule", rectangle(10, 20, 300, 0.5f), 10, 20.25f, 310, 20.25f, 0.5f},
-        {"a vertical rule", rectangle(10, 20, 0.48f, 12), 10.24f, 20, 10.24f, 32, 0.48f},
+        {"a horizontal rule", rectanglePoints(10, 20, 300, 0.5f), 10, 20.25f, 310, 20.25f, 0.5f},
+        {"a vertical rule", rectanglePoints(10, 20, 0.48f, 12), 10.24f, 20, 10.24f, 32, 0.48f},
         {"a rule drawn back to its start",
          {{10, 20, true, false}, {10, 21}, {200, 21}, {200, 20}, {10, 20, false, true}},
          10, 20.5f, 200, 20.5f, 1},
@@ -62,15 +61,15 @@ TEST(RuleLines, OtherPathsStayAsTheyAre) {
         std::vector<FreeformPoint> points;
         void (*change)(KSPPTXFreeform&);
     } cases[] = {
-        {"a bar of 2 pt", rectangle(0, 0, 100, 2), nullptr},
-        {"an empty rectangle", rectangle(0, 0, 100, 0), nullptr},
+        {"a bar of 2 pt", rectanglePoints(0, 0, 100, 2), nullptr},
+        {"an empty rectangle", rectanglePoints(0, 0, 100, 0), nullptr},
         {"a thin diamond", {{0, 0, true, false}, {50, 0.4f}, {100, 0}, {50, -0.4f, false, true}}, nullptr},
         {"a bow tie", {{0, 0, true, false}, {100, 0.5f}, {100, 0}, {0, 0.5f, false, true}}, nullptr},
         {"a triangle", {{0, 0, true, false}, {100, 0}, {100, 0.5f, false, true}}, nullptr},
-        {"a rectangle with an outline", rectangle(0, 0, 100, 0.5f), [](KSPPTXFreeform& f) { f.stroked = true; }},
-        {"two rectangles in one freeform", rectangle(0, 0, 100, 0.5f),
-         [](KSPPTXFreeform& f) { f.morePaths.push_back(rectangle(0, 10, 100, 0.5f)); }},
-        {"an outline only", rectangle(0, 0, 100, 0.5f),
+        {"a rectangle with an outline", rectanglePoints(0, 0, 100, 0.5f), [](KSPPTXFreeform& f) { f.stroked = true; }},
+        {"two rectangles in one freeform", rectanglePoints(0, 0, 100, 0.5f),
+         [](KSPPTXFreeform& f) { f.morePaths.push_back(rectanglePoints(0, 10, 100, 0.5f)); }},
+        {"an outline only", rectanglePoints(0, 0, 100, 0.5f),
          [](KSPPTXFreeform& f) {
              f.filled = false;
              f.stroked = true;
