@@ -40,6 +40,8 @@ public:
     float lineWidth = 0;  // points
     int lineCap = 0;      // 0 flat, 1 round, 2 square
     int dashEntryCount = 0;
+    // A rule kept as the rectangle the page fills: no other path joins it, nor it another.
+    bool keepsOwnShape = false;
 
 private:
     void writeCustomGeometry();

@@ -15,9 +15,20 @@ bool samePoint(const FreeformPoint& a, const FreeformPoint& b) {
     return std::fabs(a.x - b.x) <= kSameCorner && std::fabs(a.y - b.y) <= kSameCorner;
 }
 
+struct Edges {
+    float left, right, top, bottom;
+};
+
+// The sides of the rectangle whose first four points are its corners.
+Edges edgesOf(const std::vector<FreeformPoint>& corners) {
+    const auto [left, right] = std::minmax({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+    const auto [top, bottom] = std::minmax({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+    return {left, right, top, bottom};
+}
+
 }  // namespace
 
-bool drawAsRule(KSPPTXFreeform& freeform) {
+bool isRule(const KSPPTXFreeform& freeform) {
     if (!freeform.filled || freeform.stroked || !freeform.morePaths.empty()) return false;
     std::vector<FreeformPoint> corners = freeform.points;
     if (corners.size() == 5 && samePoint(corners.front(), corners.back())) corners.pop_back();
@@ -34,11 +45,16 @@ bool drawAsRule(KSPPTXFreeform& freeform) {
         const bool nextHorizontal = std::fabs(b.y - c.y) <= kSameCorner;
         if (horizontal == vertical || horizontal == nextHorizontal) return false;
     }
-    const auto [left, right] = std::minmax({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
-    const auto [top, bottom] = std::minmax({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+    const Edges edges = edgesOf(corners);
+    const float thickness = std::min(edges.right - edges.left, edges.bottom - edges.top);
+    return thickness > 0 && thickness < kThickestRule;
+}
+
+bool drawAsRule(KSPPTXFreeform& freeform) {
+    if (!isRule(freeform)) return false;
+    const auto [left, right, top, bottom] = edgesOf(freeform.points);
     const float width = right - left, height = bottom - top;
     const float thickness = std::min(width, height);
-    if (!(thickness > 0) || thickness >= kThickestRule) return false;
     if (width >= height) {
         const float middle = (top + bottom) / 2;
         freeform.points = {{left, middle, true, false}, {right, middle, false, false}};

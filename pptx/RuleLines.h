@@ -1,8 +1,9 @@
 #pragma once
-// Rules: table borders, underlines and separators that a page fills as thin rectangles. On the
-// slide they become lines along the rectangle's middle, as wide as the rectangle is thick: the
-// same area, but a viewer draws a thin line at least a pixel wide as PDF viewers draw such rules,
-// where a sliver of fill can fade to nothing, and the user gets a line to edit.
+// Rules: table borders, underlines and separators that a page fills as thin rectangles. A viewer
+// snaps a lone thin rectangle to whole pixels as PDF viewers do, so a rule normally stays a
+// rectangle of its own. Among the other paths of a freeform it is not snapped and can fade at small
+// zoom; a rule that has to share a freeform therefore becomes a line along the rectangle's middle,
+// as wide as the rectangle is thick: the same area, drawn at least a pixel wide.
 
 #include "pptx/KSPPTXFreeform.h"
 
@@ -10,6 +11,10 @@ namespace tessaly::pptx {
 
 // Rectangles thinner than this (points) are rules; a thicker one is a bar or a box.
 inline constexpr float kThickestRule = 1.5f;
+
+// Whether `freeform` is one filled, unstroked, axis-aligned rectangle thinner than kThickestRule
+// (and not empty).
+bool isRule(const KSPPTXFreeform& freeform);
 
 // Rewrites `freeform` as a flat-capped line along its middle when it is one filled, unstroked,
 // axis-aligned rectangle thinner than kThickestRule (and not empty); says whether it did.

@@ -32,6 +32,9 @@ constexpr const char* kSlideLayoutTarget = "../slideLayouts/slideLayout2.xml";
 constexpr float kSearchStartMinimum = 999999;
 // A slide keeps at most this many objects at its top level; beyond, its graphics are grouped.
 constexpr size_t kMaxTopLevelShapes = 300;
+// Graphics on one slide (shapes) beyond which rules give up their own rectangles and become lines
+// that share freeforms: the same bound a person can still pick through.
+constexpr size_t kMaxShapesWithOwnRules = kMaxTopLevelShapes;
 // Points a freeform takes at most when paths of the same look are joined into it.
 constexpr size_t kMaxMergedPathPoints = 5000;
 // Shapes a path looks back over for a freeform of the same look to join: bounds the overlap tests
@@ -162,6 +165,23 @@ void SlideWriter::writeSlide(const std::vector<TextSection>& sections, const std
 void SlideWriter::addGraphics(const std::vector<CKS_ImageInfo*>& records) {
     if (records.empty()) return;
     platform::makeDirectories(packageFolder_ + "ppt/media/");
+    // Rules stay the rectangles the page fills, which viewers draw as PDF viewers do, unless that
+    // leaves more shapes than a person can pick through (a ruled grid or a form); then the
+    // graphics are made again with the rules as lines that share freeforms.
+    if (placeGraphics(records, RuleShapes::kOwnRectangles) > 0 && shapes_.size() > kMaxShapesWithOwnRules) {
+        shapes_.clear();
+        extents_.clear();
+        relationships_.clear();
+        leafShapes_ = 0;
+        placeGraphics(records, RuleShapes::kSharedLines);
+    }
+    removeHiddenFreeforms(shapes_, extents_);
+    extents_.clear();
+    groupDrawings();
+}
+
+size_t SlideWriter::placeGraphics(const std::vector<CKS_ImageInfo*>& records, RuleShapes rules) {
+    size_t ownRules = 0;
     // Pictures and freeforms share one counter, so media names can skip numbers.
     int imageCounter = 1;
     for (const CKS_ImageInfo* record : records) {
@@ -169,7 +189,7 @@ void SlideWriter::addGraphics(const std::vector<CKS_ImageInfo*>& records) {
             // A negative box (or one that is not a number) marks a path with nothing to draw.
             if (!(record->boxX >= 0 && record->boxY >= 0 && record->boxWidth >= 0 && record->boxHeight >= 0)) continue;
             if (!std::isfinite(record->boxWidth) || !std::isfinite(record->boxHeight)) continue;
-            addFreeform(*record);
+            if (addFreeform(*record, rules)) ++ownRules;
             ++imageCounter;
         } else if (record->kind == CKS_ImageInfo::kPicture) {
             if (record->maskPairFlag != 0 || record->width == 0 || record->height == 0) continue;
@@ -178,12 +198,10 @@ void SlideWriter::addGraphics(const std::vector<CKS_ImageInfo*>& records) {
             ++imageCounter;
         }
     }
-    removeHiddenFreeforms(shapes_, extents_);
-    extents_.clear();
-    groupDrawings();
+    return ownRules;
 }
 
-void SlideWriter::addFreeform(const CKS_ImageInfo& record) {
+bool SlideWriter::addFreeform(const CKS_ImageInfo& record, RuleShapes rules) {
     auto freeform = std::make_unique<KSPPTXFreeform>(leafShapes_);
     freeform->drawing = record.drawing;
     freeform->x = static_cast<float>(record.boxX);
@@ -223,7 +241,11 @@ void SlideWriter::addFreeform(const CKS_ImageInfo& record) {
         }
         freeform->points.back().closeAfter = element.closed != 0;
     }
-    drawAsRule(*freeform);
+    if (rules == RuleShapes::kOwnRectangles)
+        freeform->keepsOwnShape = isRule(*freeform);
+    else
+        drawAsRule(*freeform);
+    const bool ownRule = freeform->keepsOwnShape;
     // A path joins the latest freeform of the same look in its drawing, as a path of its own, when
     // it shares no paint with the shapes drawn since: below them it looks the same.
     std::vector<PathExtent> extents = pathExtents(*freeform);
@@ -233,23 +255,26 @@ void SlideWriter::addFreeform(const CKS_ImageInfo& record) {
         absorb(into, std::move(*freeform));
         for (PathExtent& extent : extents) extent.path = path;
         extents_[*k].insert(extents_[*k].end(), extents.begin(), extents.end());
-        return;
+        return false;
     }
     shapes_.push_back(std::move(freeform));
     extents_.push_back(std::move(extents));
     ++leafShapes_;
+    return ownRule;
 }
 
 std::optional<size_t> SlideWriter::freeformToJoin(const KSPPTXFreeform& freeform,
                                                   const std::vector<PathExtent>& extents) const {
     // The nearest earlier freeform of the same look in the same drawing, with nothing but
     // freeforms since.
+    if (freeform.keepsOwnShape) return std::nullopt;
     std::optional<size_t> found;
     size_t looked = 0;
     for (size_t k = shapes_.size(); k-- > 0 && looked++ < kMaxMergeLookBack;) {
         const auto* earlier = dynamic_cast<const KSPPTXFreeform*>(shapes_[k].get());
         // Pictures stay above the paths drawn after them.
         if (!earlier || earlier->drawing != freeform.drawing) break;
+        if (earlier->keepsOwnShape) continue;
         if (sameLook(*earlier, freeform)) {
             if (pointCount(*earlier) + freeform.points.size() <= kMaxMergedPathPoints) found = k;
             break;

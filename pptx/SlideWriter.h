@@ -52,9 +52,17 @@ public:
     void setFontMetrics(platform::FontMetrics* metrics) { metrics_ = metrics; }
 
 private:
+    // How rules (thin filled rectangles) are written: each as a rectangle of its own, or as lines
+    // that may share freeforms.
+    enum class RuleShapes { kOwnRectangles, kSharedLines };
+
     void addGraphics(const std::vector<CKS_ImageInfo*>& records);
+    // Makes the pictures and freeforms of `records` in drawing order; returns the number of rules
+    // kept as rectangles of their own.
+    size_t placeGraphics(const std::vector<CKS_ImageInfo*>& records, RuleShapes rules);
     // A path joins an earlier freeform of the same look when nothing drawn since shares its paint.
-    void addFreeform(const CKS_ImageInfo& record);
+    // Returns whether the path was a rule kept as a rectangle of its own.
+    bool addFreeform(const CKS_ImageInfo& record, RuleShapes rules);
     // The index in shapes_ of the freeform that a new path of `freeform`'s look joins, if any.
     std::optional<size_t> freeformToJoin(const KSPPTXFreeform& freeform, const std::vector<PathExtent>& extents) const;
     // Puts consecutive graphics of one drawing into groups.
@@ -79,8 +87,6 @@ private:
     std::string packageFolder_;
     std::vector<SlideRelationship> relationships_;
     std::vector<std::unique_ptr<KSPPTXShape>> shapes_;
-    // While the graphics are added: the extent of each path of each shape in shapes_ (none for
-    // pictures), for the overlap tests of joining paths.
     // While the graphics are added: the extent of each path of each shape in shapes_ (none for
     // pictures), for the overlap tests of joining paths.
     std::vector<std::vector<PathExtent>> extents_;

@@ -240,23 +240,51 @@ TEST_F(SlideWriterTest, ALongSlideGroupsItsGraphicsInRunsAndKeepsItsTextBoxesAtT
     EXPECT_TRUE(dynamic_cast<const KSPPTXTextbox*>(shapes.back().get()));
 }
 
-TEST_F(SlideWriterTest, RulesFilledAsThinRectanglesBecomeLinesThatJoin) {
+TEST_F(SlideWriterTest, RulesStayRectanglesOfTheirOwnThatNothingJoins) {
     page.rectangle(10, 10, 200, 0.5, 0, 0);  // a table's rules, black
     page.rectangle(10, 30, 200, 0.5, 0, 0);
-    page.rectangle(10, 50, 200, 20, 0, 0);  // a black box: not a rule
+    page.rectangle(10, 50, 200, 20, 0, 0);  // a black box: not a rule, and it joins neither
     SlideWriter writer(1, 1, package);
     writer.writeSlide({}, page.images, {});
 
     const auto& shapes = writer.shapes();
-    ASSERT_EQ(shapes.size(), 2u);
-    const auto* rules = dynamic_cast<const KSPPTXFreeform*>(shapes[0].get());
-    const auto* box = dynamic_cast<const KSPPTXFreeform*>(shapes[1].get());
-    ASSERT_TRUE(rules && box);
-    EXPECT_TRUE(rules->stroked && !rules->filled);
-    EXPECT_FLOAT_EQ(rules->lineWidth, 0.5f);
-    EXPECT_EQ(rules->morePaths.size(), 1u);
-    EXPECT_FLOAT_EQ(rules->morePaths[0][0].y, 30.25f);
-    EXPECT_TRUE(box->filled && !box->stroked);
+    ASSERT_EQ(shapes.size(), 3u);
+    for (const auto& shape : shapes) {
+        const auto* freeform = dynamic_cast<const KSPPTXFreeform*>(shape.get());
+        ASSERT_TRUE(freeform);
+        EXPECT_TRUE(freeform->filled && !freeform->stroked);
+        EXPECT_TRUE(freeform->morePaths.empty());
+    }
+    EXPECT_FLOAT_EQ(static_cast<const KSPPTXFreeform&>(*shapes[1]).height, 0.5f);
+}
+
+TEST_F(SlideWriterTest, ASlideTooFullForRulesOfTheirOwnGetsThemAsLinesThatJoin) {
+    // A picture, then rules 2 points apart: up to 300 shapes each rule keeps its rectangle; one
+    // more, and the rules become lines in one freeform, the picture written once.
+    struct Case {
+        int rules;
+        size_t shapes;
+        bool lines;
+    };
+    for (const Case c : {Case{299, 300, false}, Case{300, 2, true}}) {
+        PageRecords records;
+        records.picture(temp.file("a.png"), 300, 300, 10, 10);
+        for (int i = 0; i < c.rules; ++i) records.rectangle(10, 10 + 2.0 * i, 200, 0.5, 0, 0);
+        SlideWriter writer(1, 1, package);
+        writer.writeSlide({}, records.images, {});
+
+        const auto& shapes = writer.shapes();
+        ASSERT_EQ(shapes.size(), c.shapes) << c.rules;
+        EXPECT_EQ(writer.relationships().size(), 2u) << c.rules;  // the picture and the layout
+        EXPECT_EQ(static_cast<const KSPPTXPicture&>(*shapes[0]).relationshipId.view(), "rId1") << c.rules;
+        const auto& rules = static_cast<const KSPPTXFreeform&>(*shapes[1]);
+        EXPECT_EQ(rules.stroked, c.lines) << c.rules;
+        if (!c.lines) continue;
+        EXPECT_FLOAT_EQ(rules.lineWidth, 0.5f);
+        ASSERT_EQ(rules.morePaths.size(), size_t(c.rules - 1));
+        EXPECT_FLOAT_EQ(rules.morePaths[0][0].y, 12.25f);
+        EXPECT_EQ(rules.shapeNumber(), 1);
+    }
 }
 
 TEST_F(SlideWriterTest, SkipsPicturesWithoutAreaOrPairedAndFreeformsWithNegativeBoxes) {
