@@ -168,7 +168,7 @@ void SlideWriter::addGraphics(const std::vector<CKS_ImageInfo*>& records) {
     // Rules stay the rectangles the page fills, which viewers draw as PDF viewers do, unless that
     // leaves more shapes than a person can pick through (a ruled grid or a form); then the
     // graphics are made again with the rules as lines that share freeforms.
-    if (placeGraphics(records, RuleShapes::kOwnRectangles) > 0 && shapes_.size() > kMaxShapesWithOwnRules) {
+    if (!placeGraphics(records, RuleShapes::kOwnRectangles)) {
         shapes_.clear();
         extents_.clear();
         relationships_.clear();
@@ -180,8 +180,8 @@ void SlideWriter::addGraphics(const std::vector<CKS_ImageInfo*>& records) {
     groupDrawings();
 }
 
-size_t SlideWriter::placeGraphics(const std::vector<CKS_ImageInfo*>& records, RuleShapes rules) {
-    size_t ownRules = 0;
+bool SlideWriter::placeGraphics(const std::vector<CKS_ImageInfo*>& records, RuleShapes rules) {
+    bool ownRules = false;
     // Pictures and freeforms share one counter, so media names can skip numbers.
     int imageCounter = 1;
     for (const CKS_ImageInfo* record : records) {
@@ -189,7 +189,7 @@ size_t SlideWriter::placeGraphics(const std::vector<CKS_ImageInfo*>& records, Ru
             // A negative box (or one that is not a number) marks a path with nothing to draw.
             if (!(record->boxX >= 0 && record->boxY >= 0 && record->boxWidth >= 0 && record->boxHeight >= 0)) continue;
             if (!std::isfinite(record->boxWidth) || !std::isfinite(record->boxHeight)) continue;
-            if (addFreeform(*record, rules)) ++ownRules;
+            if (addFreeform(*record, rules)) ownRules = true;
             ++imageCounter;
         } else if (record->kind == CKS_ImageInfo::kPicture) {
             if (record->maskPairFlag != 0 || record->width == 0 || record->height == 0) continue;
@@ -197,8 +197,10 @@ size_t SlideWriter::placeGraphics(const std::vector<CKS_ImageInfo*>& records, Ru
             addPicture(*record, imageCounter);
             ++imageCounter;
         }
+        // The shapes only grow: once too many, with a rule among them, the rest need not be made.
+        if (ownRules && shapes_.size() > kMaxShapesWithOwnRules) return false;
     }
-    return ownRules;
+    return true;
 }
 
 bool SlideWriter::addFreeform(const CKS_ImageInfo& record, RuleShapes rules) {

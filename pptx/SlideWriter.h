@@ -57,9 +57,10 @@ private:
     enum class RuleShapes { kOwnRectangles, kSharedLines };
 
     void addGraphics(const std::vector<CKS_ImageInfo*>& records);
-    // Makes the pictures and freeforms of `records` in drawing order; returns the number of rules
-    // kept as rectangles of their own.
-    size_t placeGraphics(const std::vector<CKS_ImageInfo*>& records, RuleShapes rules);
+    // Makes the pictures and freeforms of `records` in drawing order. With rules as rectangles of
+    // their own it stops, and returns false, once the slide holds such a rule and more than
+    // kMaxShapesWithOwnRules shapes.
+    bool placeGraphics(const std::vector<CKS_ImageInfo*>& records, RuleShapes rules);
     // A path joins an earlier freeform of the same look when nothing drawn since shares its paint.
     // Returns whether the path was a rule kept as a rectangle of its own.
     bool addFreeform(const CKS_ImageInfo& record, RuleShapes rules);
