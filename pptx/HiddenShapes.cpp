@@ -43,16 +43,14 @@ public:
     // Whether the slide's pixel budget for tests is spent: nothing further is tested.
     bool spent() const { return testedPixels_ > kMaxCoverTestPixels; }
 
-    // Adds the fills of every path of `freeform`.
+    // Adds the fills of every path of `freeform` (a filled one), without its outline.
     void add(const KSPPTXFreeform& freeform, const std::vector<PathExtent>& paths) {
-        KSPPTXFreeform fillOnly(0);
-        fillOnly.filled = true;
         cairo_t* cr = cairo_create(surface_);
         placeInto(cr, 0, 0);
         // The slide's viewers leave the inner rings of a path open (even-odd); the path's fill rule
         // on the page is not kept, and even-odd never covers more than non-zero winding.
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        for (const PathExtent& path : paths) drawPaint(cr, fillOnly, pathPoints(freeform, path.path), false);
+        for (const PathExtent& path : paths) drawPaint(cr, freeform, pathPoints(freeform, path.path), false);
         cairo_destroy(cr);
         cairo_surface_flush(surface_);
         painted_ = true;
@@ -92,8 +90,9 @@ private:
     }
 
     bool hidesPath(const KSPPTXFreeform& freeform, const PathExtent& path) {
+        const std::vector<FreeformPoint>& points = pathPoints(freeform, path.path);
         // Measured with its mitred corners, which reach further out than its extent.
-        const std::optional<Box> box = paintBox(measure_, freeform, pathPoints(freeform, path.path));
+        const std::optional<Box> box = paintBox(measure_, freeform, points);
         if (!box) return false;
         const std::optional<PixelSpan> span = spanOf(*box);
         if (!span) return false;
@@ -107,7 +106,7 @@ private:
         }
         cairo_t* cr = cairo_create(own);
         placeInto(cr, span->left, span->top);
-        drawPaint(cr, freeform, pathPoints(freeform, path.path), true);
+        drawPaint(cr, freeform, points, true);
         cairo_destroy(cr);
         cairo_surface_flush(own);
         const unsigned char* paint = cairo_image_surface_get_data(own);

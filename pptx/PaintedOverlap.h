@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "pptx/KSPPTXFreeform.h"
+#include "pptx/KSPPTXShape.h"
 
 typedef struct _cairo cairo_t;
-#include "pptx/KSPPTXShape.h"
 
 namespace tessaly::pptx {
 

@@ -22,11 +22,7 @@ struct Slide {
     KSPPTXFreeform& rect(float x, float y, float width, float height, float opacity = 1, bool filled = true,
                          float outline = 1) {
         auto shape = std::make_unique<KSPPTXFreeform>(next++);
-        shape->points = rectanglePoints(x, y, width, height);
-        shape->x = x;
-        shape->y = y;
-        shape->width = width;
-        shape->height = height;
+        testing::shapeAsRectangle(*shape, x, y, width, height);
         shape->filled = filled;
         shape->fillOpacity = opacity;
         if (!filled) {

@@ -15,11 +15,7 @@ using Shape = std::shared_ptr<KSPPTXFreeform>;
 Shape rect(float x, float y, float width, float height, bool filled = true, float outline = -1) {
     Shape shape = std::make_shared<KSPPTXFreeform>(0);
     KSPPTXFreeform& f = *shape;
-    f.points = testing::rectanglePoints(x, y, width, height);
-    f.x = x;
-    f.y = y;
-    f.width = width;
-    f.height = height;
+    testing::shapeAsRectangle(f, x, y, width, height);
     f.filled = filled;
     f.fillRed = 200;
     if (outline >= 0) {
