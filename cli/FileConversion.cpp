@@ -10,11 +10,14 @@ namespace {
 // The one-line reason of a conversion that gave no package.
 std::string failureText(const std::string& path, const ConversionResult& converted) {
     if (converted.failure == ConversionFailure::Package)
-        return "cannot convert " + path + ": the package could not be written in " + converted.basePath;
+        return "cannot convert " + path + ": the package could not be written in " + converted.basePath +
+               (converted.problem.empty() ? "" : ": cannot write " + converted.problem);
     switch (converted.openFailure) {
         case JobOpenFailure::NotPlainFile: return "cannot open " + path + ": not a regular file";
         case JobOpenFailure::LinkedFolder:
             return "cannot convert " + path + ": the working folder " + converted.linkedFolder + " is a symbolic link";
+        case JobOpenFailure::BadName:
+        case JobOpenFailure::Folder: return "cannot convert " + path + ": " + converted.problem;
         case JobOpenFailure::None:
         case JobOpenFailure::Document:
         case JobOpenFailure::Collector: break;

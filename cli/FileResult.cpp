@@ -1,8 +1,12 @@
 #include "cli/FileResult.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/TextConvert.h"
 
 namespace tessaly::cli {
 
@@ -27,32 +31,67 @@ LeftOutCount leftOutCount(const FileResult& result) {
     return count;
 }
 
-std::string toJson(const FileResult& result) {
-    json object;
-    object["input"] = result.input;
-    object["ok"] = result.ok;
-    if (!result.ok) {
-        object["error"] = result.error;
-    } else {
-        object["output"] = result.output;
-        object["pages"] = result.pages;
-        object["slides"] = result.slides;
-        object["seconds"] = std::round(result.seconds * kSecondsResolution) / kSecondsResolution;
-        json pages = json::array();
-        for (const SlideContent& page : result.perPage) {
-            json entry = {{"page", page.pageNumber},   {"slide", page.slideNumber},   {"text_boxes", page.textBoxes},
-                          {"pictures", page.pictures}, {"freeforms", page.freeforms}, {"left_out", page.leftOut}};
-            // Only pages whose text was recognised have the field: null would say as much for
-            // every page with a text layer.
-            if (page.ocrConfidence)
-                entry["ocr"] = {
-                    {"confidence", std::round(*page.ocrConfidence * kConfidenceResolution) / kConfidenceResolution},
-                    {"words", page.ocrWords}};
-            pages.push_back(std::move(entry));
+namespace {
+
+constexpr unsigned kLowSurrogateBase = 0xDC00;  // \udcXX carries the stray byte XX
+
+// A JSON string literal of `bytes`: valid UTF-8 as it is (with the escapes JSON requires), each
+// stray byte as \udcXX.
+std::string escapedJsonString(std::string_view bytes) {
+    std::string literal = "\"";
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t length = platform::validUtf8Length(bytes, pos);
+        if (length == 0) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x",
+                          kLowSurrogateBase + static_cast<unsigned char>(bytes[pos]));
+            literal += escape;
+            ++pos;
+            continue;
         }
-        object["per_page"] = std::move(pages);
+        if (length == 1) {
+            // One ASCII character: nlohmann's dump writes it with JSON's escapes.
+            const std::string quoted = json(std::string(1, bytes[pos])).dump();
+            literal.append(quoted, 1, quoted.size() - 2);
+        } else {
+            literal.append(bytes.substr(pos, length));
+        }
+        pos += length;
     }
-    return object.dump(-1, ' ', false, json::error_handler_t::replace);
+    return literal + "\"";
+}
+
+std::string jsonString(const std::string& text, JsonBytes bytes) {
+    if (bytes == JsonBytes::Escaped) return escapedJsonString(text);
+    return json(text).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::string toJson(const FileResult& result, JsonBytes bytes) {
+    // The paths and the error are written by hand, so that their bytes can be escaped; the fields
+    // keep their order: input, ok, then error or output and the counts.
+    std::string line = "{\"input\":" + jsonString(result.input, bytes) + ",\"ok\":" + (result.ok ? "true" : "false");
+    if (!result.ok) return line + ",\"error\":" + jsonString(result.error, bytes) + "}";
+    line += ",\"output\":" + jsonString(result.output, bytes);
+    json object;
+    object["pages"] = result.pages;
+    object["slides"] = result.slides;
+    object["seconds"] = std::round(result.seconds * kSecondsResolution) / kSecondsResolution;
+    json pages = json::array();
+    for (const SlideContent& page : result.perPage) {
+        json entry = {{"page", page.pageNumber},   {"slide", page.slideNumber},   {"text_boxes", page.textBoxes},
+                      {"pictures", page.pictures}, {"freeforms", page.freeforms}, {"left_out", page.leftOut}};
+        // Only pages whose text was recognised have the field: null would say as much for
+        // every page with a text layer.
+        if (page.ocrConfidence)
+            entry["ocr"] = {
+                {"confidence", std::round(*page.ocrConfidence * kConfidenceResolution) / kConfidenceResolution},
+                {"words", page.ocrWords}};
+        pages.push_back(std::move(entry));
+    }
+    object["per_page"] = std::move(pages);
+    return line + "," + object.dump(-1, ' ', false, json::error_handler_t::replace).substr(1);
 }
 
 std::optional<FileResult> fileResultFromJson(const std::string& text) {

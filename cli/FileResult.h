@@ -34,9 +34,20 @@ struct LeftOutCount {
 };
 LeftOutCount leftOutCount(const FileResult& result);
 
+// How the paths and the error of a result are written when they are not valid UTF-8 (a file name
+// may hold any byte).
+enum class JsonBytes {
+    // Each byte that is not part of well-formed UTF-8 is written as the escape \udcXX (XX its
+    // value), the convention of Python's "surrogateescape": json.loads then os.fsencode give back
+    // the exact bytes. Valid UTF-8 is written as it is.
+    Escaped,
+    // Such bytes become U+FFFD: text that every JSON reader takes (between our own processes,
+    // where the paths travel as bytes beside it).
+    Replaced,
+};
+
 // One line of JSON without a line break (the fields of a failure: input, ok and error only).
-// Text that is not valid UTF-8 (a file name can hold any byte) has its bad bytes replaced by U+FFFD.
-std::string toJson(const FileResult& result);
+std::string toJson(const FileResult& result, JsonBytes bytes = JsonBytes::Escaped);
 
 // The result back from toJson's text; nothing when the text is not such an object.
 std::optional<FileResult> fileResultFromJson(const std::string& text);

@@ -9,7 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
+#include "cli/DisplayText.h"
+#include "convert/JobFolders.h"
 #include "foundation/KSGarbager.h"
 #include "platform/FileSystem.h"
 
@@ -42,7 +45,7 @@ void sendFrame(int fd, char kind, const std::string& text) {
     const FileResult result =
         convertFile(task, outputRoot, [fd](int pagesDone) { sendFrame(fd, kPageDone, std::to_string(pagesDone)); });
     const bool ok = result.ok;
-    if (ok) sendFrame(fd, kResult, toJson(result));
+    if (ok) sendFrame(fd, kResult, toJson(result, JsonBytes::Replaced));
     sendFrame(fd, ok ? kFinished : kFailed, ok ? result.output : result.error);
     close(fd);
     KSGarbager::DestroySharedGarbager();
@@ -66,9 +69,14 @@ public:
         : tasks_(tasks), outputRoot_(outputRoot), jobs_(jobs), bar_(bar), output_(output) {}
 
     int run() {
-        std::size_t next = 0;
-        while (next < tasks_.size() || !running_.empty()) {
-            while (next < tasks_.size() && static_cast<int>(running_.size()) < jobs_) start(next++);
+        waiting_.resize(tasks_.size());
+        for (std::size_t task = 0; task < tasks_.size(); ++task) waiting_[task] = task;
+        while (!waiting_.empty() || !running_.empty()) {
+            while (static_cast<int>(running_.size()) < jobs_) {
+                const std::optional<std::size_t> task = nextStartable();
+                if (!task) break;
+                start(*task);
+            }
             if (running_.empty()) continue;
             waitForOutput();
         }
@@ -77,6 +85,27 @@ public:
     }
 
 private:
+    // The first waiting file whose document folder no running conversion works in. Two files of one
+    // name (a/x.pdf and b/x.pdf into one output folder) share a document folder: the conversion job
+    // locks it, so the second would only wait for the first; starting another file meanwhile keeps
+    // every process busy.
+    std::optional<std::size_t> nextStartable() {
+        for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
+            const std::string folder = documentFolder(*it);
+            bool busy = false;
+            for (const Running& child : running_) busy = busy || documentFolder(child.task) == folder;
+            if (busy) continue;
+            const std::size_t task = *it;
+            waiting_.erase(it);
+            return task;
+        }
+        return std::nullopt;
+    }
+
+    std::string documentFolder(std::size_t task) const {
+        return computeJobFolders(tasks_[task].path, outputRoot_).basePath;
+    }
+
     void start(std::size_t task) {
         int fds[2];
         if (pipe(fds) != 0) {
@@ -186,7 +215,7 @@ private:
     }
 
     std::string label(const Running& child) const {
-        std::string text = platform::fileNameOf(tasks_[child.task].path);
+        std::string text = displayText(platform::fileNameOf(tasks_[child.task].path));
         if (running_.size() > 1) text += " (+" + std::to_string(running_.size() - 1) + " more)";
         return text;
     }
@@ -197,6 +226,7 @@ private:
     ProgressBar& bar_;
     ResultOutput& output_;
     std::vector<Running> running_;
+    std::vector<std::size_t> waiting_;  // files not started yet, in the order given
     std::vector<std::size_t> failed_;
     int pagesDone_ = 0;
     int failures_ = 0;

@@ -8,13 +8,24 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/FileSystem.h"
+#include "platform/InputFile.h"
 
 namespace tessaly::cli {
 
 namespace {
 
 constexpr const char* kPasswordVariable = "TESSALY_PASSWORD";
+constexpr std::size_t kPasswordFileLimit = 4096;  // bytes read of a password file
+
+std::string inputFailureText(const platform::InputFile& file) {
+    switch (file.failure()) {
+        case platform::InputFailure::Folder: return "it is a folder";
+        case platform::InputFailure::NotPlainFile: return "not a regular file";
+        case platform::InputFailure::None:
+        case platform::InputFailure::System: break;
+    }
+    return std::strerror(file.errorNumber());
+}
 
 std::string firstLine(const std::string& text) {
     std::string line = text.substr(0, text.find('\n'));
@@ -36,11 +47,20 @@ void restoreEchoAndStop(int signal) {
 
 std::optional<std::string> givenPassword(const std::string& passwordFile, std::string& error) {
     if (!passwordFile.empty()) {
-        std::string contents;
-        if (!platform::readFile(passwordFile, contents)) {
-            error = "cannot read password file " + passwordFile + ": " + std::strerror(errno);
+        // Only a plain file is read (a pipe or a device could make the read wait or run without
+        // end), and only its first kPasswordFileLimit bytes: a password is one short line.
+        platform::InputFile file;
+        if (!file.open(passwordFile)) {
+            error = "cannot read password file " + passwordFile + ": " + inputFailureText(file);
             return std::nullopt;
         }
+        std::string contents(kPasswordFileLimit, '\0');
+        const long got = file.read(contents.data(), contents.size());
+        if (got < 0) {
+            error = "cannot read password file " + passwordFile + ": " + inputFailureText(file);
+            return std::nullopt;
+        }
+        contents.resize(static_cast<std::size_t>(got));
         return firstLine(contents);
     }
     if (const char* value = std::getenv(kPasswordVariable)) return std::string(value);

@@ -12,12 +12,14 @@
 
 #include "Error.h"
 #include "cli/CommandLine.h"
+#include "cli/DisplayText.h"
 #include "cli/DocumentCheck.h"
 #include "cli/FileConversion.h"
 #include "cli/ParallelRunner.h"
 #include "cli/Password.h"
 #include "cli/ProgressBar.h"
 #include "cli/ResultOutput.h"
+#include "convert/JobFolders.h"
 #include "convert/PageRange.h"
 #include "foundation/KSGarbager.h"
 #include "foundation/KSTrace.h"
@@ -43,7 +45,7 @@ FileResult failure(const std::string& path, std::string error) {
 }
 
 int usageError(const std::string& error) {
-    std::fprintf(stderr, "tessaly-convert: %s\n", error.c_str());
+    std::fprintf(stderr, "tessaly-convert: %s\n", displayText(error).c_str());
     printSynopsis(stderr);
     return kExitUsage;
 }
@@ -56,7 +58,7 @@ DocumentCheck openWithPassword(const std::string& path, const std::optional<std:
     DocumentCheck check = checkDocument(path, password);
     if (check.result != OpenResult::wrongPassword || given || !canPrompt()) return check;
     for (int attempt = 1; attempt <= kPasswordAttempts; ++attempt) {
-        const std::optional<std::string> answer = promptPassword("Password for " + path + ": ");
+        const std::optional<std::string> answer = promptPassword("Password for " + displayText(path) + ": ");
         if (!answer) break;
         check = checkDocument(path, *answer);
         if (check.result != OpenResult::wrongPassword) {
@@ -100,6 +102,15 @@ int main(int argc, char** argv) {
         task.path = path;
         task.ocr.enabled = commandLine.ocr;
         task.ocr.languages = commandLine.ocrLanguages;
+        // A name that can give no package fails now, not after its pages were converted.
+        const tessaly::JobFolders folders = tessaly::computeJobFolders(path, commandLine.outputRoot);
+        if (const tessaly::JobNameProblem problem = tessaly::checkJobFolders(folders);
+            problem != tessaly::JobNameProblem::None) {
+            output.failed(failure(path, "cannot convert " + path + ": " +
+                                            tessaly::describeJobNameProblem(problem, folders, path)));
+            ++failures;
+            continue;
+        }
         DocumentCheck check = openWithPassword(path, given, typed, task.password);
         if (check.result == OpenResult::opened && check.pageCount == 0) check.result = OpenResult::damaged;
         if (check.result != OpenResult::opened) {

@@ -22,6 +22,8 @@ std::string openFailureReason(const ConversionResult& result) {
         case JobOpenFailure::NotPlainFile: return "it is not a regular file";
         case JobOpenFailure::LinkedFolder:
             return "the working folder " + result.linkedFolder + " is a symbolic link; it was left untouched";
+        case JobOpenFailure::BadName:
+        case JobOpenFailure::Folder: return result.problem;
         case JobOpenFailure::None:
         case JobOpenFailure::Document:
         case JobOpenFailure::Collector: break;
@@ -117,7 +119,8 @@ BatchWorker::RowEnd BatchWorker::convertRow(const BatchRowInput& input, const st
     }
     if (result.packagePath.empty()) {
         host_.setStatus(input.taskId, BatchRowStatus::Failed);
-        host_.log("Failed to convert " + input.sourcePath + ": the package could not be written in " + result.basePath);
+        host_.log("Failed to convert " + input.sourcePath + ": the package could not be written in " + result.basePath +
+                  (result.problem.empty() ? "" : " (cannot write " + result.problem + ")"));
         return RowEnd::Finished;
     }
     host_.announceConverted(result.packagePath);

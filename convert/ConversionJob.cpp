@@ -1,6 +1,8 @@
 #include "convert/ConversionJob.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include "GlobalParams.h"
@@ -37,9 +39,6 @@ constexpr bool kUseMediaBox = false;  // the crop box is what a viewer shows
 constexpr bool kClipToCropBox = true;
 constexpr bool kPrinting = false;
 constexpr const char* kImageFileRoot = "Image";
-constexpr const char* kZipName = "ziptest.zip";
-constexpr const char* kTimestampFormat = "_%Y%m%d%H%M%S";
-constexpr int kMaxNameSuffix = 1000;  // "-2" ... "-999": converting one file this often in a second is not expected
 
 void countShapes(const std::vector<std::unique_ptr<pptx::KSPPTXShape>>& shapes, SlideContent& content) {
     for (const auto& shape : shapes) {
@@ -91,6 +90,7 @@ int ConversionJob::open(const KSString& sourcePath, int pagesToConvert, const KS
     opened_ = false;
     openFailure_ = JobOpenFailure::None;
     linkedFolder_.clear();
+    openProblem_.clear();
     const PdfCoreLock lock;
     setUpCoreData(configFile.c_str());
     sourcePath_ = sourcePath;
@@ -101,15 +101,27 @@ int ConversionJob::open(const KSString& sourcePath, int pagesToConvert, const KS
     document_ = openDocument(sourcePath.c_str(), std::string(password.c_str(), static_cast<size_t>(password.length())));
     if (!document_->isOk()) return failOpen(JobOpenFailure::Document);
 
-    const JobFolders folders = computeJobFolders(sourcePath.c_str(), outputRoot.c_str());
+    folders_ = computeJobFolders(sourcePath.c_str(), outputRoot.c_str());
+    const JobFolders& folders = folders_;
     documentName_ = folders.name.c_str();
     basePath_ = folders.basePath.c_str();
-    packageFolder_ = folders.packageFolder.c_str();
-    imageFolder_ = folders.imageFolder.c_str();
-    if (!prepareJobFolders(folders, linkedFolder_)) return failOpen(JobOpenFailure::LinkedFolder);
+    if (const JobNameProblem problem = checkJobFolders(folders); problem != JobNameProblem::None) {
+        openProblem_ = describeJobNameProblem(problem, folders, sourcePath.c_str());
+        return failOpen(JobOpenFailure::BadName);
+    }
+    if (!workspace_.open(folders)) {
+        if (workspace_.failure() == WorkspaceFailure::LinkedFolder) {
+            linkedFolder_ = workspace_.failedPath();
+            return failOpen(JobOpenFailure::LinkedFolder);
+        }
+        openProblem_ = "cannot use the folder " + workspace_.failedPath() + ": " + std::strerror(workspace_.errorNumber());
+        return failOpen(JobOpenFailure::Folder);
+    }
+    packageFolder_ = workspace_.packageFolder().c_str();
+    imageFolder_ = workspace_.imageFolder().c_str();
 
     imageCollector_ = std::make_unique<ImageOutputDev>(kImageFileRoot);
-    imageCollector_->setImagesFolder(folders.imageFolder);
+    imageCollector_->setImagesFolder(workspace_.imageFolder());
     platform::ImageEncoderId pngEncoder;
     if (!ImageOutputDev::findImageEncoder("PNG", pngEncoder)) return failOpen(JobOpenFailure::Collector);
     imageCollector_->setPngEncoder(pngEncoder);
@@ -122,13 +134,21 @@ int ConversionJob::open(const KSString& sourcePath, int pagesToConvert, const KS
 
     mergedPictures_ = MergedPictureCache();  // merged files of an earlier document are not ours
     leftOut_.clear();
+    writeFailure_.clear();
     opened_ = true;
     return pagesToConvert;
 }
 
 int ConversionJob::failOpen(JobOpenFailure failure) {
     openFailure_ = failure;
+    workspace_.abandon();
     return -1;
+}
+
+void ConversionJob::noteWriteFailure(const std::string& failure) {
+    if (failure.empty() || !writeFailure_.empty()) return;
+    writeFailure_ = failure;
+    KSTraceFormat("[Tessaly] ConversionJob: cannot write %s\n", failure.c_str());
 }
 
 bool ConversionJob::renderPage() {
@@ -276,19 +296,26 @@ KSString ConversionJob::finish() {
     presentation_.slideCount = slidesWritten_;
     pptx::writePackageParts(packageFolder_, presentation_);
 
-    KSString zipPath = basePath_ + "/" + kZipName;
-    if (!pptx::zipFolder(zipPath, packageFolder_)) return KSString();
-
-    const std::string stem = std::string(basePath_.c_str()) + "/" + documentName_.c_str() +
-                             platform::formatLocalTime(kTimestampFormat, std::time(nullptr));
-    for (int suffix = 1; suffix < kMaxNameSuffix; ++suffix) {
-        std::string finalPath = stem;
-        if (suffix > 1) finalPath += '-' + std::to_string(suffix);
-        finalPath += ".pptx";
-        if (platform::renameNoReplace(zipPath.c_str(), finalPath)) return KSString(finalPath.c_str());
-        if (!platform::fileExists(finalPath)) break;  // the rename failed for another reason than a clash
+    const std::string archive = workspace_.archivePath();
+    if (writeFailure_.empty() && !pptx::zipFolder(KSString(archive.c_str()), packageFolder_))
+        noteWriteFailure(archive + ": the archive could not be written");
+    if (writeFailure_.empty() && !platform::syncFile(archive)) noteWriteFailure(archive + ": " + std::strerror(errno));
+    if (!writeFailure_.empty()) {
+        workspace_.abandon();
+        return KSString();
     }
-    return KSString();
+    std::string failure;
+    const std::string delivered =
+        workspace_.deliver(documentName_.c_str(), platform::formatLocalTime(kPackageTimeFormat, std::time(nullptr)), failure);
+    if (delivered.empty()) {
+        noteWriteFailure(failure);
+        workspace_.abandon();
+        return KSString();
+    }
+    // The working folders are in their place now, beside the package.
+    packageFolder_ = folders_.packageFolder.c_str();
+    imageFolder_ = folders_.imageFolder.c_str();
+    return KSString(delivered.c_str());
 }
 
 }  // namespace tessaly

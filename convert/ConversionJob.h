@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "convert/JobFolders.h"
+#include "convert/JobWorkspace.h"
 #include "extract/PictureCaches.h"
 #include "foundation/KSString.h"
 #include "pptx/PresentationInfo.h"
@@ -64,6 +65,8 @@ enum class JobOpenFailure {
     Document,      // the PDF core cannot open the document, or the password does not open it
     LinkedFolder,  // a working folder is a symbolic link: it is left alone (linkedFolder() names it)
     Collector,     // a content collector could not be made
+    BadName,       // the document's name gives no usable package folder or name (openProblem() says why)
+    Folder,        // the document folder cannot be made, opened or locked (openProblem() says why)
 };
 
 // The objects one page was converted without, one reason each ("image mask: 100000 x 100000
@@ -82,9 +85,14 @@ public:
 
     // Opens the document and prepares the working folders and the two collectors. `configFile` is
     // the PDF core's resource configuration path; its folder, when it exists, becomes the core's
-    // data directory. An empty password opens without one. Returns `pagesToConvert`, or -1 when the
-    // source is not a plain file, the document or a collector cannot be opened, or a working folder
-    // is a symbolic link; then nothing is written to disk and openFailure() says why.
+    // data directory. An empty password opens without one. The document folder is locked from here
+    // until the job ends: a second job for the same folder, in this process or another, waits here.
+    // The job works in a private folder inside it (see JobWorkspace); packageFolder() and
+    // imageFolder() name the working folders there until finish() moves them into place.
+    // Returns `pagesToConvert`, or -1 when the source is not a plain file, the document or a
+    // collector cannot be opened, the name gives no usable package name, or the document folder
+    // cannot be used (a symbolic link there or at a working folder is refused, never followed);
+    // then nothing is left on disk and openFailure() says why.
     int open(const KSString& sourcePath, int pagesToConvert, const KSString& configFile, const KSString& outputRoot,
              const KSString& password);
 
@@ -93,6 +101,11 @@ public:
     JobOpenFailure openFailure() const { return openFailure_; }
     // The working folder that is a symbolic link, after a LinkedFolder failure.
     const std::string& linkedFolder() const { return linkedFolder_; }
+    // After a BadName or Folder failure: why, in words that follow "cannot convert FILE: ".
+    const std::string& openProblem() const { return openProblem_; }
+    // The first file of the package that could not be written ("PATH: reason"), or "" while every
+    // write succeeded. Once set, the package is not delivered: finish() returns an empty string.
+    const std::string& writeFailure() const { return writeFailure_; }
 
     // How scanned pages are treated from the next page on (by default their text is recognised in
     // English).
@@ -121,10 +134,12 @@ public:
     // Destroys the current page's records in both collectors (after processPage).
     void clearPage();
 
-    // Writes the package parts, zips the package folder and moves the archive to its final name
-    // basePath/name_YYYYmmddHHMMSS.pptx (local time). An existing file of that name is never
+    // Writes the package parts, zips the package folder into the private folder, flushes the archive
+    // to the disk and moves it to its final name basePath/name_YYYYmmddHHMMSS.pptx (local time); the
+    // working folders then replace those of an earlier run. An existing file of that name is never
     // replaced: a "-2", "-3", ... suffix is added before ".pptx" instead. Returns the path of the
-    // .pptx, or an empty string when the package could not be written.
+    // .pptx, or an empty string when the package could not be written (writeFailure() says why);
+    // then no package and no working folder of this job is left.
     KSString finish();
 
     int slidesWritten() const { return slidesWritten_; }
@@ -155,6 +170,8 @@ private:
     void displayInto(OutputDev* device, const char* pass, std::vector<std::string>& reasons);
     // Recognises the current page's text when it is a scanned page (see renderPage).
     void recogniseIfScanned();
+    // Keeps the first write failure (later ones follow from it).
+    void noteWriteFailure(const std::string& failure);
     // Notes the current page's left-out objects (nothing when there are none) and traces them.
     void noteLeftOut(std::vector<std::string> reasons);
 
@@ -182,6 +199,10 @@ private:
     bool opened_ = false;
     JobOpenFailure openFailure_ = JobOpenFailure::None;
     std::string linkedFolder_;
+    std::string openProblem_;
+    std::string writeFailure_;
+    JobFolders folders_;  // where the package and the working folders go
+    JobWorkspace workspace_;
 };
 
 }  // namespace tessaly

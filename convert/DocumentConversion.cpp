@@ -32,6 +32,7 @@ ConversionResult convertDocument(const ConversionRequest& request, const Convers
         result.failure = ConversionFailure::Open;
         result.openFailure = job.openFailure();
         result.linkedFolder = job.linkedFolder();
+        result.problem = job.openProblem();
         return result;
     }
     result.basePath = job.basePath().c_str();
@@ -57,6 +58,7 @@ ConversionResult convertDocument(const ConversionRequest& request, const Convers
         job.processPage();
         job.clearPage();  // the page's records are destroyed as soon as its slide is written
         if (hooks.pageDone) hooks.pageDone(slide);
+        if (!job.writeFailure().empty()) break;  // no package can come of it: stop converting
     }
     result.pages = slide;
     if (job.objectsLeftOut() > 0)
@@ -66,6 +68,7 @@ ConversionResult convertDocument(const ConversionRequest& request, const Convers
     result.packagePath = job.finish().c_str();
     if (result.packagePath.empty()) {
         result.failure = ConversionFailure::Package;
+        result.problem = job.writeFailure();
         return result;
     }
     result.slides = job.slidesWritten();

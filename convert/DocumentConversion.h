@@ -48,6 +48,8 @@ struct ConversionResult {
     ConversionFailure failure = ConversionFailure::None;
     JobOpenFailure openFailure = JobOpenFailure::None;
     std::string linkedFolder;           // after a LinkedFolder open failure
+    std::string problem;                // after a BadName or Folder open failure, or why the package
+                                        // could not be written ("PATH: reason")
     std::string basePath;               // the folder the package goes to
     std::string packagePath;            // the package written; empty when none was
     bool abandoned = false;             // a hook abandoned the conversion: no package

@@ -1,5 +1,7 @@
 #include "convert/JobFolders.h"
 
+#include <string_view>
+
 #include "platform/FileSystem.h"
 
 namespace tessaly {
@@ -7,12 +9,6 @@ namespace tessaly {
 namespace {
 
 constexpr std::string_view kPdfExtension = ".pdf";  // compared case-sensitively: Report.PDF keeps it
-
-// A folder's path as a message names it: without the trailing '/'.
-std::string withoutTrailingSlash(std::string folder) {
-    if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return folder;
-}
 
 }  // namespace
 
@@ -40,25 +36,38 @@ JobFolders computeJobFolders(const std::string& sourcePath, const std::string& o
     return folders;
 }
 
-bool prepareJobFolders(const JobFolders& folders, std::string& linkedFolder) {
-    linkedFolder.clear();
-    const std::string* const workingFolders[] = {&folders.packageFolder, &folders.imageFolder};
-    for (const std::string* folder : workingFolders) {
-        if (platform::isSymbolicLink(*folder)) {
-            linkedFolder = withoutTrailingSlash(*folder);
-            return false;
-        }
+std::string packageFileName(const std::string& name, const std::string& time, int suffix) {
+    std::string fileName = name + time;
+    if (suffix > 1) fileName += '-' + std::to_string(suffix);
+    return fileName + kPackageExtension;
+}
+
+JobNameProblem checkJobFolders(const JobFolders& folders) {
+    if (folders.name.empty() || folders.name == "." || folders.name == "..") return JobNameProblem::NoName;
+    const std::size_t longestPackageName =
+        folders.name.size() + kPackageTimeLength + std::string_view(kPackageExtension).size();
+    if (longestPackageName > kLongestFileName) return JobNameProblem::TooLong;
+    if (platform::fileExists(folders.basePath) && !platform::isSymbolicLink(folders.basePath))
+        return JobNameProblem::IsAFile;
+    return JobNameProblem::None;
+}
+
+std::string describeJobNameProblem(JobNameProblem problem, const JobFolders& folders, const std::string& sourcePath) {
+    switch (problem) {
+        case JobNameProblem::None: break;
+        case JobNameProblem::NoName: return "its name gives no folder name for the package";
+        case JobNameProblem::TooLong:
+            return "its name is too long for a package name (" + std::to_string(folders.name.size()) +
+                   " bytes; at most " +
+                   std::to_string(kLongestFileName - kPackageTimeLength - std::string_view(kPackageExtension).size()) +
+                   ")";
+        case JobNameProblem::IsAFile:
+            if (platform::sameFile(folders.basePath, sourcePath))
+                return "its package folder would be the file itself (only \".pdf\" is cut from a name); "
+                       "choose an output folder";
+            return "its package folder " + folders.basePath + " is a file";
     }
-    // The removal never follows a link, so a link put in the folder's place after the check above
-    // goes itself; the check after creating catches one put there later.
-    if (platform::isDirectory(folders.packageFolder)) platform::removeFolderRecursive(folders.packageFolder);
-    for (const std::string* folder : workingFolders) {
-        if (!platform::makeWorkingFolder(*folder) && platform::isSymbolicLink(*folder)) {
-            linkedFolder = withoutTrailingSlash(*folder);
-            return false;
-        }
-    }
-    return true;
+    return {};
 }
 
 }  // namespace tessaly

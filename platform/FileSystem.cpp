@@ -94,6 +94,12 @@ bool isSymbolicLink(const std::string& path) {
     return ::lstat(withoutTrailingSlashes(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+bool sameFile(const std::string& a, const std::string& b) {
+    struct stat first {}, second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
 std::int64_t fileSize(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return -1;
@@ -128,7 +134,7 @@ bool makeWorkingFolder(const std::string& path) {
 bool copyFile(const std::string& from, const std::string& to) {
     InputFile in;
     if (!in.open(from)) return false;
-    FdCloser out{::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)};
+    FdCloser out{::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666)};
     if (out.fd < 0) return false;
     auto buffer = std::make_unique<char[]>(kCopyBlockBytes);
     for (;;) {
@@ -226,6 +232,31 @@ std::vector<std::string> listPlainFiles(const std::string& folder, const std::st
     Listing root(::open(withoutTrailingSlashes(folder).c_str(), kFolderOpenFlags));
     if (root.dir) collectPlainFiles(root, std::string(), haveSkip ? &skip : nullptr, files);
     return files;
+}
+
+std::string makePrivateFolder(const std::string& parent, const std::string& prefix) {
+    std::string pattern = withoutTrailingSlashes(parent) + "/" + prefix + "XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) return {};
+    return pattern + "/";
+}
+
+std::vector<std::string> folderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    Listing listing(::open(withoutTrailingSlashes(folder).c_str(), kFolderOpenFlags));
+    if (!listing.dir) return names;
+    while (const char* name = listing.next()) names.emplace_back(name);
+    return names;
+}
+
+bool removeEmptyFolder(const std::string& path) { return ::rmdir(withoutTrailingSlashes(path).c_str()) == 0; }
+
+bool syncFile(const std::string& path) {
+    FdCloser file{::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+    if (file.fd < 0) return false;
+    while (::fsync(file.fd) != 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
 }
 
 bool renameNoReplace(const std::string& from, const std::string& to) {

@@ -16,6 +16,8 @@ bool isDirectory(const std::string& path);
 bool isPlainFile(const std::string& path);
 // The path's last component is a symbolic link (whatever it points at, if anything).
 bool isSymbolicLink(const std::string& path);
+// Both paths lead to the same existing file or folder (same device and inode, links followed).
+bool sameFile(const std::string& a, const std::string& b);
 // Size in bytes, or -1 when the file cannot be examined.
 std::int64_t fileSize(const std::string& path);
 // Last modification time, or -1 when the file cannot be examined.
@@ -32,7 +34,8 @@ bool makeDirectories(const std::string& path);
 bool makeWorkingFolder(const std::string& path);
 
 // Copies a plain file (see InputFile: a pipe or a device is never read), replacing the target when
-// it exists. False when the source cannot be read or the target cannot be written completely.
+// it exists. False when the source cannot be read or the target cannot be written completely, and
+// when the target is a symbolic link (it is never written through).
 bool copyFile(const std::string& from, const std::string& to);
 
 // Removes a file, or a symbolic link itself (never its target). False for a folder or on failure.
@@ -55,6 +58,21 @@ bool removeFolderOfFiles(const std::string& path);
 // entered when it is a link itself; pipes, devices and sockets are left out. The file that `except`
 // names (the same file, by device and inode), when it exists, is left out too.
 std::vector<std::string> listPlainFiles(const std::string& folder, const std::string& except = {});
+
+// Makes a new folder, readable and writable by the user only, inside `parent` (which must exist)
+// with a name of `prefix` followed by six random characters, as mkdtemp does: nobody else can have
+// put anything in it. Returns its path with a trailing '/', or "" on failure (errno says why).
+std::string makePrivateFolder(const std::string& parent, const std::string& prefix);
+
+// The names of the entries directly in a folder (not "." and ".."), in the order the file system
+// lists them; empty when the folder cannot be read. A folder that is a symbolic link is not read.
+std::vector<std::string> folderEntries(const std::string& folder);
+
+// Removes a folder only when it is empty (rmdir). False otherwise.
+bool removeEmptyFolder(const std::string& path);
+
+// Flushes a file's contents to the disk (fsync). False, with errno set, when that fails.
+bool syncFile(const std::string& path);
 
 // Renames without ever replacing an existing target: false when the target exists or the
 // rename fails for any other reason.

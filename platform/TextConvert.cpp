@@ -102,15 +102,19 @@ std::string utf16ToUtf8(std::u16string_view utf16) {
     return out;
 }
 
+size_t validUtf8Length(std::string_view bytes, size_t pos) {
+    size_t end = pos;
+    const char32_t cp = decodeUtf8(bytes, end);
+    // A genuine U+FFFD is three bytes EF BF BD; anything else that decoded to it was malformed.
+    if (cp == kReplacement && !(end - pos == 3 && bytes.substr(pos, 3) == "\xEF\xBF\xBD")) return 0;
+    return end - pos;
+}
+
 bool isValidUtf8(std::string_view bytes) {
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-        const size_t start = pos;
-        const char32_t cp = decodeUtf8(bytes, pos);
-        if (cp == kReplacement) {
-            // A genuine U+FFFD is three bytes EF BF BD; anything else that decoded to it was malformed.
-            if (!(pos - start == 3 && bytes.substr(start, 3) == "\xEF\xBF\xBD")) return false;
-        }
+    for (size_t pos = 0; pos < bytes.size();) {
+        const size_t length = validUtf8Length(bytes, pos);
+        if (length == 0) return false;
+        pos += length;
     }
     return true;
 }

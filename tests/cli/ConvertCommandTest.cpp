@@ -228,6 +228,88 @@ TEST_F(ConvertCommandTest, ParallelJobsConvertEveryFile) {
     }
 }
 
+// Two PDFs of one name share their document folder under -o: each package must hold its own
+// document and both must be whole.
+TEST_F(ConvertCommandTest, SameNamedFilesUnderParallelJobsEachGetTheirOwnWholePackage) {
+    std::vector<std::string> arguments = {"-j", "2", "-o", out()};
+    for (const char* folder : {"a", "b"}) {
+        ASSERT_TRUE(platform::makeDirectories(temp.file(folder)));
+        PdfBuilder builder;
+        builder.addFont("F1", "Helvetica");
+        for (int page = 1; page <= 6; ++page)
+            builder.addPage("BT /F1 24 Tf 72 700 Td (Only in " + std::string(folder) + ") Tj ET");
+        arguments.push_back(temp.file(std::string(folder) + "/x.pdf"));
+        ASSERT_TRUE(builder.writeTo(arguments.back()));
+    }
+    const ProgramResult result = runProgram(kProgram, arguments);
+
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::vector<std::string> made = linesOf(result.out);
+    ASSERT_EQ(made.size(), 2u) << result.out;
+    EXPECT_NE(made[0], made[1]);
+    std::vector<std::string> owners;
+    for (const std::string& package : made) {
+        EXPECT_EQ(testing::validatePptx(package), "") << package;
+        std::string slides;
+        for (int slide = 1; slide <= 6; ++slide)
+            slides += runProgram("/usr/bin/unzip", {"-p", package, "ppt/slides/slide" + std::to_string(slide) + ".xml"}).out;
+        const bool a = slides.find("Only in a") != std::string::npos;
+        const bool b = slides.find("Only in b") != std::string::npos;
+        EXPECT_NE(a, b) << package;  // one document's text, never both
+        owners.push_back(a ? "a" : "b");
+    }
+    EXPECT_NE(owners[0], owners[1]);
+}
+
+TEST_F(ConvertCommandTest, NamesThatGiveNoPackageFailBeforeAnyWorkAndNamesAreShownEscaped) {
+    const std::string dots = temp.file("...pdf");
+    ASSERT_TRUE(platform::writeFile(dots, testing::PdfBuilder().build()));
+    const ProgramResult refused = runProgram(kProgram, {"-o", out(), dots});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "cannot convert " + dots + ": its name gives no folder name for the package\n");
+    EXPECT_FALSE(platform::isDirectory(out()));
+
+    // A line feed, an escape sequence and a byte that is not UTF-8 in the name.
+    const std::string odd = "odd\n\x1b[31m\xff";
+    PdfBuilder builder;
+    builder.addFont("F1", "Helvetica");
+    builder.addPage("BT /F1 24 Tf 72 700 Td (Odd) Tj ET");
+    ASSERT_TRUE(builder.writeTo(temp.file(odd + ".pdf")));
+    const ProgramResult paths = runProgram(kProgram, {"-o", out(), temp.file(odd + ".pdf")});
+    EXPECT_EQ(paths.exitCode, 0) << paths.err;
+    const std::vector<std::string> lines = linesOf(paths.out);
+    ASSERT_EQ(lines.size(), 1u) << paths.out;
+    EXPECT_EQ(lines[0].rfind(out() + "/odd\\x0A\\x1B[31m\\xFF/odd\\x0A\\x1B[31m\\xFF_", 0), 0u) << lines[0];
+
+    const ProgramResult json = runProgram(kProgram, {"--json", "-o", out(), temp.file(odd + ".pdf")});
+    EXPECT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_NE(json.out.find("\"input\":\"" + temp.file("odd\\n\\u001b[31m\\udcff.pdf") + "\""), std::string::npos)
+        << json.out;
+    // The escapes give back the exact bytes of the path.
+    const std::string decoded =
+        runProgram("/usr/bin/python3",
+                   {"-c", "import json,os,sys; sys.stdout.buffer.write(os.fsencode(json.loads(sys.argv[1])['output']))",
+                    json.out})
+            .out;
+    EXPECT_TRUE(platform::fileExists(decoded)) << decoded;
+    EXPECT_EQ(decoded.rfind(out() + "/" + odd + "/" + odd + "_", 0), 0u);
+}
+
+TEST_F(ConvertCommandTest, APasswordFileIsReadOnlyWhenPlainAndOnlyItsFirstBytes) {
+    const std::string locked = encryptedPdf("locked");
+    const std::string large = temp.file("large.txt");
+    ASSERT_TRUE(platform::writeFile(large, std::string(kUserPassword) + "\n" + std::string(1 << 20, 'x')));
+    const ProgramResult fromLarge = runProgram(kProgram, {"-o", out(), "--password-file", large, locked});
+    EXPECT_EQ(fromLarge.exitCode, 0) << fromLarge.err;
+
+    for (const std::string& unreadable : {std::string("/dev/zero"), temp.path()}) {
+        const ProgramResult result = runProgram(kProgram, {"-o", out(), "--password-file", unreadable, locked});
+        EXPECT_EQ(result.exitCode, 2) << unreadable;
+        EXPECT_EQ(result.err.rfind("tessaly-convert: cannot read password file " + unreadable + ": ", 0), 0u)
+            << result.err;
+    }
+}
+
 TEST_F(ConvertCommandTest, TraceShowsTheObjectFamilysLines) {
     const ProgramResult result = runProgram(kProgram, {"--trace", "-o", out(), textPdf("traced")});
     EXPECT_EQ(result.exitCode, 0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "cli/DisplayText.h"
 #include "cli/FileResult.h"
 #include "platform/FileSystem.h"
 #include "tests/cli/ProgramRunner.h"
@@ -172,6 +173,33 @@ TEST(ScriptingJson, TheOcrFieldIsWrittenForRecognisedPagesOnlyAndReadBack) {
     EXPECT_DOUBLE_EQ(*back->perPage[0].ocrConfidence, 87.5);
     EXPECT_EQ(back->perPage[0].ocrWords, 120);
     EXPECT_FALSE(back->perPage[1].ocrConfidence.has_value());
+}
+
+// Names may hold any byte: a terminal is shown the odd ones escaped, and JSON carries them all.
+TEST(ScriptingNames, OddBytesAreShownEscapedAndCarriedByteForByteInJson) {
+    const struct {
+        std::string name;
+        std::string shown;
+        std::string json;
+    } cases[] = {
+        {"plain é €.pdf", "plain é €.pdf", "\"plain é €.pdf\""},
+        {"line\nfeed\ttab", "line\\x0Afeed\\x09tab", "\"line\\nfeed\\ttab\""},
+        {"\x1b[2Jclear", "\\x1B[2Jclear", "\"\\u001b[2Jclear\""},
+        {"c1 \xc2\x9b csi", "c1 \\xC2\\x9B csi", "\"c1 \xc2\x9b csi\""},
+        {"latin1 \xe9 \xff", "latin1 \\xE9 \\xFF", "\"latin1 \\udce9 \\udcff\""},
+        {"cut \xe2\x82", "cut \\xE2\\x82", "\"cut \\udce2\\udc82\""},
+        {"quote \" back \\", "quote \" back \\", "\"quote \\\" back \\\\\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cli::displayText(c.name), c.shown) << c.name;
+        cli::FileResult failed;
+        failed.input = c.name;
+        failed.error = "cannot open " + c.name;
+        const std::string line = cli::toJson(failed);
+        EXPECT_EQ(line.substr(0, line.find(",\"ok\"")), "{\"input\":" + c.json) << c.name;
+        // Between our own processes the text must parse everywhere: stray bytes become U+FFFD.
+        EXPECT_TRUE(json::accept(cli::toJson(failed, cli::JsonBytes::Replaced))) << c.name;
+    }
 }
 
 TEST(ScriptingCommandLine, RecognitionIsOnInEnglishUnlessTheOptionsSayOtherwise) {

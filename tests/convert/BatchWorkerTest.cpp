@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "convert/BatchWorker.h"
+#include "convert/JobWorkspace.h"
 #include "foundation/KSTrace.h"
 #include "platform/FileSystem.h"
 #include "tests/fixtures/PdfBuilder.h"
@@ -210,8 +211,8 @@ TEST_F(BatchWorkerTest, CancelOnPageFiveOfTenWritesNoPackage) {
     EXPECT_EQ(host.rows[0].convertedPath, "");
     EXPECT_TRUE(packagesWritten().empty());
     EXPECT_TRUE(host.announced.empty());
-    // The folders made so far remain; the next row was never started.
-    EXPECT_TRUE(platform::isDirectory(temp.file("out/long")));
+    // Nothing of the cancelled conversion is left (not even its folder); the next row was never started.
+    EXPECT_FALSE(platform::isDirectory(temp.file("out/long")));
     EXPECT_EQ(host.rows[1].status, "Ready!");
     EXPECT_EQ(host.startedIds, (std::vector<int>{1}));
 }
@@ -341,10 +342,15 @@ TEST_F(BatchWorkerTest, DocumentThatFailsToOpenIsMarkedFailed) {
 TEST_F(BatchWorkerTest, PackageThatCannotBeWrittenIsMarkedFailed) {
     addRow("blocked", 2);
     addRow("good", 2);
-    // A folder where the job zips the package makes the zip, and so the package, impossible.
+    // A folder where the job zips the package (in its private folder) makes the zip, and so the
+    // package, impossible.
     host.onIndicator = [this](int taskId, const std::string& indicator) {
         if (taskId == 1 && indicator == "2/2") {
-            ASSERT_TRUE(platform::makeDirectories(temp.file("out/blocked/ziptest.zip/x")));
+            for (const std::string& entry : platform::folderEntries(temp.file("out/blocked"))) {
+                if (entry.rfind(JobWorkspace::kPrivatePrefix, 0) == 0) {
+                    ASSERT_TRUE(platform::makeDirectories(temp.file("out/blocked/" + entry + "/ziptest.zip/x")));
+                }
+            }
         }
     };
 
@@ -353,6 +359,7 @@ TEST_F(BatchWorkerTest, PackageThatCannotBeWrittenIsMarkedFailed) {
     EXPECT_EQ(host.rows[0].status, "Failed!");
     EXPECT_EQ(host.rows[0].convertedPath, "");
     EXPECT_TRUE(host.logMentions(host.rows[0].input.sourcePath));
+    EXPECT_FALSE(platform::isDirectory(temp.file("out/blocked")));  // nothing of it is left
     EXPECT_EQ(host.rows[1].status, "Success!");
     EXPECT_EQ(host.announced, (std::vector<std::string>{host.rows[1].convertedPath}));
 }

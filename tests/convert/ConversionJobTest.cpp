@@ -9,6 +9,8 @@
 #include "convert/DocumentProbe.h"
 #include "foundation/KSTrace.h"
 #include "platform/FileSystem.h"
+#include "platform/ImageFiles.h"
+#include "platform/ImageSurface.h"
 #include "tests/fixtures/FifoGuard.h"
 #include "tests/fixtures/PdfBuilder.h"
 #include "tests/fixtures/TempFolder.h"
@@ -60,8 +62,10 @@ TEST_F(ConversionJobTest, OpensMakesFoldersAndRendersEachPage) {
     ASSERT_EQ(openJob(job, temp.file("plain.pdf")), 3);
     EXPECT_TRUE(job.isOpen());
     EXPECT_STREQ(job.basePath().c_str(), temp.file("out/plain").c_str());
-    EXPECT_TRUE(platform::isDirectory(temp.file("out/plain/~TessalyFiles")));
-    EXPECT_TRUE(platform::isDirectory(temp.file("out/plain/PdfImages")));
+    // The job works in a private folder inside the document folder until its package is made.
+    EXPECT_TRUE(platform::isDirectory(job.packageFolder().c_str()));
+    EXPECT_TRUE(platform::isDirectory(job.imageFolder().c_str()));
+    EXPECT_FALSE(platform::isDirectory(temp.file("out/plain/~TessalyFiles")));
     for (int page = 1; page <= 3; ++page) {
         job.setPageNumber(page);
         job.setSlideNumber(page);
@@ -187,7 +191,60 @@ TEST_F(ConversionJobTest, StalePartsOfAnEarlierRunAreNotPackagedAgain) {
     ASSERT_TRUE(platform::writeFile(temp.file("out/plain/~TessalyFiles/ppt/slides/slide9.xml"), "<stale/>"));
     ConversionJob job;
     ASSERT_EQ(openJob(job, temp.file("plain.pdf")), 3);
+    const std::string package = job.finish().c_str();
+    ASSERT_FALSE(package.empty());
+    EXPECT_EQ(testing::runCommand("unzip -l '" + package + "' | grep -q slide9"), 1);
     EXPECT_FALSE(platform::fileExists(temp.file("out/plain/~TessalyFiles/ppt/slides/slide9.xml")));
+    EXPECT_TRUE(platform::fileExists(temp.file("out/plain/~TessalyFiles/ppt/presentation.xml")));
+}
+
+// A link planted where the job will write a picture (an archive unpacked beside the PDF is enough)
+// must not let the PDF's bytes overwrite the file it points at.
+TEST_F(ConversionJobTest, ALinkPlantedBelowTheWorkingFoldersIsNeverWrittenThrough) {
+    const auto bytesOf = [](const std::string& path) {
+        std::string bytes;
+        EXPECT_TRUE(platform::readFile(path, bytes)) << path;
+        return bytes;
+    };
+    const platform::ImageSurface source(platform::PixelFormat::Rgb24, 16, 8);
+    const std::string jpegPath = temp.file("source.jpg");
+    ASSERT_TRUE(platform::saveJpeg(source, jpegPath, 90));
+    PdfBuilder builder;
+    builder.addImage("Photo", 16, 8, 8, "/DeviceRGB", bytesOf(jpegPath), "/Filter /DCTDecode");
+    builder.addPage("q 160 0 0 80 10 10 cm /Photo Do Q");
+    ASSERT_TRUE(builder.writeTo(temp.file("photo.pdf")));
+    ASSERT_TRUE(platform::writeFile(temp.file("notes.txt"), "the user's notes"));
+    ASSERT_TRUE(platform::makeDirectories(temp.file("out/photo/PdfImages/Page1")));
+    ASSERT_EQ(::symlink(temp.file("notes.txt").c_str(), temp.file("out/photo/PdfImages/Page1/page1-Image-000.jpg").c_str()),
+              0);
+
+    ConversionJob job;
+    ASSERT_EQ(job.open(KSString(temp.file("photo.pdf").c_str()), 1, KSString(""), KSString(temp.file("out").c_str()),
+                       KSString()),
+              1);
+    job.setPageNumber(1);
+    job.setSlideNumber(1);
+    ASSERT_TRUE(job.renderPage());
+    ASSERT_TRUE(job.processPage());
+    job.clearPage();
+    const std::string package = job.finish().c_str();
+    ASSERT_FALSE(package.empty());
+
+    std::string notes;
+    ASSERT_TRUE(platform::readFile(temp.file("notes.txt"), notes));
+    EXPECT_EQ(notes, "the user's notes");
+    EXPECT_FALSE(platform::isSymbolicLink(temp.file("out/photo/PdfImages/Page1/page1-Image-000.jpg")));
+    EXPECT_EQ(bytesOf(temp.file("out/photo/PdfImages/Page1/page1-Image-000.jpg")), bytesOf(jpegPath));
+    EXPECT_EQ(testing::validatePptx(package), "");
+}
+
+TEST_F(ConversionJobTest, ANameThatGivesNoPackageIsRefusedBeforeAnyPage) {
+    ASSERT_TRUE(platform::writeFile(temp.file("...pdf"), textPdf(1)));
+    ConversionJob job;
+    EXPECT_EQ(openJob(job, temp.file("...pdf")), -1);
+    EXPECT_EQ(job.openFailure(), JobOpenFailure::BadName);
+    EXPECT_NE(job.openProblem().find("no folder name"), std::string::npos) << job.openProblem();
+    EXPECT_FALSE(platform::isDirectory(temp.file("out")));
 }
 
 TEST_F(ConversionJobTest, ObjectsBeyondTheImageLimitsAreLeftOutReportedAndTraced) {

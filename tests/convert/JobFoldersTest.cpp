@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <memory>
 #include <optional>
+#include <thread>
+#include <vector>
 #include <string>
 
 #include "convert/ConversionJob.h"
 #include "convert/JobFolders.h"
+#include "convert/JobWorkspace.h"
+#include "platform/FolderLock.h"
 #include "platform/FileSystem.h"
 #include "tests/fixtures/TempFolder.h"
 
@@ -38,55 +46,159 @@ TEST(JobFolders, NamesAndBasePaths) {
     }
 }
 
-// The working folders of Report.pdf converted into out/, and a folder of the user's beside them.
-class PreparedFolders : public ::testing::Test {
+TEST(JobFolders, NamesThatGiveNoPackageAreFoundBeforeAnyWork) {
+    testing::TempFolder temp;
+    ASSERT_TRUE(platform::writeFile(temp.file("Scan.PDF"), "%PDF-1.4"));
+    const std::string longest(kLongestFileName - std::string("_YYYYmmddHHMMSS.pptx").size(), 'n');
+    struct NameCase {
+        std::string source;
+        std::string root;
+        JobNameProblem problem;
+    };
+    const NameCase cases[] = {
+        {temp.file("Report.pdf"), temp.file("out"), JobNameProblem::None},
+        {temp.file("...pdf"), temp.file("out"), JobNameProblem::NoName},  // ".." would be the output's parent
+        {temp.file("..pdf"), temp.file("out"), JobNameProblem::NoName},
+        {temp.file(".pdf"), temp.file("out"), JobNameProblem::NoName},
+        {temp.file(longest + ".pdf"), temp.file("out"), JobNameProblem::None},
+        {temp.file(longest + "n.pdf"), temp.file("out"), JobNameProblem::TooLong},
+        {temp.file("Scan.PDF"), "", JobNameProblem::IsAFile},  // its folder would be the PDF itself
+        {temp.file("Scan.PDF"), temp.file("out"), JobNameProblem::None},
+    };
+    for (const NameCase& c : cases) {
+        const JobFolders folders = computeJobFolders(c.source, c.root);
+        EXPECT_EQ(checkJobFolders(folders), c.problem) << c.source;
+    }
+    const JobFolders scan = computeJobFolders(temp.file("Scan.PDF"), "");
+    EXPECT_NE(describeJobNameProblem(JobNameProblem::IsAFile, scan, temp.file("Scan.PDF")).find("the file itself"),
+              std::string::npos);
+}
+
+// The folders of Report.pdf converted into out/, and a folder of the user's beside them.
+class Workspace : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(platform::makeDirectories(temp.file("user/inner")));
         ASSERT_TRUE(platform::writeFile(temp.file("user/precious.txt"), "user data"));
-        ASSERT_TRUE(platform::writeFile(temp.file("user/inner/also.txt"), "more user data"));
-        ASSERT_TRUE(platform::makeDirectories(folders.basePath));
     }
     void linkUserFolderAt(const std::string& path) {
         std::string at = path;
         if (at.back() == '/') at.pop_back();
+        ASSERT_TRUE(platform::makeDirectories(platform::parentFolder(at)));
         ASSERT_EQ(::symlink(temp.file("user").c_str(), at.c_str()), 0) << at;
     }
     void expectUserFolderUntouched() {
-        EXPECT_TRUE(platform::fileExists(temp.file("user/precious.txt")));
-        EXPECT_TRUE(platform::fileExists(temp.file("user/inner/also.txt")));
-        EXPECT_FALSE(platform::isDirectory(temp.file("user/PdfImages")));
+        std::string contents;
+        EXPECT_TRUE(platform::readFile(temp.file("user/precious.txt"), contents));
+        EXPECT_EQ(contents, "user data");
+        EXPECT_EQ(platform::folderEntries(temp.file("user")).size(), 2u);  // precious.txt and inner
+    }
+    // Writes an archive and delivers it as Report_<time>.pptx.
+    std::string deliver(JobWorkspace& workspace, const std::string& time = "_20240105093012") {
+        EXPECT_TRUE(platform::writeFile(workspace.archivePath(), "PK archive"));
+        std::string failure;
+        const std::string delivered = workspace.deliver(folders.name, time, failure);
+        EXPECT_EQ(failure, "");
+        return delivered;
     }
 
     testing::TempFolder temp;
     JobFolders folders = computeJobFolders(temp.file("Report.pdf"), temp.file("out"));
 };
 
-TEST_F(PreparedFolders, AWorkingFolderThatIsALinkIsRefusedAndLeftAlone) {
-    for (const std::string* working : {&folders.packageFolder, &folders.imageFolder}) {
-        ASSERT_TRUE(platform::removeFolderRecursive(folders.basePath));
-        ASSERT_TRUE(platform::makeDirectories(folders.basePath));
-        linkUserFolderAt(*working);
-        std::string linked;
-        EXPECT_FALSE(prepareJobFolders(folders, linked)) << *working;
-        EXPECT_EQ(linked + "/", *working);
-        EXPECT_TRUE(platform::isSymbolicLink(*working));
+TEST_F(Workspace, LinksAtTheDocumentOrAWorkingFolderAreRefusedAndLeftAlone) {
+    for (const std::string* linked : {&folders.basePath, &folders.packageFolder, &folders.imageFolder}) {
+        platform::removeFolderRecursive(temp.file("out"));
+        linkUserFolderAt(*linked);
+        JobWorkspace workspace;
+        EXPECT_FALSE(workspace.open(folders)) << *linked;
+        EXPECT_EQ(workspace.failure(), WorkspaceFailure::LinkedFolder);
+        EXPECT_EQ(workspace.failedPath() + (linked == &folders.basePath ? "" : "/"), *linked);
+        std::string target = *linked;
+        if (target.back() == '/') target.pop_back();
+        EXPECT_TRUE(platform::isSymbolicLink(target));
         expectUserFolderUntouched();
     }
 }
 
-TEST_F(PreparedFolders, EmptyingThePackageFolderRemovesALinkInItNotItsTarget) {
+TEST_F(Workspace, WorkIsPrivateUntilDeliveredAndReplacesWhatAnEarlierRunLeft) {
+    // An earlier run's working folders, with a link planted deep inside one of them, and a file of
+    // the user's that happens to bear the archive's name.
     ASSERT_TRUE(platform::makeDirectories(folders.packageFolder + "ppt/slides"));
     ASSERT_TRUE(platform::writeFile(folders.packageFolder + "ppt/slides/slide9.xml", "<stale/>"));
-    linkUserFolderAt(folders.packageFolder + "ppt/media");
-    std::string linked = "not cleared";
-    EXPECT_TRUE(prepareJobFolders(folders, linked));
-    EXPECT_EQ(linked, "");
-    EXPECT_FALSE(platform::isSymbolicLink(folders.packageFolder + "ppt/media"));
+    linkUserFolderAt(folders.imageFolder + "Page1");
+    ASSERT_TRUE(platform::writeFile(folders.basePath + "/ziptest.zip", "the user's own"));
+
+    JobWorkspace workspace;
+    ASSERT_TRUE(workspace.open(folders));
+    EXPECT_EQ(workspace.packageFolder().rfind(folders.basePath + "/" + JobWorkspace::kPrivatePrefix, 0), 0u);
+    EXPECT_TRUE(platform::isDirectory(workspace.packageFolder()));
+    EXPECT_TRUE(platform::isDirectory(workspace.imageFolder()));
+    EXPECT_TRUE(platform::isDirectory(workspace.imageFolder()));
+    ASSERT_TRUE(platform::makeDirectories(workspace.imageFolder() + "Page1"));
+    ASSERT_TRUE(platform::writeFile(workspace.imageFolder() + "Page1/page1-Image-000.jpg", "picture"));
+
+    const std::string package = deliver(workspace);
+    EXPECT_EQ(package, folders.basePath + "/Report_20240105093012.pptx");
+    EXPECT_TRUE(platform::fileExists(package));
+    EXPECT_TRUE(platform::fileExists(folders.imageFolder + "Page1/page1-Image-000.jpg"));
+    EXPECT_FALSE(platform::isSymbolicLink(folders.imageFolder + "Page1"));
     EXPECT_FALSE(platform::fileExists(folders.packageFolder + "ppt/slides/slide9.xml"));
-    EXPECT_TRUE(platform::isDirectory(folders.packageFolder));
-    EXPECT_TRUE(platform::isDirectory(folders.imageFolder));
+    std::string own;
+    ASSERT_TRUE(platform::readFile(folders.basePath + "/ziptest.zip", own));
+    EXPECT_EQ(own, "the user's own");
+    for (const std::string& entry : platform::folderEntries(folders.basePath))
+        EXPECT_NE(entry.rfind(JobWorkspace::kPrivatePrefix, 0), 0u) << entry;
     expectUserFolderUntouched();
+}
+
+TEST_F(Workspace, APackageNeverReplacesAnotherOfTheSameSecond) {
+    std::vector<std::string> made;
+    for (int run = 0; run < 3; ++run) {
+        JobWorkspace workspace;
+        ASSERT_TRUE(workspace.open(folders));
+        made.push_back(deliver(workspace));
+    }
+    EXPECT_EQ(made[0], folders.basePath + "/Report_20240105093012.pptx");
+    EXPECT_EQ(made[1], folders.basePath + "/Report_20240105093012-2.pptx");
+    EXPECT_EQ(made[2], folders.basePath + "/Report_20240105093012-3.pptx");
+}
+
+TEST_F(Workspace, WorkNotDeliveredLeavesNothingAndStaleWorkIsCleared) {
+    {
+        JobWorkspace workspace;
+        ASSERT_TRUE(workspace.open(folders));
+        ASSERT_TRUE(platform::writeFile(workspace.packageFolder() + "part.xml", "<half/>"));
+    }  // abandoned: the folder it made goes too
+    EXPECT_FALSE(platform::isDirectory(folders.basePath));
+
+    // A private folder of a conversion that was killed is cleared by the next one.
+    ASSERT_TRUE(platform::makeDirectories(folders.basePath + "/" + JobWorkspace::kPrivatePrefix + "abc123/x"));
+    JobWorkspace workspace;
+    ASSERT_TRUE(workspace.open(folders));
+    std::vector<std::string> entries = platform::folderEntries(folders.basePath);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(workspace.packageFolder().find(entries[0]), folders.basePath.size() + 1);
+}
+
+TEST_F(Workspace, ASecondWorkspaceOnTheSameFolderWaitsForTheFirst) {
+    auto first = std::make_unique<JobWorkspace>();
+    ASSERT_TRUE(first->open(folders));
+    platform::FolderLock probe;
+    EXPECT_FALSE(probe.tryLock(folders.basePath));  // held: another process or thread would wait
+    EXPECT_EQ(probe.errorNumber(), EWOULDBLOCK);
+
+    std::atomic<bool> secondOpened{false};
+    std::thread second([&] {
+        JobWorkspace workspace;
+        secondOpened = workspace.open(folders);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(secondOpened);
+    deliver(*first);
+    first.reset();
+    second.join();
+    EXPECT_TRUE(secondOpened);
 }
 
 TEST(SlideSize, LargestWidthAndHeightTakenSeparately) {
