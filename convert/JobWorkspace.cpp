@@ -16,6 +16,9 @@ namespace {
 constexpr const char* kPackageFolderName = "~TessalyFiles";
 constexpr const char* kImageFolderName = "PdfImages";
 
+// flock's answers on a file system that has no locks.
+bool locksUnsupported(int errorNumber) { return errorNumber == ENOLCK || errorNumber == EOPNOTSUPP || errorNumber == ENOSYS; }
+
 std::string withoutTrailingSlash(std::string folder) {
     if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder;
@@ -50,18 +53,24 @@ bool JobWorkspace::open(const JobFolders& folders) {
     } else if (errno != EEXIST) {
         return fail(WorkspaceFailure::Unusable, documentFolder, errno);
     }
-    if (!lock_.lock(documentFolder)) {
+    // On a file system without locks (some network and FUSE mounts) the work goes on unlocked: the
+    // folder was still opened without following a link, and each conversion's private folder keeps
+    // its parts apart; it only does not wait for another conversion.
+    const bool lockless = !lock_.lock(documentFolder) && lock_.failure() == platform::FolderLockFailure::System &&
+                          locksUnsupported(lock_.errorNumber());
+    if (!lock_.isLocked() && !lockless) {
         const WorkspaceFailure failure = lock_.failure() == platform::FolderLockFailure::Link
                                              ? WorkspaceFailure::LinkedFolder
                                              : WorkspaceFailure::Unusable;
-        return fail(failure, documentFolder, lock_.failure() == platform::FolderLockFailure::NotFolder ? ENOTDIR
-                                                                                                        : lock_.errorNumber());
+        const int error = lock_.failure() == platform::FolderLockFailure::NotFolder ? ENOTDIR : lock_.errorNumber();
+        return fail(failure, documentFolder, error);
     }
     for (const char* working : {kPackageFolderName, kImageFolderName}) {
         const std::string visible = documentFolder + "/" + working;
         if (platform::isSymbolicLink(visible)) return fail(WorkspaceFailure::LinkedFolder, visible, 0);
     }
-    removeStalePrivateFolders();
+    // Only under the lock is a private folder known to be no other conversion's.
+    if (lock_.isLocked()) removeStalePrivateFolders();
 
     privateFolder_ = platform::makePrivateFolder(documentFolder, kPrivatePrefix);
     if (privateFolder_.empty()) return fail(WorkspaceFailure::Unusable, documentFolder, errno);
@@ -106,7 +115,7 @@ std::string JobWorkspace::deliver(const std::string& name, const std::string& ti
         return {};
     }
     // The new name reaches the disk with the folder's own entries.
-    ::fsync(lock_.fd());
+    if (lock_.isLocked()) ::fsync(lock_.fd());
     replaceWorkingFolder(packageFolder_, folders_.basePath + "/" + kPackageFolderName);
     replaceWorkingFolder(imageFolder_, folders_.basePath + "/" + kImageFolderName);
     abandon();

@@ -34,8 +34,9 @@ public:
     JobWorkspace& operator=(const JobWorkspace&) = delete;
 
     // Makes the document folder with all its parents, opens it without following a link, locks it
-    // (waiting while another conversion holds it), removes private folders that a conversion which
-    // never finished left in it, and makes a new private folder with empty working folders.
+    // (waiting while another conversion holds it; on a file system without locks it goes on
+    // unlocked), removes private folders that a conversion which never finished left in it, and
+    // makes a new private folder with empty working folders.
     // False on failure: failure() says why and failedPath() names the path.
     bool open(const JobFolders& folders);
 
