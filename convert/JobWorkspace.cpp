@@ -19,18 +19,13 @@ constexpr const char* kImageFolderName = "PdfImages";
 // flock's answers on a file system that has no locks.
 bool locksUnsupported(int errorNumber) { return errorNumber == ENOLCK || errorNumber == EOPNOTSUPP || errorNumber == ENOSYS; }
 
-std::string withoutTrailingSlash(std::string folder) {
-    if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return folder;
-}
-
 }  // namespace
 
 JobWorkspace::~JobWorkspace() { abandon(); }
 
 bool JobWorkspace::fail(WorkspaceFailure failure, const std::string& path, int errorNumber) {
     failure_ = failure;
-    failedPath_ = withoutTrailingSlash(path);
+    failedPath_ = platform::withoutTrailingSlashes(path);
     errorNumber_ = errorNumber;
     abandon();
     return false;
@@ -77,7 +72,7 @@ bool JobWorkspace::open(const JobFolders& folders) {
     packageFolder_ = privateFolder_ + kPackageFolderName + "/";
     imageFolder_ = privateFolder_ + kImageFolderName + "/";
     for (const std::string* folder : {&packageFolder_, &imageFolder_}) {
-        if (::mkdir(withoutTrailingSlash(*folder).c_str(), 0777) != 0)
+        if (::mkdir(platform::withoutTrailingSlashes(*folder).c_str(), 0777) != 0)
             return fail(WorkspaceFailure::Unusable, *folder, errno);
     }
     return true;
@@ -131,7 +126,7 @@ void JobWorkspace::replaceWorkingFolder(const std::string& made, const std::stri
     } else if (platform::isDirectory(visible)) {
         platform::removeFolderRecursive(visible);
     }
-    platform::renameNoReplace(withoutTrailingSlash(made), visible);
+    platform::renameNoReplace(platform::withoutTrailingSlashes(made), visible);
 }
 
 void JobWorkspace::abandon() {

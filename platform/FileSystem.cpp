@@ -53,12 +53,6 @@ struct Listing {
     }
 };
 
-// A trailing '/' would make the system resolve a link in the path's last component.
-std::string withoutTrailingSlashes(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
-}
-
 }  // namespace
 
 bool writeAll(int fd, const char* data, size_t size) {
@@ -281,6 +275,11 @@ bool writeFile(const std::string& path, const std::string& contents) {
     out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
     out.close();
     return static_cast<bool>(out);
+}
+
+std::string withoutTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
 }
 
 std::string parentFolder(const std::string& path) {

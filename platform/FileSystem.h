@@ -84,6 +84,10 @@ bool writeFile(const std::string& path, const std::string& contents);
 // Writes all `size` bytes to the descriptor, again after an interrupted call. False on an error.
 bool writeAll(int fd, const char* data, size_t size);
 
+// The path without trailing '/' (a lone "/" stays): a trailing '/' would make the system follow a
+// link in the path's last component.
+std::string withoutTrailingSlashes(std::string path);
+
 // The folder part of a path including its trailing '/', or "" when the path has no '/'.
 std::string parentFolder(const std::string& path);
 // The part after the last '/'.

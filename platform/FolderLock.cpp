@@ -7,16 +7,13 @@
 
 #include <cerrno>
 
+#include "platform/FileSystem.h"
+
 namespace tessaly::platform {
 
 namespace {
 
 constexpr int kFolderOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-
-std::string withoutTrailingSlashes(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
-}
 
 }  // namespace
 
