@@ -83,13 +83,10 @@ TEST(Address, ARedirectNeverLeavesHttpsNorReachesPlainHttpElsewhere) {
         const char* to;
         bool allowed;
     } cases[] = {
-        {"https://a.test/x", "https://b.test/y", true},
-        {"http://127.0.0.1/x", "http://127.0.0.1:81/y", true},
-        {"http://127.0.0.1/x", "https://b.test/y", true},
-        {"https://a.test/x", "http://a.test/y", false},
+        {"https://a.test/x", "https://b.test/y", true},    {"http://127.0.0.1/x", "http://127.0.0.1:81/y", true},
+        {"http://127.0.0.1/x", "https://b.test/y", true},  {"https://a.test/x", "http://a.test/y", false},
         {"https://a.test/x", "http://127.0.0.1/y", false},  // from https to plain http, even locally
-        {"http://127.0.0.1/x", "http://b.test/y", false},
-        {"http://127.0.0.1/x", "file:///etc/passwd", false},
+        {"http://127.0.0.1/x", "http://b.test/y", false},  {"http://127.0.0.1/x", "file:///etc/passwd", false},
         {"https://a.test/x", "ftp://b.test/y", false},
     };
     for (const auto& c : cases) EXPECT_EQ(redirectAllowed(c.from, c.to), c.allowed) << c.from << " -> " << c.to;

@@ -81,8 +81,8 @@ TEST(Manifest, ATooLargeOrTooDeepManifestIsRefusedBeforeParsing) {
         {"as many elements as allowed", withExtraElements(kMaxManifestElements - headElements), true},
         {"one element more", withExtraElements(kMaxManifestElements - headElements + 1), false},
         {"declarations, comments and end tags do not count",
-         "<?xml version=\"1.0\"?><!DOCTYPE f><!-- feed -->" +
-             withExtraElements(kMaxManifestElements - headElements) + "<!-- end -->",
+         "<?xml version=\"1.0\"?><!DOCTYPE f><!-- feed -->" + withExtraElements(kMaxManifestElements - headElements) +
+             "<!-- end -->",
          true},
     };
     tessaly::testing::TempFolder temp;

@@ -129,7 +129,8 @@ UpdateCheckResult CUpdrifter::check(const std::string& installedVersion, const s
     if (!readManifestText(writer.bytes(), manifest_))
         return fail(UpdateCheckResult::ManifestUnreadable,
                     "the manifest is too large, has too many elements, cannot be parsed or lacks one of its values");
-    if (installedVersion.empty()) return fail(UpdateCheckResult::NoInstalledVersion, "the installed version is unknown");
+    if (installedVersion.empty())
+        return fail(UpdateCheckResult::NoInstalledVersion, "the installed version is unknown");
     switch (compareVersions(manifest_.releaseVersion, installedVersion).value_or(VersionOrder::Equal)) {
         case VersionOrder::NewerBuild: return UpdateCheckResult::BuildUpdate;
         case VersionOrder::NewerRelease: return UpdateCheckResult::ReleaseUpdate;

@@ -71,12 +71,12 @@ std::int64_t lengthValue(std::string_view text) {
 // One request of a transfer (the first address or one a redirect led to) and what its response said.
 struct Request {
     long status = 0;
-    bool responded = false;          // the receiver was told about the response
-    bool locationSeen = false;       // the response names a new location
+    bool responded = false;            // the receiver was told about the response
+    bool locationSeen = false;         // the response names a new location
     std::int64_t declaredLength = -1;  // its Content-Length, -1 when it has none
-    bool lengthUnreadable = false;   // a Content-Length that is no number, or two that differ
-    std::int64_t received = 0;       // body bytes handed to the receiver
-    std::int64_t redirectBody = 0;   // body bytes of a redirect, dropped
+    bool lengthUnreadable = false;     // a Content-Length that is no number, or two that differ
+    std::int64_t received = 0;         // body bytes handed to the receiver
+    std::int64_t redirectBody = 0;     // body bytes of a redirect, dropped
 };
 
 struct Transfer {
@@ -133,8 +133,8 @@ bool respond(Transfer& transfer) {
     if (request.lengthUnreadable) return stop(transfer, "the response's Content-Length is unreadable", false);
     if (request.declaredLength > transfer.maxBodyBytes)
         return stop(transfer,
-                    "the response announces " + std::to_string(request.declaredLength) + " bytes, more than the limit of " +
-                        std::to_string(transfer.maxBodyBytes),
+                    "the response announces " + std::to_string(request.declaredLength) +
+                        " bytes, more than the limit of " + std::to_string(transfer.maxBodyBytes),
                     true);
     if (!transfer.receiver->onResponse(request.status, request.declaredLength)) {
         transfer.refused = true;
@@ -162,12 +162,14 @@ size_t onWrite(char* data, size_t size, size_t count, void* user) {
         if (!respond(transfer)) return 0;
     }
     if (request.declaredLength >= 0 && length > request.declaredLength - request.received) {
-        stop(transfer, "the body is longer than its Content-Length of " + std::to_string(request.declaredLength) + " bytes",
+        stop(transfer,
+             "the body is longer than its Content-Length of " + std::to_string(request.declaredLength) + " bytes",
              true);
         return 0;
     }
     if (length > transfer.maxBodyBytes - request.received) {
-        stop(transfer, "the body is longer than the limit of " + std::to_string(transfer.maxBodyBytes) + " bytes", true);
+        stop(transfer, "the body is longer than the limit of " + std::to_string(transfer.maxBodyBytes) + " bytes",
+             true);
         return 0;
     }
     request.received += length;
@@ -282,8 +284,8 @@ HttpOutcome httpGet(const std::string& address, const HttpOptions& options, Http
             errorBuffer[0] = '\0';
             transfer.request = {};
             code = curl_easy_perform(easy.get());
-            if (code == CURLE_OK || transfer.request.responded || transfer.refused || attempt >= options.connectRetries ||
-                !failedToConnect(easy.get(), code))
+            if (code == CURLE_OK || transfer.request.responded || transfer.refused ||
+                attempt >= options.connectRetries || !failedToConnect(easy.get(), code))
                 break;
         }
         curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &transfer.request.status);

@@ -14,10 +14,11 @@ TestInstallation::TestInstallation(const std::string& folder, const std::string&
     const std::string bin = folder + "/bin/";
     const std::string data = folder + "/share/tessaly/";
     program_ = bin + platform::fileNameOf(program);
-    ready_ = platform::makeDirectories(bin) && platform::makeDirectories(data) &&
-             platform::copyFile(program, program_) && ::chmod(program_.c_str(), 0755) == 0 &&
-             platform::writeFile(data + platform::kProductConfigFileName, "publisher-key = " + hexOf(publicKey) + "\n") &&
-             (resources.empty() || ::symlink(resources.c_str(), (data + "Res").c_str()) == 0);
+    ready_ =
+        platform::makeDirectories(bin) && platform::makeDirectories(data) && platform::copyFile(program, program_) &&
+        ::chmod(program_.c_str(), 0755) == 0 &&
+        platform::writeFile(data + platform::kProductConfigFileName, "publisher-key = " + hexOf(publicKey) + "\n") &&
+        (resources.empty() || ::symlink(resources.c_str(), (data + "Res").c_str()) == 0);
 }
 
 bool systemConfigNamesPublisherKey() {
