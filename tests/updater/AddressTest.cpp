@@ -49,5 +49,48 @@ TEST(Address, SignatureLiesAtTheFileAddressPlusSig) {
     EXPECT_FALSE(signatureAddressFor("file:///tmp/tessaly"));
 }
 
+// https everywhere; plain http only to this machine, which nobody on the way can answer for.
+TEST(Address, PlainHttpReachesOnlyTheLoopbackAddress) {
+    const struct {
+        const char* address;
+        Transport transport;
+    } cases[] = {
+        {"https://update.kestrane.test/App_Update.xml", Transport::Https},
+        {"HTTPS://h/x", Transport::Https},
+        {"https://127.0.0.1/x", Transport::Https},
+        {"http://127.0.0.1:8080/App_Update.xml", Transport::LoopbackHttp},
+        {"http://127.255.0.9/x", Transport::LoopbackHttp},
+        {"http://localhost/x", Transport::LoopbackHttp},
+        {"http://LocalHost:81/x", Transport::LoopbackHttp},
+        {"http://[::1]:8080/x", Transport::LoopbackHttp},
+        {"http://update.kestrane.test/App_Update.xml", Transport::Refused},
+        {"http://128.0.0.1/x", Transport::Refused},
+        {"http://10.0.0.1/x", Transport::Refused},
+        {"http://127.0.0.1.nip.test/x", Transport::Refused},  // a name, not the address
+        {"http://localhost.kestrane.test/x", Transport::Refused},
+        {"http://[::2]/x", Transport::Refused},
+        {"http://[::ffff:10.0.0.1]/x", Transport::Refused},
+        {"ftp://127.0.0.1/x", Transport::Refused},
+        {"file:///etc/passwd", Transport::Refused},
+        {"not an address", Transport::Refused},
+    };
+    for (const auto& c : cases) EXPECT_EQ(transportFor(c.address), c.transport) << c.address;
+}
+
+TEST(Address, ARedirectNeverLeavesHttpsNorReachesPlainHttpElsewhere) {
+    const struct {
+        const char* from;
+        const char* to;
+        bool allowed;
+    } cases[] = {
+        {"https://a.test/x", "https://b.test/y", true},    {"http://127.0.0.1/x", "http://127.0.0.1:81/y", true},
+        {"http://127.0.0.1/x", "https://b.test/y", true},  {"https://a.test/x", "http://a.test/y", false},
+        {"https://a.test/x", "http://127.0.0.1/y", false},  // from https to plain http, even locally
+        {"http://127.0.0.1/x", "http://b.test/y", false},  {"http://127.0.0.1/x", "file:///etc/passwd", false},
+        {"https://a.test/x", "ftp://b.test/y", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(redirectAllowed(c.from, c.to), c.allowed) << c.from << " -> " << c.to;
+}
+
 }  // namespace
 }  // namespace tessaly::updater

@@ -25,11 +25,11 @@ TEST(CertificateCheck, AnUntrustedServerCertificateStopsCheckAndDownload) {
     ASSERT_TRUE(server.listening());
     tessaly::testing::TempFolder folder;
 
-    CUpdrifter engine(folder.path());
+    testing::TestSigningKey key;
+    CUpdrifter engine(folder.path(), key.publicKey());
     EXPECT_EQ(engine.check("1.0.0.1", "App_Update.xml", server.address("/App_Update.xml")),
               UpdateCheckResult::CannotOpen);
 
-    testing::TestSigningKey key;
     Downloader downloader(key.publicKey());
     NoProgress observer;
     const std::string target = folder.file("tessaly.new");

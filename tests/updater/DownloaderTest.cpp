@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/FileSystem.h"
@@ -11,6 +12,7 @@
 #include "tests/updater/support/TestSigningKey.h"
 #include "updater/core/DownloadTexts.h"
 #include "updater/core/Downloader.h"
+#include "updater/core/Signature.h"
 
 namespace tessaly::updater {
 namespace {
@@ -29,6 +31,7 @@ public:
         this->total = total;
     }
     void onProgress(std::int64_t downloaded, std::int64_t) override {
+        if (cancelAtFirstBlock) *cancelAtFirstBlock = true;
         largestStep = std::max(largestStep, downloaded - last);
         last = downloaded;
         ++blocks;
@@ -38,6 +41,7 @@ public:
         remainings.push_back(remaining);
     }
 
+    std::atomic<bool>* cancelAtFirstBlock = nullptr;  // set when the first block arrives
     int starts = 0;
     std::int64_t total = -1;
     std::int64_t last = 0;
@@ -191,6 +195,102 @@ TEST_F(Download, ACancelledDownloadStops) {
     const DownloadResult result =
         downloader_.download(server_.address("/big"), folder_.file("big"), observer_, &cancel);
     EXPECT_EQ(result.failure, DownloadFailure::Transfer);
+}
+
+// Whatever stops a download, the file it wrote is gone: nothing partial or unchecked is left where the
+// update is looked for.
+TEST_F(Download, EveryFailureLeavesNoFileBehind) {
+    constexpr std::int64_t kLimit = 8 * 1024 * 1024;  // this test's size limit, in place of kMaxBodyBytes
+    downloader_.httpOptions().maxBodyBytes = kLimit;
+    const std::string contents = testing::patternBytes(256 * 1024, 21);
+    const std::string elsewhere = "http://updates.tessaly.test/tessaly";
+    LocalHttpServer proxy;  // stands in for the other machine; it would serve a signed file
+    ASSERT_TRUE(proxy.listening());
+    proxy.set(elsewhere, {200, contents});
+    proxy.set(elsewhere + ".sig", {200, key_.sign(contents)});
+    testing::HttpProxyOverride throughProxy(proxy);
+
+    // Serves `response` at `path` with a valid signature of `signed`.
+    auto serveResponse = [&](const std::string& path, HttpResponse response, const std::string& signedBytes) {
+        server_.set(path, std::move(response));
+        server_.set(path + ".sig", {200, key_.sign(signedBytes)});
+        return server_.address(path);
+    };
+    struct Case {
+        const char* name;
+        std::function<std::string(const std::string& path)> serve;  // returns the address to download
+        DownloadFailure failure;
+        bool cancelAtFirstBlock = false;
+    };
+    const Case cases[] = {
+        {"cut off before its Content-Length",
+         [&](const std::string& path) {
+             HttpResponse cut{200, contents};
+             cut.sendOnly = contents.size() / 2;
+             return serveResponse(path, cut, contents);
+         },
+         DownloadFailure::Transfer},
+        {"answered 404", [&](const std::string& path) { return server_.address(path); }, DownloadFailure::Transfer},
+        {"cancelled during the transfer",
+         [&](const std::string& path) {
+             const std::string big = testing::patternBytes(5 * 1024 * 1024, 22);
+             return serveResponse(path, {200, big}, big);
+         },
+         DownloadFailure::Transfer, true},
+        {"a server that does not stop sending",
+         [&](const std::string& path) {
+             HttpResponse endless{200, contents};
+             endless.withContentLength = false;
+             endless.streamBytes = 4 * kLimit;
+             return serveResponse(path, endless, contents);
+         },
+         DownloadFailure::TooLarge},
+        {"a body longer than its Content-Length",
+         [&](const std::string& path) {
+             HttpResponse longer{200, contents};
+             longer.withContentLength = false;
+             longer.chunked = true;
+             longer.headers = {{"Content-Length", "1000"}};
+             return serveResponse(path, longer, contents);
+         },
+         DownloadFailure::TooLarge},
+        {"a Content-Length beyond the limit",
+         [&](const std::string& path) {
+             const std::string big = testing::patternBytes(kLimit + 1, 23);
+             return serveResponse(path, {200, big}, big);
+         },
+         DownloadFailure::TooLarge},
+        {"signed by nobody",
+         [&](const std::string& path) {
+             server_.set(path, {200, contents});
+             return server_.address(path);
+         },
+         DownloadFailure::Signature},
+        {"plain http to another machine", [&](const std::string&) { return elsewhere; },
+         DownloadFailure::InsecureAddress},
+        {"redirected to plain http on another machine",
+         [&](const std::string& path) {
+             HttpResponse moved{302, ""};
+             moved.headers = {{"Location", elsewhere}};
+             server_.set(path, moved);
+             return server_.address(path);
+         },
+         DownloadFailure::InsecureAddress},
+    };
+    const std::string target = folder_.file("tessaly.new");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<bool> cancel{false};
+        RecordingObserver observer;
+        if (c.cancelAtFirstBlock) observer.cancelAtFirstBlock = &cancel;
+        const std::string address = c.serve("/failing/" + std::to_string(&c - cases));
+        const DownloadResult result = downloader_.download(address, target, observer, &cancel);
+        EXPECT_EQ(result.failure, c.failure) << result.detail;
+        EXPECT_FALSE(result.detail.empty());
+        EXPECT_LE(result.bytes, kLimit);
+        EXPECT_FALSE(platform::fileExists(target)) << "a failed download left its file";
+    }
+    EXPECT_TRUE(proxy.requests().empty()) << "a request went out in plain http: " << proxy.requests()[0].path;
 }
 
 }  // namespace

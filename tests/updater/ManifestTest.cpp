@@ -55,6 +55,48 @@ TEST(Manifest, ReadsFilesAndTurnsInvalidBytesIntoReplacementCharacters) {
     EXPECT_FALSE(readManifestFile(temp.file("missing.xml"), values));
 }
 
+// TinyXML parses nested elements recursively: a manifest nested deeply enough would overflow the
+// stack, so size and element count are checked before it parses anything.
+TEST(Manifest, ATooLargeOrTooDeepManifestIsRefusedBeforeParsing) {
+    const std::string head = "<f><r><a>1.1</a><b>https://h/i</b><c>https://h/e</c><d>n</d></r>";
+    const std::size_t headElements = 6;
+    auto withExtraElements = [&](std::size_t count) {
+        std::string text = head;
+        for (std::size_t i = 0; i < count; ++i) text += "<x/>";
+        return text + "</f>";
+    };
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "<a>";
+    for (int i = 0; i < 100000; ++i) deep += "</a>";
+    const std::string valid = withExtraElements(0);
+
+    const struct {
+        const char* name;
+        std::string text;
+        bool read;
+    } cases[] = {
+        {"nested 100000 deep", deep, false},
+        {"a valid manifest padded beyond the size limit", valid + std::string(kMaxManifestBytes, ' '), false},
+        {"a valid manifest at the size limit", valid + std::string(kMaxManifestBytes - valid.size(), ' '), true},
+        {"as many elements as allowed", withExtraElements(kMaxManifestElements - headElements), true},
+        {"one element more", withExtraElements(kMaxManifestElements - headElements + 1), false},
+        {"declarations, comments and end tags do not count",
+         "<?xml version=\"1.0\"?><!DOCTYPE f><!-- feed -->" + withExtraElements(kMaxManifestElements - headElements) +
+             "<!-- end -->",
+         true},
+    };
+    tessaly::testing::TempFolder temp;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ManifestValues values{"stale", "stale", "stale", "stale"};
+        EXPECT_EQ(readManifestText(c.text, values), c.read);
+        EXPECT_EQ(values.releaseVersion, c.read ? "1.1" : "");
+        const std::string path = temp.file("App_Update.xml");
+        ASSERT_TRUE(platform::writeFile(path, c.text));
+        EXPECT_EQ(readManifestFile(path, values), c.read);
+    }
+}
+
 TEST(Manifest, NotesStartANewLineAtEveryGreaterThanSign) {
     EXPECT_EQ(notesForDisplay("fixed a>improved b"), "fixed a\r\n>improved b");
     EXPECT_EQ(notesForDisplay(">one>>two"), "\r\n>one\r\n>\r\n>two");

@@ -1,4 +1,5 @@
-// The updrift program without a display: what it does before it would show its window.
+// The updrift program without a display: what it does before it would show its window. It runs from a
+// test installation whose settings name the test's key as the publisher's.
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <spawn.h>
@@ -11,6 +12,8 @@
 #include "tests/fixtures/TempFolder.h"
 #include "tests/updater/support/LocalHttpServer.h"
 #include "tests/updater/support/StandInProgram.h"
+#include "tests/updater/support/TestInstallation.h"
+#include "tests/updater/support/TestSigningKey.h"
 
 #ifndef UPDRIFT_EXE
 #error "UPDRIFT_EXE must name the updrift executable"
@@ -31,6 +34,21 @@ protected:
         ASSERT_EQ(::mkdir(runtime_.c_str(), 0700), 0);
         ASSERT_EQ(::mkdir(temporary_.c_str(), 0700), 0);
         ASSERT_TRUE(server_.listening());
+        ASSERT_TRUE(installation_.ready());
+        if (testing::systemConfigNamesPublisherKey())
+            GTEST_SKIP() << "the system's tessaly.conf names a publisher key, which replaces the test's";
+    }
+
+    // Serves the manifest at /App_Update.xml, signed with `key`.
+    void serveManifest(const std::string& manifest, const testing::TestSigningKey& key) {
+        server_.set("/App_Update.xml", {200, manifest});
+        server_.set("/App_Update.xml.sig", {200, key.signBase64(manifest)});
+    }
+
+    std::size_t manifestRequests() const {
+        std::size_t count = 0;
+        for (const auto& request : server_.requests()) count += request.path == "/App_Update.xml";
+        return count;
     }
 
     // Runs updrift with no display and a private runtime and temporary folder; its exit code, or -1
@@ -45,7 +63,7 @@ protected:
         }
         environment.push_back("XDG_RUNTIME_DIR=" + runtime_);
         environment.push_back("TMPDIR=" + temporary_);
-        std::vector<std::string> argv = {UPDRIFT_EXE};
+        std::vector<std::string> argv = {installation_.program()};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         auto pointers = [](std::vector<std::string>& strings) {
             std::vector<char*> result;
@@ -92,6 +110,8 @@ protected:
 
     tessaly::testing::TempFolder folder_;
     testing::LocalHttpServer server_;
+    testing::TestSigningKey key_;
+    testing::TestInstallation installation_{folder_.file("installed"), UPDRIFT_EXE, key_.publicKey()};
     std::string runtime_, temporary_;
 };
 
@@ -102,18 +122,24 @@ TEST_F(UpdriftProgram, FiveArgumentsOrFewerShowNothing) {
 }
 
 TEST_F(UpdriftProgram, ASilentCheckWithoutANewerReleaseEndsQuietlyAndCleansUp) {
-    server_.set("/App_Update.xml",
-                {200, "<u><r><v>1.0.0.1</v><i>http://127.0.0.1/s.run</i><e>http://127.0.0.1/t</e><n>n</n></r></u>"});
+    serveManifest("<u><r><v>1.0.0.1</v><i>http://127.0.0.1/s.run</i><e>http://127.0.0.1/t</e><n>n</n></r></u>", key_);
     EXPECT_EQ(run(commandLine("1.0.0.1", "0")), 0);
     EXPECT_EQ(run(commandLine("", "0")), 0);  // no installed version: no update either
-    EXPECT_EQ(server_.requests().size(), 2u);
+    EXPECT_EQ(manifestRequests(), 2u);
     EXPECT_TRUE(leftovers().empty()) << "the private folder was left behind";
 }
 
-TEST_F(UpdriftProgram, ANewerReleaseNeedsADisplayToBeShown) {
-    server_.set("/App_Update.xml",
-                {200, "<u><r><v>1.1</v><i>http://127.0.0.1/s.run</i><e>http://127.0.0.1/t</e><n>n</n></r></u>"});
+// The program takes the publisher's key from its installation's tessaly.conf: a newer release signed
+// with it would be shown (which needs a display), one signed otherwise is no release at all.
+TEST_F(UpdriftProgram, ANewerReleaseNeedsTheInstallationsKeyAndADisplayToBeShown) {
+    const std::string newer = "<u><r><v>1.1</v><i>http://127.0.0.1/s.run</i><e>http://127.0.0.1/t</e><n>n</n></r></u>";
+    serveManifest(newer, key_);
     EXPECT_EQ(run(commandLine("1.0.0.1", "0")), 1);
+    EXPECT_TRUE(leftovers().empty());
+
+    const testing::TestSigningKey stranger;
+    serveManifest(newer, stranger);
+    EXPECT_EQ(run(commandLine("1.0.0.1", "0")), 0);
     EXPECT_TRUE(leftovers().empty());
 }
 

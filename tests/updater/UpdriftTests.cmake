@@ -7,6 +7,7 @@ set(UPDRIFT_TEST_SUPPORT
   ${CMAKE_CURRENT_LIST_DIR}/support/LoopbackListener.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/SelfSignedTlsServer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/StandInProgram.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/support/TestInstallation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/TestSigningKey.cpp
 )
 pkg_check_modules(UPDRIFT_TEST_LIBSSL REQUIRED IMPORTED_TARGET libssl)  # the test's own HTTPS server

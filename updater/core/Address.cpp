@@ -1,7 +1,11 @@
 #include "updater/core/Address.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <memory>
 
 namespace tessaly::updater {
@@ -34,6 +38,15 @@ UrlHandle parseWebAddress(const std::string& address) {
     if (!scheme || (*scheme != "http" && *scheme != "https")) return nullptr;
     return url;
 }
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The first byte of the IPv4 loopback network 127.0.0.0/8.
+constexpr unsigned kLoopbackNetwork = 127;
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -74,6 +87,33 @@ std::optional<std::string> fileNameFromAddress(const std::string& address) {
         name.find('\0') != std::string::npos)
         return std::nullopt;
     return name;
+}
+
+bool isLoopbackHost(const std::string& host) {
+    const std::string name = lowerCase(host);
+    if (name == "localhost") return true;
+    if (name.size() > 2 && name.front() == '[' && name.back() == ']') {
+        in6_addr address{};
+        const std::string literal = name.substr(1, name.size() - 2);
+        return ::inet_pton(AF_INET6, literal.c_str(), &address) == 1 &&
+               std::memcmp(&address, &in6addr_loopback, sizeof address) == 0;
+    }
+    in_addr address{};
+    return ::inet_pton(AF_INET, name.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == kLoopbackNetwork;
+}
+
+Transport transportFor(const std::string& address) {
+    UrlHandle url = parseWebAddress(address);
+    if (!url) return Transport::Refused;
+    if (part(url.get(), CURLUPART_SCHEME, 0) == "https") return Transport::Https;
+    const auto host = part(url.get(), CURLUPART_HOST, 0);
+    return host && isLoopbackHost(*host) ? Transport::LoopbackHttp : Transport::Refused;
+}
+
+bool redirectAllowed(const std::string& from, const std::string& to) {
+    const Transport target = transportFor(to);
+    if (target == Transport::Refused) return false;
+    return !(transportFor(from) == Transport::Https && target == Transport::LoopbackHttp);
 }
 
 std::optional<std::string> signatureAddressFor(const std::string& address) {

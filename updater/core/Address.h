@@ -1,6 +1,8 @@
 #pragma once
 // Web addresses of the update server, parsed and normalised with curl's URL parser. Only http and
-// https addresses are accepted; every other scheme (file, ftp, ...) is refused.
+// https addresses are accepted; every other scheme (file, ftp, ...) is refused. Of those, the updater
+// fetches https addresses, and plain http only from this machine's loopback address: whoever can
+// alter a response in plain http on the way could otherwise hold back or swap what the server sent.
 
 #include <optional>
 #include <string>
@@ -18,6 +20,22 @@ std::optional<std::string> fileNameFromAddress(const std::string& address);
 
 // The address of a file's detached signature: the same address with ".sig" after its path.
 std::optional<std::string> signatureAddressFor(const std::string& address);
+
+// How the updater may reach an address.
+enum class Transport {
+    Refused,       // not an http or https address, or plain http to another machine
+    Https,         // https, with the server's certificate and name verified
+    LoopbackHttp,  // plain http to 127.0.0.0/8, localhost or [::1]: tests and mirrors on this machine
+};
+Transport transportFor(const std::string& address);
+
+// Whether a redirect from `from` to `to` may be followed: `to` must be reachable (transportFor), and
+// a redirect never leaves https for plain http, not even to a loopback address.
+bool redirectAllowed(const std::string& from, const std::string& to);
+
+// A host part (as curl gives it: an IPv6 literal in brackets) that names this machine's loopback
+// interface: an IPv4 address in 127.0.0.0/8, "localhost" or [::1].
+bool isLoopbackHost(const std::string& host);
 
 // Percent-decoding of one path segment; a '%' not followed by two hexadecimal digits stays as it is.
 std::string percentDecode(const std::string& text);

@@ -37,6 +37,7 @@ public:
         if (::unlink(path_.c_str()) != 0 && errno != ENOENT) return fileFailed();
         fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd_ < 0) return fileFailed();
+        created_ = true;
         total_ = contentLength > 0 ? contentLength : 0;
         meter_ = SpeedMeter(clock_());
         observer_.onStarted(total_);
@@ -62,6 +63,8 @@ public:
         return closed;
     }
 
+    // The target file was created by this download.
+    bool created() const { return created_; }
     bool fileFailedFlag() const { return fileFailed_; }
     long status() const { return status_; }
     std::int64_t downloaded() const { return downloaded_; }
@@ -87,6 +90,7 @@ private:
     const Downloader::MillisecondClock& clock_;
     SpeedMeter meter_;
     int fd_ = -1;
+    bool created_ = false;
     bool fileFailed_ = false;
     long status_ = 0;
     std::int64_t total_ = 0;
@@ -126,12 +130,20 @@ DownloadResult Downloader::transfer(const std::string& address, const std::strin
     if (writer.fileFailedFlag() || !closed) {
         result.failure = DownloadFailure::TargetFile;
         result.detail = "cannot write " + targetPath;
+    } else if (outcome.addressRefused) {
+        result.failure = DownloadFailure::InsecureAddress;
+        result.detail = outcome.error;
+    } else if (outcome.tooLong) {
+        result.failure = DownloadFailure::TooLarge;
+        result.detail = outcome.error;
     } else if (!outcome.completed) {
         result.failure = DownloadFailure::Transfer;
         result.detail = outcome.responded && writer.status() != kHttpOk
                             ? "the server answered " + std::to_string(writer.status())
                             : outcome.error;
     }
+    // Part of a file is no file: nothing of a failed transfer stays behind.
+    if (!result.ok() && writer.created()) ::unlink(targetPath.c_str());
     return result;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The download of an update: the file is fetched to its target with progress, speed and remaining
 // time reported as it arrives, then its detached signature (the file's address + ".sig") is fetched
-// and checked against the publisher's key. A file whose signature is missing or wrong is deleted.
+// and checked against the publisher's key. The body is taken only up to its Content-Length and
+// kMaxBodyBytes (HttpTransfer.h). The file written is deleted whenever the download fails: a broken,
+// refused, oversized or cancelled transfer, or a signature that is missing or wrong.
 
 #include <atomic>
 #include <cstdint>
@@ -16,8 +18,6 @@ namespace tessaly::updater {
 inline constexpr const char* kDownloadAgentName = "Updrift";
 // The body is read in blocks of this many bytes.
 inline constexpr std::size_t kDownloadBlockBytes = 10240;
-// A signature file is 64 bytes; anything much longer is not one.
-inline constexpr std::size_t kMaxSignatureBytes = 1024;
 
 // Told about the download as it goes, on the downloading thread.
 class DownloadObserver {
@@ -33,10 +33,13 @@ public:
 
 enum class DownloadFailure {
     None,
-    BadAddress,  // not an http or https address
-    Transfer,    // no connection, a status other than 200, a broken transfer or cancelled
-    TargetFile,  // the target file could not be created or written
-    Signature,   // the signature is missing, unreadable or does not match
+    BadAddress,       // not an http or https address
+    InsecureAddress,  // plain http to another machine, or a redirect to one or from https to http:
+                      // refused before connecting to it
+    Transfer,         // no connection, a status other than 200, a broken transfer or cancelled
+    TooLarge,         // the body is longer than its Content-Length or than the size limit
+    TargetFile,       // the target file could not be created or written
+    Signature,        // the signature is missing, unreadable or does not match
 };
 
 struct DownloadResult {
@@ -60,6 +63,7 @@ public:
     void setClock(MillisecondClock clock) { clock_ = std::move(clock); }
 
     // Fetches `address` into `targetPath` (an old file there is replaced) and checks its signature.
+    // On failure no file is left at `targetPath` once this download created one.
     DownloadResult download(const std::string& address, const std::string& targetPath, DownloadObserver& observer,
                             const std::atomic<bool>* cancel = nullptr);
 

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "platform/FileSystem.h"
 #include "platform/TextConvert.h"
 
 namespace tessaly::updater {
@@ -45,15 +46,29 @@ bool readDocument(const TiXmlDocument& document, ManifestValues& values) {
 
 }  // namespace
 
+bool manifestWithinBounds(std::string_view text) {
+    if (text.size() > kMaxManifestBytes) return false;
+    std::size_t openingTags = 0;
+    for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        const char next = at + 1 < text.size() ? text[at + 1] : '\0';
+        if (next == '/' || next == '!' || next == '?') continue;
+        if (++openingTags > kMaxManifestElements) return false;
+    }
+    return true;
+}
+
 bool readManifestFile(const std::string& path, ManifestValues& values) {
     values = {};
-    TiXmlDocument document;
-    if (!document.LoadFile(path.c_str(), TIXML_ENCODING_UTF8)) return false;
-    return readDocument(document, values);
+    const std::int64_t size = platform::fileSize(path);
+    if (size < 0 || size > static_cast<std::int64_t>(kMaxManifestBytes)) return false;
+    std::string text;
+    if (!platform::readFile(path, text)) return false;
+    return readManifestText(text, values);
 }
 
 bool readManifestText(const std::string& text, ManifestValues& values) {
     values = {};
+    if (!manifestWithinBounds(text)) return false;
     TiXmlDocument document;
     document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (document.Error()) return false;

@@ -57,6 +57,19 @@ private:
     bool readable_ = false;
 };
 
+constexpr int kBitsPerSymbol = 6;
+constexpr std::size_t kSymbolsPerGroup = 4;
+constexpr std::size_t kMaxPadding = 2;
+
+int base64Value(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
 }  // namespace
 
 bool verifySignature(std::string_view data, std::string_view signature, std::string_view publicKey) {
@@ -73,6 +86,35 @@ bool verifySignature(std::string_view data, std::string_view signature, std::str
 bool verifyFileSignature(const std::string& path, std::string_view signature, std::string_view publicKey) {
     MappedFile file(path);
     return file.readable() && verifySignature(file.contents(), signature, publicKey);
+}
+
+std::optional<std::string> decodeBase64(std::string_view text) {
+    std::string decoded;
+    unsigned bits = 0;
+    int bitCount = 0;
+    std::size_t symbols = 0, padding = 0;
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+        if (c == '=') {
+            ++padding;
+            ++symbols;
+            continue;
+        }
+        const int value = base64Value(c);
+        if (value < 0 || padding > 0) return std::nullopt;  // a letter after the padding
+        bits = (bits << kBitsPerSymbol) | static_cast<unsigned>(value);
+        bitCount += kBitsPerSymbol;
+        ++symbols;
+        if (bitCount >= 8) {
+            bitCount -= 8;
+            decoded += static_cast<char>((bits >> bitCount) & 0xFF);
+        }
+    }
+    // Whole groups of four symbols, at most two of them padding, and no stray bits left set.
+    if (symbols % kSymbolsPerGroup != 0 || padding > kMaxPadding || (bits & ((1u << bitCount) - 1)) != 0)
+        return std::nullopt;
+    if (padding > 0 && bitCount != static_cast<int>(padding) * 2) return std::nullopt;
+    return decoded;
 }
 
 }  // namespace tessaly::updater

@@ -10,6 +10,7 @@
 #include "platform/Folders.h"
 #include "updater/core/CUpdrifter.h"
 #include "updater/core/PackageManaged.h"
+#include "updater/core/PublisherKey.h"
 #include "updater/core/UpdriftArguments.h"
 #include "updater/dialog/CPenwick_UpdateDlg.h"
 
@@ -50,7 +51,7 @@ int CPenwick_UpdateApp::run(int argc, char** argv) {
     if (!command) return 0;
 
     const std::string privateFolder = platform::makePrivateTempFolder("updrift-");
-    CUpdrifter engine(privateFolder);
+    CUpdrifter engine(privateFolder, publisherPublicKey());
     UpdateCheckResult earlierResult = UpdateCheckResult::NotNewer;
     if (!command->manualCheck) {
         earlierResult = engine.check(command->installedVersion, command->manifestFileName, command->manifestAddress);

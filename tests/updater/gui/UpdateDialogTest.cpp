@@ -64,8 +64,11 @@ protected:
         return server_.address(path);
     }
 
+    // Serves the manifest with its signature (base64).
     void serveManifest(const std::string& version, const std::string& installer, const std::string& executable) {
-        server_.set("/App_Update.xml", {200, manifest(version, installer, executable)});
+        const std::string contents = manifest(version, installer, executable);
+        server_.set("/App_Update.xml", {200, contents});
+        server_.set("/App_Update.xml.sig", {200, key_.signBase64(contents)});
     }
 
     // A manual check of the manifest at `address` (the test server's by default).
@@ -104,7 +107,7 @@ protected:
     LocalHttpServer server_;
     TestSigningKey key_;
     testing::PublisherKeyOverride publisher_{key_};
-    CUpdrifter engine_{folder_.path()};
+    CUpdrifter engine_{folder_.path(), key_.publicKey()};
     std::string privateFolder_, installed_;
 };
 
@@ -236,7 +239,7 @@ TEST_F(UpdateDialog, AProgramOfThePackageManagerIsOnlyToldAboutTheRelease) {
 
     dialog->updateButton().click();  // even a stray click downloads nothing
     EXPECT_EQ(dialog->state(), State::UpdateAvailable);
-    EXPECT_EQ(server_.requests().size(), 1u);  // the manifest only
+    EXPECT_EQ(server_.requests().size(), 2u);  // the manifest and its signature only
 }
 
 TEST_F(UpdateDialog, CancelDuringTheDownloadEndsItPromptly) {

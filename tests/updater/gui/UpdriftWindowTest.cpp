@@ -10,6 +10,8 @@
 #include "platform/FileSystem.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tests/updater/support/LocalHttpServer.h"
+#include "tests/updater/support/TestInstallation.h"
+#include "tests/updater/support/TestSigningKey.h"
 
 #ifndef UPDRIFT_EXE
 #error "UPDRIFT_EXE must name the updrift executable"
@@ -32,14 +34,25 @@ protected:
         runtime_ = folder_.file("run");
         ASSERT_EQ(::mkdir(runtime_.c_str(), 0700), 0);
         ASSERT_TRUE(server_.listening());
-        server_.set("/App_Update.xml",
-                    {200, "<update><release><version>1.0.0.2</version><installer>" + server_.address("/setup.run") +
-                              "</installer><executable>" + server_.address("/tessaly") +
-                              "</executable><notes>fixed a&gt;improved b</notes></release></update>"});
+        ASSERT_TRUE(installation_.ready());
+        if (testing::systemConfigNamesPublisherKey())
+            GTEST_SKIP() << "the system's tessaly.conf names a publisher key, which replaces the test's";
+        const std::string manifest = "<update><release><version>1.0.0.2</version><installer>" +
+                                     server_.address("/setup.run") + "</installer><executable>" +
+                                     server_.address("/tessaly") +
+                                     "</executable><notes>fixed a&gt;improved b</notes></release></update>";
+        server_.set("/App_Update.xml", {200, manifest});
+        server_.set("/App_Update.xml.sig", {200, key_.signBase64(manifest)});
+    }
+
+    std::size_t manifestRequests() const {
+        std::size_t count = 0;
+        for (const auto& request : server_.requests()) count += request.path == "/App_Update.xml";
+        return count;
     }
 
     bool start(ChildProcess& process) {
-        const std::vector<std::string> argv = {UPDRIFT_EXE,
+        const std::vector<std::string> argv = {installation_.program(),
                                                "1.0.0.1",
                                                "\"" + folder_.file("tessaly") + "\"",
                                                server_.address("/App_Update.xml"),
@@ -70,6 +83,10 @@ protected:
 
     tessaly::testing::TempFolder folder_;
     testing::LocalHttpServer server_;
+    testing::TestSigningKey key_;
+    // The installation's data folder takes the build's pictures (Res/) and names the test's key.
+    testing::TestInstallation installation_{folder_.file("installed"), UPDRIFT_EXE, key_.publicKey(),
+                                            std::string(UPDRIFT_RES_DIR) + ".."};
     std::string runtime_;
 };
 
@@ -83,7 +100,7 @@ TEST_F(UpdriftWindow, ShowsTheNewReleaseAndStaysTheOnlyInstance) {
     EXPECT_EQ(geometry->width, kClientWidth);
     EXPECT_EQ(geometry->height, kClientHeight);
     // The check has run once the manifest was fetched; give the window a moment to show the release.
-    ASSERT_TRUE(tessaly::testing::waitUntil([&] { return !server_.requests().empty(); }, kStartTimeout));
+    ASSERT_TRUE(tessaly::testing::waitUntil([&] { return manifestRequests() > 0; }, kStartTimeout));
     tessaly::testing::waitUntil([] { return false; }, Milliseconds(1000));
     ASSERT_TRUE(platform::makeDirectories(UPDRIFT_ARTIFACT_DIR));
     EXPECT_TRUE(tessaly::testing::screenshotWindow(window, std::string(UPDRIFT_ARTIFACT_DIR) + "/updrift-window.png"));
@@ -101,7 +118,7 @@ TEST_F(UpdriftWindow, ShowsTheNewReleaseAndStaysTheOnlyInstance) {
     ASSERT_TRUE(code) << "a second updater did not end";
     EXPECT_EQ(*code, 1);
     EXPECT_TRUE(first.running());
-    EXPECT_EQ(server_.requests().size(), 1u) << "the second instance checked as well";
+    EXPECT_EQ(manifestRequests(), 1u) << "the second instance checked as well";
 }
 
 }  // namespace

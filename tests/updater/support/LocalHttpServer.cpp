@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
 #include "tests/updater/support/LoopbackListener.h"
@@ -147,10 +148,23 @@ void LocalHttpServer::answer(int connection) {
     std::string reply = "HTTP/1.1 " + std::to_string(response.status) + " " + reasonFor(response.status) + "\r\n";
     reply += "Connection: close\r\n";
     if (response.withContentLength) reply += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+    if (response.chunked) reply += "Transfer-Encoding: chunked\r\n";
     for (const auto& [name, value] : response.headers) reply += name + ": " + value + "\r\n";
     reply += "\r\n";
     if (!sendAll(connection, reply.data(), reply.size())) return;
+    if (response.streamBytes > 0 && !response.body.empty()) {
+        for (std::size_t sent = 0; sent < response.streamBytes && !stop_; sent += response.body.size())
+            if (!sendAll(connection, response.body.data(), response.body.size())) return;
+        return;
+    }
     const std::size_t bodyBytes = std::min(response.sendOnly, response.body.size());
+    if (response.chunked) {
+        char size[32];
+        std::snprintf(size, sizeof size, "%zx\r\n", bodyBytes);
+        const std::string chunk = size + response.body.substr(0, bodyBytes) + "\r\n0\r\n\r\n";
+        sendAll(connection, chunk.data(), chunk.size());
+        return;
+    }
     sendAll(connection, response.body.data(), bodyBytes);
 }
 
@@ -165,6 +179,21 @@ int unusedLoopbackPort() {
         port = ntohs(address.sin_port);
     ::close(fd);
     return port;
+}
+
+HttpProxyOverride::HttpProxyOverride(const LocalHttpServer& proxy) {
+    if (const char* old = std::getenv("http_proxy")) {
+        hadProxy_ = true;
+        oldProxy_ = old;
+    }
+    ::setenv("http_proxy", proxy.address("").c_str(), 1);
+}
+
+HttpProxyOverride::~HttpProxyOverride() {
+    if (hadProxy_)
+        ::setenv("http_proxy", oldProxy_.c_str(), 1);
+    else
+        ::unsetenv("http_proxy");
 }
 
 }  // namespace tessaly::updater::testing

@@ -36,6 +36,17 @@ std::string TestSigningKey::sign(std::string_view data) const {
     return ok ? signature : std::string();
 }
 
+std::string TestSigningKey::signBase64(std::string_view data) const { return base64(sign(data)); }
+
+std::string base64(std::string_view bytes) {
+    std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    const int length =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
+                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    text.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    return text;
+}
+
 PublisherKeyOverride::PublisherKeyOverride(const TestSigningKey& key) {
     overridePublisherPublicKeyForTesting(key.publicKey());
 }

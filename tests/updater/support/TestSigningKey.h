@@ -20,6 +20,8 @@ public:
     std::string publicKey() const;
     // Raw signature (64 bytes) of the data.
     std::string sign(std::string_view data) const;
+    // The same in base64, as a manifest's signature file holds it.
+    std::string signBase64(std::string_view data) const;
 
 private:
     EVP_PKEY* key_ = nullptr;
@@ -31,6 +33,9 @@ public:
     explicit PublisherKeyOverride(const TestSigningKey& key);
     ~PublisherKeyOverride();
 };
+
+// Base64 of the bytes (RFC 4648, padded, on one line).
+std::string base64(std::string_view bytes);
 
 // Deterministic bytes for a served file.
 std::string patternBytes(std::size_t size, unsigned seed);
