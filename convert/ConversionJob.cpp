@@ -274,10 +274,11 @@ void ConversionJob::clearPage() {
 KSString ConversionJob::finish() {
     if (!opened_) return KSString();
     presentation_.slideCount = slidesWritten_;
-    pptx::writePackageParts(packageFolder_, presentation_);
+    std::string failure;
+    if (!pptx::writePackageParts(packageFolder_, presentation_, failure)) return KSString();
 
     KSString zipPath = basePath_ + "/" + kZipName;
-    if (!pptx::zipFolder(zipPath, packageFolder_)) return KSString();
+    if (!pptx::zipFolder(zipPath, packageFolder_, failure)) return KSString();
 
     const std::string stem = std::string(basePath_.c_str()) + "/" + documentName_.c_str() +
                              platform::formatLocalTime(kTimestampFormat, std::time(nullptr));
