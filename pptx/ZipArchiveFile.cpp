@@ -1,5 +1,6 @@
 #include "pptx/ZipArchiveFile.h"
 
+#include <fcntl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -28,6 +29,8 @@ constexpr std::uint64_t kZip64EndRecordRemainder = 44;
 constexpr std::uint16_t kZip64Version = 45;
 // The counts of the classic end record that defer to the Zip64 end record.
 constexpr std::uint16_t kDeferredCount = 0xFFFF;
+// Permissions of a new archive before the umask, as for any file the program creates.
+constexpr mode_t kArchiveMode = 0666;
 
 void putLittleEndian(std::string& out, std::uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) {
@@ -78,13 +81,20 @@ voidpf ZipArchiveFile::open(voidpf opaque, const void* filename, int mode) {
         self->fail(EINVAL);
         return nullptr;
     }
-    // Read as well as write: the end records are read back before the file is closed.
-    self->file_ = std::fopen(static_cast<const char*>(filename), "w+b");
-    if (self->file_ == nullptr) {
+    // Opened for reading too, so that the end records can be read back through the descriptor;
+    // the stream itself only writes (an update stream would read ahead at every seek).
+    const int fd = ::open(static_cast<const char*>(filename), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, kArchiveMode);
+    if (fd < 0) {
         self->fail(errno);
         return nullptr;
     }
     self->created_ = true;
+    self->file_ = fdopen(fd, "wb");
+    if (self->file_ == nullptr) {
+        self->fail(errno);
+        ::close(fd);
+        return nullptr;
+    }
     return self->file_;
 }
 
@@ -160,7 +170,8 @@ void ZipArchiveFile::completeEndRecords() {
     if (entries_ < kMaxClassicZipEntries) {
         return;
     }
-    if (fseeko(file_, 0, SEEK_END) != 0) {
+    // The classic end record was written last: read it, and what precedes it, from the file.
+    if (std::fflush(file_) != 0 || fseeko(file_, 0, SEEK_END) != 0) {
         fail(errno);
         return;
     }
@@ -170,9 +181,9 @@ void ZipArchiveFile::completeEndRecords() {
         fail(EIO);
         return;
     }
-    if (fseeko(file_, end - static_cast<off_t>(tail.size()), SEEK_SET) != 0 ||
-        std::fread(tail.data(), 1, tail.size(), file_) != tail.size()) {
-        fail(errno);
+    const ssize_t got = ::pread(fileno(file_), tail.data(), tail.size(), end - static_cast<off_t>(tail.size()));
+    if (got != static_cast<ssize_t>(tail.size())) {
+        fail(got < 0 ? errno : EIO);
         return;
     }
     const unsigned char* endRecord = tail.data() + kZip64LocatorSize;

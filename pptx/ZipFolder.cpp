@@ -62,9 +62,9 @@ zip_fileinfo entryInfo(const platform::InputFile& file) {
 // A failure on the archive's side: the system's reason when the file functions saw one, else the
 // library's status. `adding` names the file being added, if any.
 std::string archiveFailure(const ZipArchiveFile& file, int status, const std::string& adding) {
-    std::string failure = file.error() != 0
-                              ? writeFailure(file.path(), file.error())
-                              : writeFailure(file.path(), "the zip library failed (status " + std::to_string(status) + ")");
+    std::string failure =
+        file.error() != 0 ? writeFailure(file.path(), file.error())
+                          : writeFailure(file.path(), "the zip library failed (status " + std::to_string(status) + ")");
     if (!adding.empty()) {
         failure += " (adding " + adding + ")";
     }

@@ -155,8 +155,7 @@ std::vector<std::string> runInChildProcess(const std::function<std::vector<std::
     }
     close(channel[0]);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         ADD_FAILURE() << "the child process did not finish normally (status " << status << ")";
         return {};
@@ -170,7 +169,7 @@ std::vector<std::string> runInChildProcess(const std::function<std::vector<std::
 
 bool limitFileSize(std::uint64_t bytes) {
     std::signal(SIGXFSZ, SIG_IGN);
-    const struct rlimit limit {static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+    const struct rlimit limit { static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes) };
     return setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
