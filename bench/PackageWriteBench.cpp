@@ -319,12 +319,13 @@ int main(int argc, char** argv) {
     info.slideCount = slides;
     info.slideWidth = 612.0f;
     info.slideHeight = 792.0f;
-    tessaly::pptx::writePackageParts(folder, info);
+    std::string failure;
+    const bool partsWritten = tessaly::pptx::writePackageParts(folder, info, failure);
     const double partsSeconds = secondsSince(start);
 
     start = Clock::now();
     const std::string zipPath = base + "ziptest.zip";
-    const bool zipped = tessaly::pptx::zipFolder(KSString(zipPath.c_str()), folder);
+    const bool zipped = partsWritten && tessaly::pptx::zipFolder(KSString(zipPath.c_str()), folder, failure);
     const double zipSeconds = secondsSince(start);
     const double totalSeconds = secondsSince(totalStart);
     const long peak = peakMemoryKilobytes();
@@ -335,7 +336,8 @@ int main(int argc, char** argv) {
 
     std::printf("package: %d slides x %d shapes, %.1f MB of slide XML, archive %.1f MB%s\n", slides, shapes,
                 static_cast<double>(slideBytes) / 1e6, static_cast<double>(zipBytes) / 1e6,
-                zipped ? "" : " (zip FAILED)");
+                zipped ? "" : " (FAILED)");
+    if (!zipped) std::fprintf(stderr, "%s\n", failure.c_str());
     std::printf("trace lines: %s\n", !trace          ? "off"
                                      : bufferedTrace ? "on (standard error, buffered)"
                                                      : "on (standard error)");

@@ -262,6 +262,7 @@ bool ConversionJob::processPage() {
         pptx::SlideWriter slide(pageNumber_, slideNumber_, packageFolder_.c_str());
         const std::vector<TurnedTextBlock> turned = layoutTurnedText(textCollector_->records());
         slide.writeSlide(layout.sections, records, lines, turned);
+        noteWriteFailure(slide.writeFailure());
         countShapes(slide.shapes(), content);
     } catch (const std::exception& e) {
         why = e.what();
@@ -275,6 +276,7 @@ bool ConversionJob::processPage() {
         try {
             pptx::SlideWriter empty(pageNumber_, slideNumber_, packageFolder_.c_str());
             empty.writeSlide({}, {}, {});
+            noteWriteFailure(empty.writeFailure());
         } catch (...) {
             // Not even an empty slide: the package will lack this slide's part.
         }
@@ -294,17 +296,17 @@ void ConversionJob::clearPage() {
 KSString ConversionJob::finish() {
     if (!opened_) return KSString();
     presentation_.slideCount = slidesWritten_;
-    pptx::writePackageParts(packageFolder_, presentation_);
-
+    std::string failure;
+    if (writeFailure_.empty() && !pptx::writePackageParts(packageFolder_, presentation_, failure))
+        noteWriteFailure(failure);
+    // The archive is flushed to the disk by zipFolder before it gets its final name.
     const std::string archive = workspace_.archivePath();
-    if (writeFailure_.empty() && !pptx::zipFolder(KSString(archive.c_str()), packageFolder_))
-        noteWriteFailure(archive + ": the archive could not be written");
-    if (writeFailure_.empty() && !platform::syncFile(archive)) noteWriteFailure(archive + ": " + std::strerror(errno));
+    if (writeFailure_.empty() && !pptx::zipFolder(KSString(archive.c_str()), packageFolder_, failure))
+        noteWriteFailure(failure);
     if (!writeFailure_.empty()) {
         workspace_.abandon();
         return KSString();
     }
-    std::string failure;
     const std::string delivered =
         workspace_.deliver(documentName_.c_str(), platform::formatLocalTime(kPackageTimeFormat, std::time(nullptr)), failure);
     if (delivered.empty()) {

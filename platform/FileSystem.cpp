@@ -244,15 +244,6 @@ std::vector<std::string> folderEntries(const std::string& folder) {
 
 bool removeEmptyFolder(const std::string& path) { return ::rmdir(withoutTrailingSlashes(path).c_str()) == 0; }
 
-bool syncFile(const std::string& path) {
-    FdCloser file{::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
-    if (file.fd < 0) return false;
-    while (::fsync(file.fd) != 0) {
-        if (errno != EINTR) return false;
-    }
-    return true;
-}
-
 bool renameNoReplace(const std::string& from, const std::string& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;

@@ -71,9 +71,6 @@ std::vector<std::string> folderEntries(const std::string& folder);
 // Removes a folder only when it is empty (rmdir). False otherwise.
 bool removeEmptyFolder(const std::string& path);
 
-// Flushes a file's contents to the disk (fsync). False, with errno set, when that fails.
-bool syncFile(const std::string& path);
-
 // Renames without ever replacing an existing target: false when the target exists or the
 // rename fails for any other reason.
 bool renameNoReplace(const std::string& from, const std::string& to);

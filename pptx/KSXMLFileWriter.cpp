@@ -1,11 +1,13 @@
 #include "pptx/KSXMLFileWriter.h"
 
+#include <cerrno>
 #include <string>
 #include <typeinfo>
 
 #include "foundation/KSArray.h"
 #include "foundation/KSDictionary.h"
 #include "foundation/KSNumber.h"
+#include "pptx/WriteFailure.h"
 
 namespace {
 
@@ -14,6 +16,8 @@ constexpr const char* kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
 constexpr const char* kXmlnsPrefix = "xmlns";
 constexpr const char* kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
 constexpr const char* kEncoding = "UTF-8";
+// Shown in place of the path when a writer has none.
+constexpr const char* kNoPath = "(no path)";
 // Stream buffer of a part file, in bytes: a slide file is written in a few large writes instead
 // of one system call per tag.
 constexpr std::size_t kWriteBufferSize = 64 * 1024;
@@ -109,11 +113,14 @@ void KSXMLFileWriter::setPath(KSString* path) {
 
 bool KSXMLFileWriter::openFile() {
     close();
+    failure_.clear();
     if (path_ == nullptr || path_->isEmpty()) {
+        recordFailure(ENOENT);
         return false;
     }
     file_ = std::fopen(path_->c_str(), "wb");
     if (file_ == nullptr) {
+        recordFailure(errno);
         return false;
     }
     std::setvbuf(file_, nullptr, _IOFBF, kWriteBufferSize);
@@ -127,20 +134,37 @@ void KSXMLFileWriter::setFile(std::FILE* file) {
     file_ = file;
 }
 
-void KSXMLFileWriter::close() {
+bool KSXMLFileWriter::close() {
     if (file_ != nullptr && file_ != stdout) {
-        std::fclose(file_);
+        // A write made straight to file() that failed shows only in the stream's error flag.
+        if (std::ferror(file_)) {
+            recordFailure(EIO);
+        }
+        // Closing writes out what the buffer still holds: a full disk often shows only here.
+        if (std::fclose(file_) != 0) {
+            recordFailure(errno);
+        }
     }
     file_ = nullptr;
+    return failure_.empty();
+}
+
+void KSXMLFileWriter::recordFailure(int errorNumber) {
+    if (failure_.empty()) {
+        failure_ = tessaly::pptx::writeFailure(path_ != nullptr ? path_->view() : kNoPath, errorNumber);
+    }
 }
 
 void KSXMLFileWriter::put(std::string_view bytes) {
     // The stream is only ever appended to (nothing seeks it), so its buffer keeps every write,
-    // and anything written straight to file() in between, in order; close() flushes.
-    if (file_ == nullptr || bytes.empty()) {
+    // and anything written straight to file() in between, in order; close() flushes. After a
+    // failure the file is incomplete anyway: nothing more is written.
+    if (file_ == nullptr || bytes.empty() || !failure_.empty()) {
         return;
     }
-    std::fwrite(bytes.data(), 1, bytes.size(), file_);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+        recordFailure(errno);
+    }
 }
 
 void KSXMLFileWriter::writeStartDocument() {

@@ -27,16 +27,21 @@
 //     writer->writeStartDocument();
 //     ... elements ...
 //     writer->writeEndDocument();
-//     writer->close();
+//     if (!writer->close()) report(writer->failure());
 //     writer->release();
 // Writes are appended through the stream's buffer and reach the disk at the
 // latest on close(); text written straight to file() between writer calls goes
 // through the same stream and so stays in order.
 //
+// Failures are sticky: the first one (the file cannot be created, a write comes
+// up short, the close cannot write out the buffer) is kept as "PATH: reason",
+// every later write is skipped, and close() returns false.
+//
 // Not thread-safe: a writer is used by one thread.
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "foundation/KSObject.h"
@@ -72,9 +77,9 @@ public:
     void setPath(KSString* path);
     const KSString* path() const { return path_; }
 
-    // Opens the file at the path with mode "wb" (created or truncated).
-    // False when there is no path or the file cannot be created; every later
-    // write is then skipped.
+    // Opens the file at the path with mode "wb" (created or truncated) and
+    // forgets an earlier failure. False when there is no path or the file cannot
+    // be created: that is the writer's failure, and every later write is skipped.
     bool openFile();
 
     // Attaches an already open stream; the writer owns it from now on (and
@@ -86,8 +91,14 @@ public:
     // calls lands in order (the stream is only ever appended to; do not seek it).
     std::FILE* file() const { return file_; }
 
-    // Closes the file (unless it is standard output). No write follows.
-    void close();
+    // Closes the file (unless it is standard output). No write follows. True
+    // when everything written since openFile reached the file, closing included;
+    // false after any failure (failure() says which).
+    bool close();
+
+    // The first failure since the file was opened, as "PATH: reason", or "".
+    const std::string& failure() const { return failure_; }
+    bool failed() const { return !failure_.empty(); }
 
     // Indentation written once per open element before a tag on a new line;
     // null disables indentation. The text must outlive the writer.
@@ -145,8 +156,10 @@ public:
     int depth() const { return depth_; }
 
 private:
-    // One write of the writer, appended to the stream.
+    // One write of the writer, appended to the stream; skipped after a failure.
     void put(std::string_view bytes);
+    // Keeps the first failure: the path and the system's text for `errorNumber`.
+    void recordFailure(int errorNumber);
     void writeText(std::string_view text);
     void writeAttributeValue(const char* name, std::string_view value);
     void appendEscaped(std::string& out, std::string_view text) const;
@@ -174,4 +187,5 @@ private:
     const char* indentText_ = "\t";
     const char* newlineText_ = "\n";
     bool collapseEmptyElements_ = true;
+    std::string failure_;               // first failure, "PATH: reason"
 };

@@ -79,8 +79,10 @@ void writeDateElement(KSXMLFileWriter& writer, const char* name, const std::stri
 
 }  // namespace
 
-void writePackageRelationships(const KSString& packageFolder) {
-    makeFolder(partPath(packageFolder, "_rels/"));
+bool writePackageRelationships(const KSString& packageFolder, std::string& failure) {
+    if (!makeFolder(partPath(packageFolder, "_rels/"), failure)) {
+        return false;
+    }
     XMLPartFile part(partPath(packageFolder, "_rels/.rels"));
     KSXMLFileWriter& writer = part.writer();
     writer.writeStartElement("Relationships");
@@ -101,10 +103,13 @@ void writePackageRelationships(const KSString& packageFolder) {
         writeRelationship(writer, id.c_str(), entry.type, entry.target);
     }
     writer.writeEndElement();
+    return part.finish(failure);
 }
 
-void writeContentTypes(const KSString& packageFolder, const PresentationInfo& info) {
-    makeFolder(folderPath(packageFolder));
+bool writeContentTypes(const KSString& packageFolder, const PresentationInfo& info, std::string& failure) {
+    if (!makeFolder(folderPath(packageFolder), failure)) {
+        return false;
+    }
     XMLPartFile part(partPath(packageFolder, "[Content_Types].xml"));
     KSXMLFileWriter& writer = part.writer();
     writer.writeStartElement("Types");
@@ -133,10 +138,13 @@ void writeContentTypes(const KSString& packageFolder, const PresentationInfo& in
         writeOverride(writer, name.c_str(), slideType);
     }
     writer.writeEndElement();
+    return part.finish(failure);
 }
 
-void writeAppProperties(const KSString& packageFolder, const PresentationInfo& info) {
-    makeFolder(partPath(packageFolder, "docProps/"));
+bool writeAppProperties(const KSString& packageFolder, const PresentationInfo& info, std::string& failure) {
+    if (!makeFolder(partPath(packageFolder, "docProps/"), failure)) {
+        return false;
+    }
     XMLPartFile part(partPath(packageFolder, "docProps/app.xml"));
     KSXMLFileWriter& writer = part.writer();
     writer.writeStartElement("Properties");
@@ -161,10 +169,13 @@ void writeAppProperties(const KSString& packageFolder, const PresentationInfo& i
     writeTextElement(writer, "HyperlinksChanged", "false");
     writeTextElement(writer, "AppVersion", "12.0000");
     writer.writeEndElement();
+    return part.finish(failure);
 }
 
-void writeCoreProperties(const KSString& packageFolder, std::time_t now) {
-    makeFolder(partPath(packageFolder, "docProps/"));
+bool writeCoreProperties(const KSString& packageFolder, std::time_t now, std::string& failure) {
+    if (!makeFolder(partPath(packageFolder, "docProps/"), failure)) {
+        return false;
+    }
     XMLPartFile part(partPath(packageFolder, "docProps/core.xml"));
     KSXMLFileWriter& writer = part.writer();
     writer.declareNamespace("cp", kCorePropertiesNamespace);
@@ -182,27 +193,29 @@ void writeCoreProperties(const KSString& packageFolder, std::time_t now) {
     writeDateElement(writer, "dcterms:created", timestamp);
     writeDateElement(writer, "dcterms:modified", timestamp);
     writer.writeEndElement();
+    return part.finish(failure);
 }
 
-void writeThumbnail(const KSString& packageFolder) {
-    makeFolder(partPath(packageFolder, "docProps/"));
-    writeFixedPart(partPath(packageFolder, "docProps/thumbnail.jpeg"), makeThumbnailBitmap());
+bool writeThumbnail(const KSString& packageFolder, std::string& failure) {
+    return makeFolder(partPath(packageFolder, "docProps/"), failure) &&
+           writeFixedPart(partPath(packageFolder, "docProps/thumbnail.jpeg"), makeThumbnailBitmap(), failure);
 }
 
-void writePackageParts(const KSString& packageFolder, PresentationInfo& info) {
-    writePackageRelationships(packageFolder);
-    writeContentTypes(packageFolder, info);
-    writeAppProperties(packageFolder, info);
-    writeCoreProperties(packageFolder, std::time(nullptr));
-    writeThumbnail(packageFolder);
-    writePresentationRelationships(packageFolder, info);
-    writePresentation(packageFolder, info);
-    writePresentationProperties(packageFolder);
-    writeSlideLayouts(packageFolder);
-    writeSlideMaster(packageFolder);
-    writeTableStyles(packageFolder);
-    writeTheme(packageFolder);
-    writeViewProperties(packageFolder);
+bool writePackageParts(const KSString& packageFolder, PresentationInfo& info, std::string& failure) {
+    // In the documented order; the first part that fails ends the work.
+    return writePackageRelationships(packageFolder, failure) &&
+           writeContentTypes(packageFolder, info, failure) &&
+           writeAppProperties(packageFolder, info, failure) &&
+           writeCoreProperties(packageFolder, std::time(nullptr), failure) &&
+           writeThumbnail(packageFolder, failure) &&
+           writePresentationRelationships(packageFolder, info, failure) &&
+           writePresentation(packageFolder, info, failure) &&
+           writePresentationProperties(packageFolder, failure) &&
+           writeSlideLayouts(packageFolder, failure) &&
+           writeSlideMaster(packageFolder, failure) &&
+           writeTableStyles(packageFolder, failure) &&
+           writeTheme(packageFolder, failure) &&
+           writeViewProperties(packageFolder, failure);
 }
 
 }  // namespace tessaly::pptx

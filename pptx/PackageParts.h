@@ -3,6 +3,7 @@
 // document properties, thumbnail) and the writing of all parts at the end of a conversion.
 
 #include <ctime>
+#include <string>
 
 #include "foundation/KSString.h"
 #include "pptx/PresentationInfo.h"
@@ -13,16 +14,18 @@ namespace tessaly::pptx {
 // [Content_Types].xml, docProps/app.xml, docProps/core.xml, docProps/thumbnail.jpeg, then the
 // presentation-level parts (presentation relationships, presentation, presentation properties,
 // slide layouts, slide master, table styles, theme, view properties). The slide parts 1 to
-// info.slideCount are expected to be in place already. Reports nothing: a part that cannot be
-// written is missing from the folder.
-void writePackageParts(const KSString& packageFolder, PresentationInfo& info);
+// info.slideCount are expected to be in place already. Stops at the first folder or part that
+// cannot be written completely and returns false with `failure` = "PATH: reason"; the package is
+// then incomplete.
+bool writePackageParts(const KSString& packageFolder, PresentationInfo& info, std::string& failure);
 
-// The single package-level parts, in the order writePackageParts writes them.
-void writePackageRelationships(const KSString& packageFolder);
-void writeContentTypes(const KSString& packageFolder, const PresentationInfo& info);
-void writeAppProperties(const KSString& packageFolder, const PresentationInfo& info);
+// The single package-level parts, in the order writePackageParts writes them. Each returns false,
+// with `failure` set, when its folder or file cannot be written completely.
+bool writePackageRelationships(const KSString& packageFolder, std::string& failure);
+bool writeContentTypes(const KSString& packageFolder, const PresentationInfo& info, std::string& failure);
+bool writeAppProperties(const KSString& packageFolder, const PresentationInfo& info, std::string& failure);
 // `now` is the creation and modification time, written in UTC.
-void writeCoreProperties(const KSString& packageFolder, std::time_t now);
-void writeThumbnail(const KSString& packageFolder);
+bool writeCoreProperties(const KSString& packageFolder, std::time_t now, std::string& failure);
+bool writeThumbnail(const KSString& packageFolder, std::string& failure);
 
 }  // namespace tessaly::pptx

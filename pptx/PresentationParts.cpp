@@ -41,8 +41,9 @@ void writeEmptyWithAttributes(KSXMLFileWriter& writer, const char* name,
 }
 
 // Writes one of the embedded fixed files at packageFolder + relativePath.
-void writeTemplate(const KSString& packageFolder, const char* relativePath, const char* templateName) {
-    writeFixedPart(partPath(packageFolder, relativePath), templateBytes(templateName));
+bool writeTemplate(const KSString& packageFolder, const char* relativePath, const char* templateName,
+                   std::string& failure) {
+    return writeFixedPart(partPath(packageFolder, relativePath), templateBytes(templateName), failure);
 }
 
 void writeSlideMasterList(KSXMLFileWriter& writer) {
@@ -166,9 +167,11 @@ std::int64_t slideExtentEmu(float points, std::int64_t defaultEmu) {
     return static_cast<std::int64_t>(emu);
 }
 
-void writePresentationRelationships(const KSString& packageFolder, PresentationInfo& info) {
+bool writePresentationRelationships(const KSString& packageFolder, PresentationInfo& info, std::string& failure) {
     info.slideEntries.clear();
-    makeFolder(partPath(packageFolder, "ppt/_rels/"));
+    if (!makeFolder(partPath(packageFolder, "ppt/_rels/"), failure)) {
+        return false;
+    }
     XMLPartFile part(partPath(packageFolder, "ppt/_rels/presentation.xml.rels"));
     KSXMLFileWriter& writer = part.writer();
     writer.writeStartElement("Relationships");
@@ -186,11 +189,12 @@ void writePresentationRelationships(const KSString& packageFolder, PresentationI
         info.slideEntries.push_back(id);
     }
     writer.writeEndElement();
+    return part.finish(failure);
 }
 
-void writePresentation(const KSString& packageFolder, PresentationInfo& info) {
-    makeFolder(partPath(packageFolder, "ppt/"));
-    {
+bool writePresentation(const KSString& packageFolder, PresentationInfo& info, std::string& failure) {
+    bool written = makeFolder(partPath(packageFolder, "ppt/"), failure);
+    if (written) {
         XMLPartFile part(partPath(packageFolder, "ppt/presentation.xml"));
         KSXMLFileWriter& writer = part.writer();
         declarePresentationNamespaces(writer);
@@ -202,21 +206,28 @@ void writePresentation(const KSString& packageFolder, PresentationInfo& info) {
         writeEmptyWithAttributes(writer, "p:notesSz", {{"cx", kNotesWidthEmu}, {"cy", kNotesHeightEmu}});
         writeDefaultTextStyle(writer);
         writer.writeEndElement();
+        written = part.finish(failure);
     }
     info.slideEntries.clear();
+    return written;
 }
 
-void writePresentationProperties(const KSString& packageFolder) {
-    makeFolder(partPath(packageFolder, "ppt/"));
+bool writePresentationProperties(const KSString& packageFolder, std::string& failure) {
+    if (!makeFolder(partPath(packageFolder, "ppt/"), failure)) {
+        return false;
+    }
     XMLPartFile part(partPath(packageFolder, "ppt/presProps.xml"));
     KSXMLFileWriter& writer = part.writer();
     declarePresentationNamespaces(writer);
     writer.writeStartElement("p:presentationPr");
     writer.writeEndElement();
+    return part.finish(failure);
 }
 
-void writeSlideLayouts(const KSString& packageFolder) {
-    makeFolder(partPath(packageFolder, "ppt/slideLayouts/_rels/"));
+bool writeSlideLayouts(const KSString& packageFolder, std::string& failure) {
+    if (!makeFolder(partPath(packageFolder, "ppt/slideLayouts/_rels/"), failure)) {
+        return false;
+    }
     const std::string masterType = relationshipType("slideMaster");
     for (int n = 1; n <= kSlideLayoutCount; ++n) {
         {
@@ -227,15 +238,23 @@ void writeSlideLayouts(const KSString& packageFolder) {
             writer.writeAttribute("xmlns", kRelationshipsNamespace);
             writeRelationship(writer, "rId1", masterType.c_str(), "../slideMasters/slideMaster1.xml");
             writer.writeEndElement();
+            if (!part.finish(failure)) {
+                return false;
+            }
         }
         const KSString name(KSFormat, "slideLayout%d.xml", n);
         const KSString layoutPath = KSString("ppt/slideLayouts/") + name;
-        writeTemplate(packageFolder, layoutPath.c_str(), name.c_str());
+        if (!writeTemplate(packageFolder, layoutPath.c_str(), name.c_str(), failure)) {
+            return false;
+        }
     }
+    return true;
 }
 
-void writeSlideMaster(const KSString& packageFolder) {
-    makeFolder(partPath(packageFolder, "ppt/slideMasters/_rels/"));
+bool writeSlideMaster(const KSString& packageFolder, std::string& failure) {
+    if (!makeFolder(partPath(packageFolder, "ppt/slideMasters/_rels/"), failure)) {
+        return false;
+    }
     {
         XMLPartFile part(partPath(packageFolder, "ppt/slideMasters/_rels/slideMaster1.xml.rels"));
         KSXMLFileWriter& writer = part.writer();
@@ -250,27 +269,35 @@ void writeSlideMaster(const KSString& packageFolder) {
         const KSString themeId(KSFormat, "rId%d", kSlideLayoutCount + 1);
         writeRelationship(writer, themeId.c_str(), relationshipType("theme").c_str(), "../theme/theme1.xml");
         writer.writeEndElement();
+        if (!part.finish(failure)) {
+            return false;
+        }
     }
-    writeTemplate(packageFolder, "ppt/slideMasters/slideMaster1.xml", "slideMaster1.xml");
+    return writeTemplate(packageFolder, "ppt/slideMasters/slideMaster1.xml", "slideMaster1.xml", failure);
 }
 
-void writeTableStyles(const KSString& packageFolder) {
-    makeFolder(partPath(packageFolder, "ppt/"));
+bool writeTableStyles(const KSString& packageFolder, std::string& failure) {
+    if (!makeFolder(partPath(packageFolder, "ppt/"), failure)) {
+        return false;
+    }
     XMLPartFile part(partPath(packageFolder, "ppt/tableStyles.xml"));
     KSXMLFileWriter& writer = part.writer();
     writer.declareNamespace("a", kDrawingMLNamespace);
     writer.writeStartElement("a:tblStyleLst");
     writer.writeAttribute("def", kDefaultTableStyle);
     writer.writeEndElement();
+    return part.finish(failure);
 }
 
-void writeTheme(const KSString& packageFolder) {
-    makeFolder(partPath(packageFolder, "ppt/theme/"));
-    writeTemplate(packageFolder, "ppt/theme/theme1.xml", "theme1.xml");
+bool writeTheme(const KSString& packageFolder, std::string& failure) {
+    return makeFolder(partPath(packageFolder, "ppt/theme/"), failure) &&
+           writeTemplate(packageFolder, "ppt/theme/theme1.xml", "theme1.xml", failure);
 }
 
-void writeViewProperties(const KSString& packageFolder) {
-    makeFolder(partPath(packageFolder, "ppt/"));
+bool writeViewProperties(const KSString& packageFolder, std::string& failure) {
+    if (!makeFolder(partPath(packageFolder, "ppt/"), failure)) {
+        return false;
+    }
     XMLPartFile part(partPath(packageFolder, "ppt/viewProps.xml"));
     KSXMLFileWriter& writer = part.writer();
     declarePresentationNamespaces(writer);
@@ -280,6 +307,7 @@ void writeViewProperties(const KSString& packageFolder) {
     writeNotesTextView(writer);
     writeEmptyWithAttributes(writer, "p:gridSpacing", {{"cx", "78028800"}, {"cy", "78028800"}});
     writer.writeEndElement();
+    return part.finish(failure);
 }
 
 }  // namespace tessaly::pptx

@@ -3,11 +3,12 @@
 // presentation and view properties, the table styles, and the fixed design (one slide master,
 // eleven slide layouts, one theme) that every slide refers to.
 //
-// Each writer takes the package folder (a path ending in '/'), creates the subfolders it needs,
-// writes its file(s) and reports nothing: a file that cannot be created is missing from the
-// package.
+// Each writer takes the package folder (a path ending in '/'), creates the subfolders it needs and
+// writes its file(s). It returns false, with `failure` = "PATH: reason", at the first folder or
+// file that cannot be written completely.
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/KSString.h"
 #include "pptx/PresentationInfo.h"
@@ -33,21 +34,21 @@ inline constexpr int kFirstSlideRelationshipNumber = 6;
 std::int64_t slideExtentEmu(float points, std::int64_t defaultEmu);
 
 // ppt/_rels/presentation.xml.rels. Refills info.slideEntries with the slides' relationship ids.
-void writePresentationRelationships(const KSString& packageFolder, PresentationInfo& info);
+bool writePresentationRelationships(const KSString& packageFolder, PresentationInfo& info, std::string& failure);
 // ppt/presentation.xml: master, slide list (from info.slideEntries, emptied afterwards), slide
 // and notes size, default text style.
-void writePresentation(const KSString& packageFolder, PresentationInfo& info);
+bool writePresentation(const KSString& packageFolder, PresentationInfo& info, std::string& failure);
 // ppt/presProps.xml.
-void writePresentationProperties(const KSString& packageFolder);
+bool writePresentationProperties(const KSString& packageFolder, std::string& failure);
 // ppt/slideLayouts/slideLayout1..11.xml and their relationships.
-void writeSlideLayouts(const KSString& packageFolder);
+bool writeSlideLayouts(const KSString& packageFolder, std::string& failure);
 // ppt/slideMasters/slideMaster1.xml and its relationships.
-void writeSlideMaster(const KSString& packageFolder);
+bool writeSlideMaster(const KSString& packageFolder, std::string& failure);
 // ppt/tableStyles.xml.
-void writeTableStyles(const KSString& packageFolder);
+bool writeTableStyles(const KSString& packageFolder, std::string& failure);
 // ppt/theme/theme1.xml.
-void writeTheme(const KSString& packageFolder);
+bool writeTheme(const KSString& packageFolder, std::string& failure);
 // ppt/viewProps.xml.
-void writeViewProperties(const KSString& packageFolder);
+bool writeViewProperties(const KSString& packageFolder, std::string& failure);
 
 }  // namespace tessaly::pptx

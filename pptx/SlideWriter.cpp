@@ -19,7 +19,6 @@
 #include "pptx/TextBoxLayout.h"
 #include "pptx/TextRuns.h"
 #include "records/Bezier.h"
-#include "platform/FileSystem.h"
 #include "platform/FontMetrics.h"
 #include "platform/TextConvert.h"
 
@@ -157,14 +156,15 @@ void SlideWriter::writeSlide(const std::vector<TextSection>& sections, const std
     addTurnedTextBoxes(turned);
     groupGraphicsInRuns(graphics);
     numberGroups();
-    writeSlidePart();
+    // The media folder was made (or failed) with the graphics; each step stops at a failure.
+    const bool written = writeFailure_.empty() && copyMedia() && writeSlidePart();
     relationships_.push_back({kSlideLayoutRelationship, kSlideLayoutTarget});
-    writeRelationshipsPart();
+    if (written) writeRelationshipsPart();
 }
 
 void SlideWriter::addGraphics(const std::vector<CKS_ImageInfo*>& records) {
     if (records.empty()) return;
-    platform::makeDirectories(packageFolder_ + "ppt/media/");
+    makeFolder(partPath(KSString(packageFolder_.c_str()), "ppt/media/"), writeFailure_);
     // Rules stay the rectangles the page fills, which viewers draw as PDF viewers do, unless that
     // leaves more shapes than a person can pick through (a ruled grid or a form); then the
     // graphics are made again with the rules as lines that share freeforms.
@@ -172,6 +172,7 @@ void SlideWriter::addGraphics(const std::vector<CKS_ImageInfo*>& records) {
         shapes_.clear();
         extents_.clear();
         relationships_.clear();
+        mediaCopies_.clear();
         leafShapes_ = 0;
         placeGraphics(records, RuleShapes::kSharedLines);
     }
@@ -360,8 +361,7 @@ void SlideWriter::addPicture(const CKS_ImageInfo& record, int imageCounter) {
     char mediaName[64];
     std::snprintf(mediaName, sizeof mediaName, "Page%d-Image%d", pageNumber_, imageCounter);
     const std::string media = std::string(mediaName) + "." + extensionOf(record.filePath);
-    // A failed copy leaves the media part missing; the shape and relationship are still written.
-    platform::copyFile(record.filePath, packageFolder_ + "ppt/media/" + media);
+    mediaCopies_.push_back({record.filePath, media});
 
     auto picture = std::make_unique<KSPPTXPicture>(leafShapes_);
     picture->x = record.x;
@@ -486,10 +486,20 @@ std::unique_ptr<KSPPTXTextbox> SlideWriter::textBoxOf(const TextColumn& column, 
     return box;
 }
 
-void SlideWriter::writeSlidePart() {
+bool SlideWriter::copyMedia() {
     const KSString folder(packageFolder_.c_str());
-    makeFolder(partPath(folder, "ppt/_rels/"));
-    makeFolder(partPath(folder, "ppt/slides/"));
+    for (const MediaCopy& copy : mediaCopies_) {
+        const std::string target = "ppt/media/" + copy.mediaName;
+        if (!copyIntoPart(copy.source, partPath(folder, target.c_str()), writeFailure_)) return false;
+    }
+    return true;
+}
+
+bool SlideWriter::writeSlidePart() {
+    const KSString folder(packageFolder_.c_str());
+    if (!makeFolder(partPath(folder, "ppt/_rels/"), writeFailure_) ||
+        !makeFolder(partPath(folder, "ppt/slides/"), writeFailure_))
+        return false;
     XMLPartFile part(partPath(folder, KSString(KSFormat, "ppt/slides/slide%d.xml", slideNumber_).c_str()));
     KSXMLFileWriter* w = &part.writer();
     w->writeStartElement("p:sld");
@@ -521,11 +531,12 @@ void SlideWriter::writeSlidePart() {
     w->writeStartElement("p:clrMapOvr");
     w->writeEmptyElement("a:masterClrMapping");
     w->writeEndElement();
+    return part.finish(writeFailure_);
 }
 
-void SlideWriter::writeRelationshipsPart() {
+bool SlideWriter::writeRelationshipsPart() {
     const KSString folder(packageFolder_.c_str());
-    makeFolder(partPath(folder, "ppt/slides/_rels/"));
+    if (!makeFolder(partPath(folder, "ppt/slides/_rels/"), writeFailure_)) return false;
     XMLPartFile part(partPath(folder, KSString(KSFormat, "ppt/slides/_rels/slide%d.xml.rels", slideNumber_).c_str()));
     KSXMLFileWriter& w = part.writer();
     w.writeStartElement("Relationships");
@@ -534,6 +545,7 @@ void SlideWriter::writeRelationshipsPart() {
         const KSString id(KSFormat, "rId%d", static_cast<int>(i + 1));
         writeRelationship(w, id.c_str(), relationships_[i].type.c_str(), relationships_[i].target.c_str());
     }
+    return part.finish(writeFailure_);
 }
 
 }  // namespace tessaly::pptx

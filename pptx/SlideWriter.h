@@ -36,11 +36,17 @@ public:
     SlideWriter(const SlideWriter&) = delete;
     SlideWriter& operator=(const SlideWriter&) = delete;
 
-    // Builds the shapes and writes ppt/slides/slide<n>.xml and its relationships part. The
-    // inputs are borrowed for the call; `lines` are not used for output. Turned text blocks become
-    // turned text boxes, after the upright ones.
+    // Builds the shapes and writes ppt/slides/slide<n>.xml, its relationships part and the copies
+    // of its pictures in ppt/media/. The inputs are borrowed for the call; `lines` are not used for
+    // output. Turned text blocks become turned text boxes, after the upright ones. The first
+    // folder, copy or part that cannot be written completely ends the writing: writeFailure() then
+    // names it.
     void writeSlide(const std::vector<TextSection>& sections, const std::vector<CKS_ImageInfo*>& records,
                     const std::vector<TextLine*>& lines, const std::vector<TurnedTextBlock>& turned = {});
+
+    // After writeSlide: "" when the slide's files were all written, else "PATH: reason" for the
+    // first that was not (the slide part, its relationships, a media copy or their folders).
+    const std::string& writeFailure() const { return writeFailure_; }
 
     // The shapes made by writeSlide, bottom first, and the relationship entries (entry i has the
     // id "rId" i + 1). Both stay until the writer is destroyed.
@@ -73,6 +79,8 @@ private:
     void groupGraphicsInRuns(size_t graphics);
     // Gives the groups their ids, after those of the leaf shapes.
     void numberGroups();
+    // Makes the picture's shape and relationship; its file is copied into the package by
+    // copyMedia once the shapes are final.
     void addPicture(const CKS_ImageInfo& record, int imageCounter);
     void addTextBoxes(const std::vector<TextSection>& sections);
     void addTurnedTextBoxes(const std::vector<TurnedTextBlock>& blocks);
@@ -80,13 +88,23 @@ private:
     // fitted to their page widths, baselines in place. `keepLinesWhole` turns wrapping off and
     // gives the box its text's width exactly.
     std::unique_ptr<KSPPTXTextbox> textBoxOf(const TextColumn& column, bool keepLinesWhole);
-    void writeSlidePart();
-    void writeRelationshipsPart();
+    // Each returns false, with writeFailure_ set, when a file or folder cannot be written.
+    bool copyMedia();
+    bool writeSlidePart();
+    bool writeRelationshipsPart();
+
+    // A picture file to copy into ppt/media/ under the name its relationship gives it.
+    struct MediaCopy {
+        std::string source;
+        std::string mediaName;
+    };
 
     int pageNumber_;
     int slideNumber_;
     std::string packageFolder_;
     std::vector<SlideRelationship> relationships_;
+    std::vector<MediaCopy> mediaCopies_;
+    std::string writeFailure_;
     std::vector<std::unique_ptr<KSPPTXShape>> shapes_;
     // While the graphics are added: the extent of each path of each shape in shapes_ (none for
     // pictures), for the overlap tests of joining paths.

@@ -36,7 +36,8 @@ protected:
     // Ends the document, closes and deletes the writer, and returns the file's bytes.
     std::string finish() {
         writer_->writeEndDocument();
-        writer_->close();
+        EXPECT_TRUE(writer_->close()) << writer_->failure();
+        EXPECT_EQ(writer_->failure(), "");
         writer_->release();
         writer_ = nullptr;
         return readFileBytes(path_);
@@ -289,9 +290,35 @@ TEST(XMLWriter, FileThatCannotBeCreatedGetsNoWrites) {
     writer->writeStartElement("a");
     writer->writeEndDocument();
     EXPECT_TRUE(writer->encoding().isEmpty());
-    writer->close();
+    EXPECT_FALSE(writer->close());
+    EXPECT_EQ(writer->failure(), "/nonexistent-folder/part.xml: No such file or directory");
     EXPECT_EQ(writer->retainCount(), 1);
     EXPECT_TRUE(writer->release());
+}
+
+// On the device that is always full every write fails: the first failure is kept with the path and
+// close() reports it, whether it shows at a write (a document larger than the stream's buffer) or
+// only when close() writes the buffer out (a small one).
+TEST(XMLWriter, AFailedWriteIsKeptWithThePathAndReportedByClose) {
+    for (const int elements : {1, 20000}) {
+        KSXMLFileWriter* writer = new KSXMLFileWriter();
+        KSString* path = new KSString("/dev/full");
+        writer->setPath(path);
+        path->release();
+        ASSERT_TRUE(writer->openFile());
+        writer->writeStartDocument();
+        writer->writeStartElement("p:spTree");
+        for (int i = 0; i < elements; ++i) {
+            writer->writeStartElement("a:off");
+            writer->writeAttribute("x", "12700");
+            writer->writeEndElement();
+        }
+        writer->writeEndDocument();
+        EXPECT_EQ(writer->failed(), elements > 1) << elements;
+        EXPECT_FALSE(writer->close()) << elements;
+        EXPECT_EQ(writer->failure(), "/dev/full: No space left on device") << elements;
+        writer->release();
+    }
 }
 
 TEST(XMLWriter, IdentifiesItselfAsAnObjectOfTheFamily) {

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <ctime>
 #include <regex>
 #include <string>
+#include <vector>
 
+#include "platform/FileSystem.h"
 #include "pptx/Thumbnail.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tests/pptx/PptxTestSupport.h"
@@ -25,6 +28,7 @@ protected:
     KSString packageFolder() const { return KSString(folder_.path().c_str()); }
 
     tessaly::testing::TempFolder folder_;
+    std::string failure_;
 };
 
 std::size_t countOf(const std::string& text, const std::string& needle) {
@@ -36,7 +40,7 @@ std::size_t countOf(const std::string& text, const std::string& needle) {
 }
 
 TEST_F(PackagePartsTest, PackageRelationshipsPointAtTheFourTopLevelParts) {
-    writePackageRelationships(packageFolder());
+    ASSERT_TRUE(writePackageRelationships(packageFolder(), failure_)) << failure_;
     EXPECT_EQ(read("_rels/.rels"),
               kDeclaration +
                   "\n<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
@@ -54,7 +58,7 @@ TEST_F(PackagePartsTest, PackageRelationshipsPointAtTheFourTopLevelParts) {
 TEST_F(PackagePartsTest, ContentTypesListLayoutsThenEverySlide) {
     PresentationInfo info;
     info.slideCount = 3;
-    writeContentTypes(packageFolder(), info);
+    ASSERT_TRUE(writeContentTypes(packageFolder(), info, failure_)) << failure_;
     const std::string types = read("[Content_Types].xml");
     EXPECT_TRUE(types.starts_with(
         kDeclaration +
@@ -94,7 +98,7 @@ TEST_F(PackagePartsTest, ContentTypesListLayoutsThenEverySlide) {
 TEST_F(PackagePartsTest, AppPropertiesCountTheSlides) {
     PresentationInfo info;
     info.slideCount = 3;
-    writeAppProperties(packageFolder(), info);
+    ASSERT_TRUE(writeAppProperties(packageFolder(), info, failure_)) << failure_;
     EXPECT_EQ(read("docProps/app.xml"),
               kDeclaration +
                   "\n<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\""
@@ -134,7 +138,7 @@ TEST_F(PackagePartsTest, AppPropertiesCountTheSlides) {
 TEST_F(PackagePartsTest, CorePropertiesDeclareFiveNamespacesAndStampUtcTime) {
     // 2024-01-05 09:30:12 UTC
     const std::time_t stamp = 1704447012;
-    writeCoreProperties(packageFolder(), stamp);
+    ASSERT_TRUE(writeCoreProperties(packageFolder(), stamp, failure_)) << failure_;
     EXPECT_EQ(read("docProps/core.xml"),
               kDeclaration +
                   "\n<cp:coreProperties"
@@ -178,7 +182,7 @@ TEST(Thumbnail, IsTheDescribedWhiteBitmap) {
 
 TEST_F(PackagePartsTest, WithoutSlidesEveryPackagePartIsStillWritten) {
     PresentationInfo info;
-    writePackageParts(packageFolder(), info);
+    ASSERT_TRUE(writePackageParts(packageFolder(), info, failure_)) << failure_;
     for (const char* part :
          {"_rels/.rels", "[Content_Types].xml", "docProps/app.xml", "docProps/core.xml", "docProps/thumbnail.jpeg",
           "ppt/_rels/presentation.xml.rels", "ppt/presentation.xml", "ppt/presProps.xml",
@@ -208,10 +212,59 @@ TEST_F(PackagePartsTest, PackageFolderWithoutTrailingSlashIsTheSameFolder) {
     PresentationInfo info;
     std::string path = folder_.path();
     path.pop_back();
-    writePackageRelationships(KSString(path.c_str()));
+    ASSERT_TRUE(writePackageRelationships(KSString(path.c_str()), failure_)) << failure_;
     bool exists = false;
     read("_rels/.rels", &exists);
     EXPECT_TRUE(exists);
+}
+
+// Under a file-size limit of 64 KiB every part fits but the 147,510-byte thumbnail: its write comes
+// up short, the package fails with the thumbnail's path, and the parts after it are not written.
+TEST_F(PackagePartsTest, APartCutShortIsReportedWithItsPathAndEndsTheWork) {
+    constexpr std::uint64_t kLimit = 64 * 1024;
+    const std::vector<std::string> result = testing::runInChildProcess([&] {
+        if (!testing::limitFileSize(kLimit)) return std::vector<std::string>{"no limit"};
+        PresentationInfo info;
+        std::string failure;
+        const bool written = writePackageParts(packageFolder(), info, failure);
+        return std::vector<std::string>{written ? "written" : "failed", failure};
+    });
+    ASSERT_EQ(result.size(), 2u) << (result.empty() ? "" : result[0]);
+    EXPECT_EQ(result[0], "failed");
+    EXPECT_EQ(result[1], folder_.file("docProps/thumbnail.jpeg") + ": " + testing::systemText(EFBIG));
+    EXPECT_EQ(read("docProps/thumbnail.jpeg").size(), kLimit);
+    bool exists = false;
+    read("docProps/core.xml", &exists);
+    EXPECT_TRUE(exists);
+    read("ppt/_rels/presentation.xml.rels", &exists);
+    EXPECT_FALSE(exists);
+}
+
+// A folder in a part's place: the part cannot be created, the failure names it and the work ends
+// there (the part written next in the documented order is missing).
+TEST(PackageParts, APartThatCannotBeCreatedIsReportedAndEndsTheWork) {
+    struct Case {
+        const char* blocked;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"_rels/.rels", "[Content_Types].xml"},
+        {"docProps/core.xml", "docProps/thumbnail.jpeg"},
+        {"ppt/presentation.xml", "ppt/presProps.xml"},
+        {"ppt/slideLayouts/_rels/slideLayout5.xml.rels", "ppt/slideLayouts/slideLayout5.xml"},
+        {"ppt/slideMasters/slideMaster1.xml", "ppt/tableStyles.xml"},
+        {"ppt/theme/theme1.xml", "ppt/viewProps.xml"},
+    };
+    for (const Case& c : cases) {
+        tessaly::testing::TempFolder folder;
+        ASSERT_TRUE(platform::makeDirectories(folder.file(c.blocked)));
+        PresentationInfo info;
+        info.slideCount = 2;
+        std::string failure;
+        EXPECT_FALSE(writePackageParts(KSString(folder.path().c_str()), info, failure)) << c.blocked;
+        EXPECT_EQ(failure, folder.file(c.blocked) + ": Is a directory");
+        EXPECT_FALSE(platform::fileExists(folder.file(c.next))) << c.next;
+    }
 }
 
 }  // namespace

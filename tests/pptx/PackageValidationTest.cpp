@@ -51,9 +51,10 @@ protected:
 
     // Writes the package parts, zips them and returns the archive's path.
     std::string buildPackage(PresentationInfo& info) {
-        writePackageParts(KSString(packageFolder().c_str()), info);
+        std::string failure;
+        EXPECT_TRUE(writePackageParts(KSString(packageFolder().c_str()), info, failure)) << failure;
         const std::string zipPath = folder_.file("ziptest.zip");
-        EXPECT_TRUE(zipFolder(KSString(zipPath.c_str()), KSString(packageFolder().c_str())));
+        EXPECT_TRUE(zipFolder(KSString(zipPath.c_str()), KSString(packageFolder().c_str()), failure)) << failure;
         return zipPath;
     }
 

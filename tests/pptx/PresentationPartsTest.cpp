@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <regex>
 #include <string>
@@ -25,12 +26,13 @@ protected:
     KSString packageFolder() const { return KSString(folder_.path().c_str()); }
 
     tessaly::testing::TempFolder folder_;
+    std::string failure_;
 };
 
 TEST_F(PresentationPartsTest, TwoSlidesAreRelatedAfterTheFixedPartsAndListedInOrder) {
     PresentationInfo info;
     info.slideCount = 2;
-    writePresentationRelationships(packageFolder(), info);
+    ASSERT_TRUE(writePresentationRelationships(packageFolder(), info, failure_)) << failure_;
     ASSERT_EQ(info.slideEntries.size(), 2u);
     EXPECT_STREQ(info.slideEntries[0].c_str(), "rId6");
     EXPECT_STREQ(info.slideEntries[1].c_str(), "rId7");
@@ -62,7 +64,7 @@ TEST_F(PresentationPartsTest, TwoSlidesAreRelatedAfterTheFixedPartsAndListedInOr
                         "2.xml\"/>"
                         "\n</Relationships>");
 
-    writePresentation(packageFolder(), info);
+    ASSERT_TRUE(writePresentation(packageFolder(), info, failure_)) << failure_;
     EXPECT_TRUE(info.slideEntries.empty());
     const std::string presentation = read("ppt/presentation.xml");
     EXPECT_NE(presentation.find("\n\t<p:sldIdLst>"
@@ -77,15 +79,15 @@ TEST_F(PresentationPartsTest, RelationshipsStartANewSlideList) {
     PresentationInfo info;
     info.slideEntries.emplace_back("stale");
     info.slideCount = 1;
-    writePresentationRelationships(packageFolder(), info);
+    ASSERT_TRUE(writePresentationRelationships(packageFolder(), info, failure_)) << failure_;
     ASSERT_EQ(info.slideEntries.size(), 1u);
     EXPECT_STREQ(info.slideEntries[0].c_str(), "rId6");
 }
 
 TEST_F(PresentationPartsTest, WithoutSlidesThereIsNoSlideRelationshipAndNoSlideList) {
     PresentationInfo info;
-    writePresentationRelationships(packageFolder(), info);
-    writePresentation(packageFolder(), info);
+    ASSERT_TRUE(writePresentationRelationships(packageFolder(), info, failure_)) << failure_;
+    ASSERT_TRUE(writePresentation(packageFolder(), info, failure_)) << failure_;
     EXPECT_EQ(read("ppt/_rels/presentation.xml.rels").find("slides/"), std::string::npos);
     const std::string presentation = read("ppt/presentation.xml");
     ASSERT_FALSE(presentation.empty());
@@ -97,7 +99,7 @@ TEST_F(PresentationPartsTest, PresentationPartOpensWithItsNamespacesAndEndsWithT
     PresentationInfo info;
     info.slideWidth = 612.0f;
     info.slideHeight = 792.0f;
-    writePresentation(packageFolder(), info);
+    ASSERT_TRUE(writePresentation(packageFolder(), info, failure_)) << failure_;
     const std::string presentation = read("ppt/presentation.xml");
     EXPECT_EQ(presentation.rfind(kDeclaration +
                                      "\n<p:presentation"
@@ -170,8 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(PresentationPartsTest, SmallPropertyPartsCarryTheirNamespacesOnTheRoot) {
-    writePresentationProperties(packageFolder());
-    writeTableStyles(packageFolder());
+    ASSERT_TRUE(writePresentationProperties(packageFolder(), failure_)) << failure_;
+    ASSERT_TRUE(writeTableStyles(packageFolder(), failure_)) << failure_;
     EXPECT_EQ(read("ppt/presProps.xml"),
               kDeclaration +
                   "\n<p:presentationPr xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\""
@@ -184,7 +186,7 @@ TEST_F(PresentationPartsTest, SmallPropertyPartsCarryTheirNamespacesOnTheRoot) {
 }
 
 TEST_F(PresentationPartsTest, ViewPropertiesFollowTheSchemaOrder) {
-    writeViewProperties(packageFolder());
+    ASSERT_TRUE(writeViewProperties(packageFolder(), failure_)) << failure_;
     EXPECT_EQ(read("ppt/viewProps.xml"),
               kDeclaration +
                   "\n<p:viewPr xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\""
@@ -223,8 +225,8 @@ TEST_F(PresentationPartsTest, ViewPropertiesFollowTheSchemaOrder) {
 }
 
 TEST_F(PresentationPartsTest, LayoutsAndMasterAreRelatedBothWays) {
-    writeSlideLayouts(packageFolder());
-    writeSlideMaster(packageFolder());
+    ASSERT_TRUE(writeSlideLayouts(packageFolder(), failure_)) << failure_;
+    ASSERT_TRUE(writeSlideMaster(packageFolder(), failure_)) << failure_;
     const std::string masterRels = read("ppt/slideMasters/_rels/slideMaster1.xml.rels");
     for (int n = 1; n <= kSlideLayoutCount; ++n) {
         const std::string layout = std::to_string(n);
@@ -245,9 +247,9 @@ TEST_F(PresentationPartsTest, LayoutsAndMasterAreRelatedBothWays) {
 }
 
 TEST_F(PresentationPartsTest, FixedPartsAreWrittenByteForByteFromTheTemplates) {
-    writeSlideLayouts(packageFolder());
-    writeSlideMaster(packageFolder());
-    writeTheme(packageFolder());
+    ASSERT_TRUE(writeSlideLayouts(packageFolder(), failure_)) << failure_;
+    ASSERT_TRUE(writeSlideMaster(packageFolder(), failure_)) << failure_;
+    ASSERT_TRUE(writeTheme(packageFolder(), failure_)) << failure_;
     const std::string templates = std::string(TESSALY_SOURCE_DIR) + "/pptx/templates/";
     const auto expectSame = [&](const std::string& written, const std::string& source) {
         bool exists = false;
@@ -263,17 +265,32 @@ TEST_F(PresentationPartsTest, FixedPartsAreWrittenByteForByteFromTheTemplates) {
     }
 }
 
-TEST_F(PresentationPartsTest, PartsInAFolderThatCannotBeCreatedAreSkippedQuietly) {
+TEST_F(PresentationPartsTest, AFolderThatCannotBeCreatedIsReportedWithItsPath) {
     const std::string blocker = folder_.file("blocker");
     ASSERT_TRUE(platform::writeFile(blocker, ""));
-    PresentationInfo info;
-    info.slideCount = 1;
     const KSString folder((blocker + "/").c_str());  // a file, not a folder
-    writePresentationRelationships(folder, info);
-    writePresentation(folder, info);
-    writeTheme(folder);
-    EXPECT_TRUE(info.slideEntries.empty());
-    EXPECT_TRUE(platform::fileExists(blocker));
+    struct Case {
+        const char* subfolder;
+        std::function<bool(PresentationInfo&, std::string&)> write;
+    };
+    const Case cases[] = {
+        {"ppt/_rels/", [&](PresentationInfo& info, std::string& failure) {
+             return writePresentationRelationships(folder, info, failure);
+         }},
+        {"ppt/", [&](PresentationInfo& info, std::string& failure) { return writePresentation(folder, info, failure); }},
+        {"ppt/theme/", [&](PresentationInfo&, std::string& failure) { return writeTheme(folder, failure); }},
+        {"ppt/slideLayouts/_rels/", [&](PresentationInfo&, std::string& failure) {
+             return writeSlideLayouts(folder, failure);
+         }},
+    };
+    for (const Case& c : cases) {
+        PresentationInfo info;
+        info.slideCount = 1;
+        std::string failure;
+        EXPECT_FALSE(c.write(info, failure)) << c.subfolder;
+        EXPECT_EQ(failure, blocker + "/" + c.subfolder + ": Not a directory");
+        EXPECT_TRUE(info.slideEntries.empty()) << c.subfolder;
+    }
     EXPECT_EQ(platform::fileSize(blocker), 0);
 }
 

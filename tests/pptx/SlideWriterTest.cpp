@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "pptx/TextRuns.h"
 #include "pptx/ZipFolder.h"
 #include "tests/fixtures/TempFolder.h"
+#include "tests/pptx/PptxTestSupport.h"
 
 namespace tessaly::pptx {
 namespace {
@@ -144,6 +147,7 @@ TEST_F(SlideWriterTest, PicturesAndFreeformsShareNumbersAndCounter) {
     page.picture(temp.file("b.jpg"), 10, 200, 80, 40);
     SlideWriter writer(3, 1, package);
     writer.writeSlide({}, page.images, {});
+    EXPECT_EQ(writer.writeFailure(), "");
 
     ASSERT_EQ(writer.shapes().size(), 3u);
     EXPECT_EQ(writer.shapes()[0]->shapeKind(), KSPPTXShape::kPicture);
@@ -593,15 +597,73 @@ TEST_F(SlideWriterTest, PackageWithHandMadeRecordsValidates) {
     TextSection section{TextColumn{&lineA, &lineB}, TextColumn{&lineC}};
     SlideWriter writer(1, 1, package);
     writer.writeSlide({section}, page.images, {&lineA, &lineB, &lineC});
+    ASSERT_EQ(writer.writeFailure(), "");
 
     PresentationInfo info;
     info.slideCount = 1;
     info.slideWidth = 612;
     info.slideHeight = 792;
-    writePackageParts(KSString(package.c_str()), info);
+    std::string failure;
+    ASSERT_TRUE(writePackageParts(KSString(package.c_str()), info, failure)) << failure;
     const std::string deck = temp.file("deck.pptx");
-    ASSERT_TRUE(zipFolder(KSString(deck.c_str()), KSString(package.c_str())));
+    ASSERT_TRUE(zipFolder(KSString(deck.c_str()), KSString(package.c_str()), failure)) << failure;
     EXPECT_EQ(tessaly::testing::validatePptx(deck), "");
+}
+
+// The first file of a slide that cannot be written completely ends the slide's writing and is named
+// by writeFailure(): the slide part cut short by the file-size limit, a picture whose file is gone,
+// a picture copy cut short, a media folder that cannot be made. The slide's own parts are then
+// missing or short, never silently complete-looking.
+TEST_F(SlideWriterTest, TheFirstFileThatCannotBeWrittenIsNamed) {
+    constexpr std::uint64_t kNoLimit = 0;
+    struct Case {
+        const char* name;
+        std::uint64_t fileSizeLimit;
+        std::function<void(PageRecords&, const std::string& package)> setUp;
+        std::function<std::string(const std::string& package)> failure;
+        bool slidePartWritten;
+    };
+    const std::string efbig = ": " + testing::systemText(EFBIG);
+    const Case cases[] = {
+        {"slide part cut short", 4096,
+         [&](PageRecords& records, const std::string&) {
+             for (int i = 0; i < 20; ++i) records.picture(temp.file("a.png"), 10, 10 + i, 100, 50);
+         },
+         [&](const std::string& package) { return package + "ppt/slides/slide1.xml" + efbig; }, true},
+        {"picture file gone", kNoLimit,
+         [&](PageRecords& records, const std::string&) { records.picture(temp.file("gone.png"), 10, 10, 100, 50); },
+         [&](const std::string&) { return temp.file("gone.png") + ": No such file or directory"; }, false},
+        {"picture copy cut short", 64 * 1024,
+         [&](PageRecords& records, const std::string&) {
+             ASSERT_TRUE(platform::writeFile(temp.file("big.png"), std::string(100 * 1024, 'p')));
+             records.picture(temp.file("big.png"), 10, 10, 100, 50);
+         },
+         [&](const std::string& package) { return package + "ppt/media/Page1-Image1.png" + efbig; }, false},
+        {"media folder blocked", kNoLimit,
+         [&](PageRecords& records, const std::string& package) {
+             ASSERT_TRUE(platform::makeDirectories(package + "ppt/"));
+             ASSERT_TRUE(platform::writeFile(package + "ppt/media", ""));
+             records.picture(temp.file("a.png"), 10, 10, 100, 50);
+         },
+         [&](const std::string& package) { return package + "ppt/media/: Not a directory"; }, false},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        const std::string folder = temp.file("failing" + std::to_string(++number) + "/");
+        PageRecords records;
+        c.setUp(records, folder);
+        const std::vector<std::string> result = testing::runInChildProcess([&] {
+            if (c.fileSizeLimit != kNoLimit && !testing::limitFileSize(c.fileSizeLimit))
+                return std::vector<std::string>{"no limit"};
+            SlideWriter writer(1, 1, folder);
+            writer.writeSlide({}, records.images, {});
+            return std::vector<std::string>{writer.writeFailure()};
+        });
+        ASSERT_EQ(result.size(), 1u) << c.name;
+        EXPECT_EQ(result[0], c.failure(folder)) << c.name;
+        EXPECT_EQ(platform::fileExists(folder + "ppt/slides/slide1.xml"), c.slidePartWritten) << c.name;
+        EXPECT_FALSE(platform::fileExists(folder + "ppt/slides/_rels/slide1.xml.rels")) << c.name;
+    }
 }
 
 }  // namespace

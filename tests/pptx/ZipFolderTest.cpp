@@ -6,11 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/FileSystem.h"
 #include "tests/fixtures/TempFolder.h"
@@ -21,6 +24,9 @@ namespace {
 
 using testing::readZip;
 using testing::ZipEntry;
+
+// The user and group "nobody": a user without any right to the test's files.
+constexpr unsigned kUnprivilegedId = 65534;
 
 class ZipFolderTest : public ::testing::Test {
 protected:
@@ -33,7 +39,8 @@ protected:
     }
 
     bool zip(const std::string& zipPath) {
-        return zipFolder(KSString(zipPath.c_str()), KSString(packageFolder_.c_str()));
+        failure_.clear();
+        return zipFolder(KSString(zipPath.c_str()), KSString(packageFolder_.c_str()), failure_);
     }
 
     std::map<std::string, ZipEntry> entriesOf(const std::string& zipPath) {
@@ -49,6 +56,7 @@ protected:
 
     tessaly::testing::TempFolder folder_;
     std::string packageFolder_;
+    std::string failure_;
 };
 
 TEST_F(ZipFolderTest, EveryFileBecomesADeflatedEntryNamedRelativeToTheFolder) {
@@ -161,7 +169,7 @@ TEST_F(ZipFolderTest, FolderPathWithoutTrailingSlashGivesTheSameNames) {
     std::string folder = packageFolder_;
     folder.pop_back();
     const std::string zipPath = folder_.file("out.zip");
-    ASSERT_TRUE(zipFolder(KSString(zipPath.c_str()), KSString(folder.c_str())));
+    ASSERT_TRUE(zipFolder(KSString(zipPath.c_str()), KSString(folder.c_str()), failure_)) << failure_;
     EXPECT_EQ(entriesOf(zipPath).count("ppt/presentation.xml"), 1u);
 }
 
@@ -177,6 +185,70 @@ TEST_F(ZipFolderTest, AnEmptyOrMissingFolderGivesAnEmptyArchive) {
 TEST_F(ZipFolderTest, FailsWhenTheArchiveCannotBeCreated) {
     addFile("part.xml", "p");
     EXPECT_FALSE(zip(folder_.file("no-such-folder/out.zip")));
+    EXPECT_EQ(failure_, folder_.file("no-such-folder/out.zip") + ": No such file or directory");
+}
+
+TEST_F(ZipFolderTest, ASmallArchiveHasOnlyTheClassicEndRecord) {
+    addFile("a.xml", "a");
+    addFile("b/c.xml", "c");
+    const std::string zipPath = folder_.file("out.zip");
+    ASSERT_TRUE(zip(zipPath)) << failure_;
+    const testing::ZipEndRecords records = testing::zipEndRecords(zipPath);
+    EXPECT_EQ(records.classicEntries, 2u);
+    EXPECT_FALSE(records.zip64);
+}
+
+// In a child process, as a user who may not read the file when the tests run as root (root reads
+// anything): a package file that cannot be opened fails the zip, is named in the failure, and the
+// partial archive is removed. Nothing is printed.
+TEST_F(ZipFolderTest, AFileThatCannotBeReadFailsTheZipAndLeavesNoArchive) {
+    addFile("ppt/slides/slide1.xml", "<p:sld/>");
+    addFile("ppt/slides/slide2.xml", "<p:sld/>");
+    const std::string unreadable = packageFolder_ + "ppt/slides/slide2.xml";
+    ASSERT_EQ(chmod(unreadable.c_str(), 0), 0);
+    ASSERT_EQ(chmod(folder_.path().c_str(), 0777), 0);  // the archive and the output capture go here
+    const std::string zipPath = folder_.file("out.zip");
+    const std::string printed = folder_.file("stdout.txt");
+    const std::vector<std::string> result = testing::runInChildProcess([&] {
+        if (geteuid() == 0 && (setgid(kUnprivilegedId) != 0 || setuid(kUnprivilegedId) != 0))
+            return std::vector<std::string>{"cannot drop privileges"};
+        if (!testing::redirectStandardOutput(printed)) return std::vector<std::string>{"cannot capture stdout"};
+        std::string failure;
+        const bool zipped = zipFolder(KSString(zipPath.c_str()), KSString(packageFolder_.c_str()), failure);
+        std::fflush(stdout);
+        return std::vector<std::string>{zipped ? "zipped" : "failed", failure};
+    });
+    if (result.size() == 1 && result[0] == "cannot drop privileges") GTEST_SKIP() << result[0];
+    ASSERT_EQ(result.size(), 2u) << (result.empty() ? "" : result[0]);
+    EXPECT_EQ(result[0], "failed");
+    EXPECT_EQ(result[1], unreadable + ": Permission denied");
+    EXPECT_FALSE(platform::fileExists(zipPath));
+    EXPECT_EQ(testing::readFileBytes(printed), "");
+}
+
+// Under a file-size limit the archive cannot be written whole: the zip fails naming the archive,
+// its reason and the file being added, removes the partial archive and prints nothing.
+TEST_F(ZipFolderTest, AnArchiveCutShortFailsAndIsRemoved) {
+    std::mt19937 random(11);
+    std::string noise(200 * 1024, '\0');  // does not compress below the limit
+    std::generate(noise.begin(), noise.end(), [&] { return static_cast<char>(random()); });
+    addFile("ppt/media/Page1-Image1.png", noise);
+    const std::string zipPath = folder_.file("out.zip");
+    const std::string printed = folder_.file("stdout.txt");
+    const std::vector<std::string> result = testing::runInChildProcess([&] {
+        if (!testing::limitFileSize(64 * 1024)) return std::vector<std::string>{"no limit"};
+        if (!testing::redirectStandardOutput(printed)) return std::vector<std::string>{"cannot capture stdout"};
+        std::string failure;
+        const bool zipped = zipFolder(KSString(zipPath.c_str()), KSString(packageFolder_.c_str()), failure);
+        std::fflush(stdout);
+        return std::vector<std::string>{zipped ? "zipped" : "failed", failure};
+    });
+    ASSERT_EQ(result.size(), 2u) << (result.empty() ? "" : result[0]);
+    EXPECT_EQ(result[0], "failed");
+    EXPECT_EQ(result[1], zipPath + ": " + testing::systemText(EFBIG) + " (adding " + packageFolder_ +
+                             "ppt/media/Page1-Image1.png)");
+    EXPECT_FALSE(platform::fileExists(zipPath));
+    EXPECT_EQ(testing::readFileBytes(printed), "");
 }
 
 }  // namespace
