@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -73,6 +74,9 @@ DocumentCheck openWithPassword(const std::string& path, const std::optional<std:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit (ulimit -f) a write then fails with EFBIG, which names the file and
+    // fails that conversion, instead of the signal ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     CommandLine commandLine;
     std::string error;
     if (!parseCommandLine(argc, argv, commandLine, error)) return usageError(error);

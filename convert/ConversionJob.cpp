@@ -11,6 +11,7 @@
 #include "convert/DocumentProbe.h"
 #include "convert/PdfCoreLock.h"
 #include "extract/ImageOutputDev.h"
+#include "extract/PageWorkBudget.h"
 #include "extract/PictureFiles.h"
 #include "extract/PicturePlacement.h"
 #include "extract/ScannedPage.h"
@@ -157,10 +158,12 @@ bool ConversionJob::renderPage() {
     if (pageNumber_ < 1 || pageNumber_ > document_->getNumPages()) return false;
     imageCollector_->setPageNumber(pageNumber_);
     std::vector<std::string> reasons;
-    displayInto(textCollector_.get(), "text", reasons);
-    displayInto(imageCollector_.get(), "graphics", reasons);
+    displayInto(textCollector_.get(), textCollector_->workBudget(), "text", reasons);
+    displayInto(imageCollector_.get(), imageCollector_->workBudget(), "graphics", reasons);
     const std::vector<std::string>& objects = imageCollector_->leftOutObjects();
     reasons.insert(reasons.begin(), objects.begin(), objects.end());
+    const std::vector<std::string>& text = textCollector_->leftOutObjects();
+    reasons.insert(reasons.begin(), text.begin(), text.end());
     noteLeftOut(std::move(reasons));
     pageOcrConfidence_.reset();
     pageOcrWords_ = 0;
@@ -198,13 +201,16 @@ void ConversionJob::recogniseIfScanned() {
                   pageNumber_, ocr_.languages.c_str(), recognition.words, recognition.meanConfidence);
 }
 
-void ConversionJob::displayInto(OutputDev* device, const char* pass, std::vector<std::string>& reasons) {
+void ConversionJob::displayInto(OutputDev* device, PageWorkBudget& budget, const char* pass,
+                                std::vector<std::string>& reasons) {
     // The collectors catch what their own callbacks throw; this catches what the core throws
     // itself (memory exhausted inside it), so that the next page and the package still come.
+    // The budget stops the core past the work limits of a page; the collector says what it left out.
     const char* why = nullptr;
     try {
         document_->displayPage(device, pageNumber_, kRenderDpi, kRenderDpi, kNoExtraRotation, kUseMediaBox,
-                               kClipToCropBox, kPrinting);
+                               kClipToCropBox, kPrinting, PageWorkBudget::abortCheck, &budget,
+                               PageWorkBudget::annotationCheck, &budget);
         return;
     } catch (const std::exception& e) {
         why = e.what();
@@ -252,7 +258,9 @@ bool ConversionJob::processPage() {
     const char* why = nullptr;
     try {
         const std::vector<CKS_ImageInfo*>& records = imageCollector_->records();
-        mergeSoftMaskPairs(records, &mergedPictures_);
+        mergeSoftMaskPairs(records, &mergedPictures_, &imageCollector_->pictureWriteFailures());
+        // A picture the page needs that could not be written fails the document like any part.
+        noteWriteFailure(imageCollector_->writeFailure());
 
         PageTextLayout layout = layoutPage(textCollector_->records());
         std::vector<TextLine*> lines;

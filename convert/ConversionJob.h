@@ -26,6 +26,7 @@ class OcrEngine;
 
 class TextCollector;
 class ImageOutputDev;
+class PageWorkBudget;
 
 struct PageSize {
     double width = 0;
@@ -166,8 +167,9 @@ public:
 private:
     // Notes why open() failed and returns its failure value.
     int failOpen(JobOpenFailure failure);
-    // Displays the current page into one collector; an exception that leaves the pass is noted.
-    void displayInto(OutputDev* device, const char* pass, std::vector<std::string>& reasons);
+    // Displays the current page into one collector, held to the collector's work budget; an
+    // exception that leaves the pass is noted.
+    void displayInto(OutputDev* device, PageWorkBudget& budget, const char* pass, std::vector<std::string>& reasons);
     // Recognises the current page's text when it is a scanned page (see renderPage).
     void recogniseIfScanned();
     // Keeps the first write failure (later ones follow from it).

@@ -11,22 +11,30 @@ namespace tessaly {
 
 int ImageOutputDev::currentDrawing() const { return openDrawings_.empty() ? 0 : openDrawings_.front(); }
 
-void ImageOutputDev::beginForm(Ref) {
+void ImageOutputDev::openDrawing() {
     guarded("form", [&] {
         flushPending();
         openDrawings_.push_back(++drawingCounter_);
     });
 }
 
-void ImageOutputDev::endForm(Ref) {
+void ImageOutputDev::closeDrawing() {
     guarded("form", [&] { flushPending(); });
     if (!openDrawings_.empty()) openDrawings_.pop_back();
 }
 
-void ImageOutputDev::beginTransparencyGroup(GfxState*, const double*, GfxColorSpace*, bool, bool, bool) {
-    beginForm(Ref::INVALID());
+void ImageOutputDev::beginForm(Ref) {
+    // Every form drawn counts, however often the same form is drawn: the core expands each time.
+    workBudget_.take(PageWork::FormsDrawn);
+    openDrawing();
 }
 
-void ImageOutputDev::endTransparencyGroup(GfxState*) { endForm(Ref::INVALID()); }
+void ImageOutputDev::endForm(Ref) { closeDrawing(); }
+
+void ImageOutputDev::beginTransparencyGroup(GfxState*, const double*, GfxColorSpace*, bool, bool, bool) {
+    openDrawing();
+}
+
+void ImageOutputDev::endTransparencyGroup(GfxState*) { closeDrawing(); }
 
 }  // namespace tessaly

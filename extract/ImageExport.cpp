@@ -4,6 +4,7 @@
 // explicit mask or a colour key says so.
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -46,24 +47,35 @@ bool canPassThroughJpeg(Stream* str, GfxImageColorMap* colorMap, const int* mask
     return true;
 }
 
-// Copies the undecoded bytes beneath the DCT filter. Reports a file that cannot be opened.
-bool copyJpegBytes(Stream* str, const std::string& path) {
+// Copies the undecoded bytes beneath the DCT filter. Reports a file that cannot be opened, and
+// notes in `failures` a file that cannot be opened or written.
+bool copyJpegBytes(Stream* str, const std::string& path, PictureWriteFailures& failures) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
+        failures.note(path, errno);
         error(errIO, -1, "Couldn't open image file '{0:s}'", path.c_str());
         return false;
     }
     Stream* raw = str->getNextStream();
     bool ok = raw != nullptr;
+    bool written = true;
+    int writeError = 0;
     if (ok) {
         raw->reset();
         std::vector<unsigned char> block(kCopyBlock);
         int n;
-        while ((n = raw->doGetChars(kCopyBlock, block.data())) > 0)
-            ok = ok && std::fwrite(block.data(), 1, static_cast<size_t>(n), file) == static_cast<size_t>(n);
+        while (written && (n = raw->doGetChars(kCopyBlock, block.data())) > 0) {
+            written = std::fwrite(block.data(), 1, static_cast<size_t>(n), file) == static_cast<size_t>(n);
+            if (!written) writeError = errno;
+        }
         raw->close();
     }
-    ok = std::fclose(file) == 0 && ok;
+    if (std::fclose(file) != 0 && written) {
+        written = false;
+        writeError = errno;
+    }
+    if (!written) failures.note(path, writeError);
+    ok = ok && written;
     if (!ok) error(errIO, -1, "Couldn't write image file '{0:s}'", path.c_str());
     return ok;
 }
@@ -152,8 +164,12 @@ ImageSurface ImageOutputDev::stencilSurface(GfxState* state, Stream* str, int wi
 bool ImageOutputDev::writeStencil(GfxState* state, Stream* str, int width, int height, bool invert,
                                   const std::string& path) {
     const ImageSurface surface = stencilSurface(state, str, width, height, invert);
-    if (!surface.valid() || !platform::saveImage(surface, path, pngEncoder_)) {
+    if (!surface.valid()) {
         error(errIO, -1, "Couldn't write image file '{0:s}'", path.c_str());
+        return false;
+    }
+    if (!platform::saveImage(surface, path, pngEncoder_)) {
+        reportWriteFailure(path, errno, &writeFailures_);
         return false;
     }
     return true;
@@ -211,7 +227,7 @@ bool ImageOutputDev::writeImage(Stream* str, int width, int height, GfxImageColo
     stream.close();
     surface.markDirty();
     if (!platform::saveImage(surface, path, pngEncoder_)) {
-        error(errIO, -1, "Couldn't write image file '{0:s}'", path.c_str());
+        reportWriteFailure(path, errno, &writeFailures_);
         return false;
     }
     return true;
@@ -238,7 +254,8 @@ bool ImageOutputDev::addPicture(GfxState* state, const std::string& path, int pi
         if (clearClipPaths) extras_.clipPaths.clear();
     }
     record->placed = 0;
-    if (!computePlacement(*record, &placedPictures_)) {  // the file is unusable: no picture on the slide
+    // An unusable file gives no picture on the slide.
+    if (!computePlacement(*record, &placedPictures_, &writeFailures_)) {
         record->release();
         return false;
     }
@@ -248,11 +265,16 @@ bool ImageOutputDev::addPicture(GfxState* state, const std::string& path, int pi
 
 void ImageOutputDev::drawImageMask(GfxState* state, Object*, Stream* str, int width, int height, bool invert, bool,
                                    bool) {
-    guarded("image mask", [&] {
+    guardedDrawing("image mask", [&] {
         flushPending();
         if (!acceptImageSize("image mask", width, height)) return;
         if (type3GlyphDepth_ > 0) {  // a glyph of a string without text: into the glyphs' picture
-            if (glyphCanvas_.empty()) glyphPage_ = shadePageOf(state);
+            if (glyphCanvas_.empty()) {
+                // The glyphs' picture counts when it is begun, so that glyphs drawn before the
+                // page is spent are still placed.
+                if (!workBudget_.take(PageWork::Pictures)) return;
+                glyphPage_ = shadePageOf(state);
+            }
             const double* ctm = state->getCTM();
             double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
             state->getClipBBox(&xMin, &yMin, &xMax, &yMax);
@@ -262,6 +284,7 @@ void ImageOutputDev::drawImageMask(GfxState* state, Object*, Stream* str, int wi
             if (glyphCanvas_.bytes() > kMaxGlyphCanvasBytes) flushGlyphCanvas();
             return;
         }
+        if (!workBudget_.take(PageWork::Pictures)) return;
         const std::string path = nextImagePath(false);
         if (!writeStencil(state, str, width, height, invert, path)) return;
         const int savedFlag = maskPairFlag_;
@@ -283,10 +306,11 @@ void ImageOutputDev::drawImageWithMask(GfxState* state, Stream* str, int width, 
                                        const int* maskColors, bool inlineImg, Stream* maskStr, int maskWidth,
                                        int maskHeight, bool maskInvert) {
     flushPending();
+    if (!workBudget_.take(PageWork::Pictures)) return;
     const bool jpeg = !maskStr && canPassThroughJpeg(str, colorMap, maskColors, inlineImg);
     const std::string path = nextImagePath(jpeg);
     const bool written =
-        jpeg ? copyJpegBytes(str, path)
+        jpeg ? copyJpegBytes(str, path, writeFailures_)
              : writeImage(str, width, height, colorMap, maskColors, maskStr, maskWidth, maskHeight, maskInvert, path);
     if (!written) return;
     addPicture(state, path, width, height, colorMap->getBits(), !keepClipPaths_);
@@ -294,7 +318,7 @@ void ImageOutputDev::drawImageWithMask(GfxState* state, Stream* str, int width, 
 
 void ImageOutputDev::drawImage(GfxState* state, Object*, Stream* str, int width, int height, GfxImageColorMap* colorMap,
                                bool, const int* maskColors, bool inlineImg) {
-    guarded("image", [&] {
+    guardedDrawing("image", [&] {
         if (!acceptImageSize("image", width, height)) return;
         drawImageWithMask(state, str, width, height, colorMap, maskColors, inlineImg, nullptr, 0, 0, false);
     });
@@ -303,7 +327,7 @@ void ImageOutputDev::drawImage(GfxState* state, Object*, Stream* str, int width,
 void ImageOutputDev::drawMaskedImage(GfxState* state, Object*, Stream* str, int width, int height,
                                      GfxImageColorMap* colorMap, bool, Stream* maskStr, int maskWidth, int maskHeight,
                                      bool maskInvert, bool) {
-    guarded("masked image", [&] {
+    guardedDrawing("masked image", [&] {
         // Image and mask are one object: a mask beyond the limits leaves the image out too
         // rather than showing what it should hide.
         if (!acceptImageSize("masked image", width, height) ||
@@ -317,7 +341,7 @@ void ImageOutputDev::drawMaskedImage(GfxState* state, Object*, Stream* str, int 
 void ImageOutputDev::drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
                                          GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr, int maskWidth,
                                          int maskHeight, GfxImageColorMap* maskColorMap, bool) {
-    guarded("soft-masked image", [&] {
+    guardedDrawing("soft-masked image", [&] {
         if (!acceptImageSize("soft-masked image", width, height) ||
             !acceptImageSize("soft-masked image's mask", maskWidth, maskHeight)) {
             extras_.clipPaths.clear();  // as when the image gives no picture

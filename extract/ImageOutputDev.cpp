@@ -1,6 +1,8 @@
 #include "extract/ImageOutputDev.h"
 #include "extract/TextCollector.h"
 
+#include <cerrno>
+
 #include "GfxState.h"
 
 namespace tessaly {
@@ -79,6 +81,7 @@ void ImageOutputDev::leaveOut(const char* object, const char* why) noexcept {
 void ImageOutputDev::startPage(int pageNum, GfxState*, XRef*) {
     pageNumber_ = pageNum;
     leftOut_.clear();
+    workBudget_.startPage();
     extras_ = StateExtras{};
     savedExtras_.clear();
     deferredFill_.reset();
@@ -96,6 +99,7 @@ void ImageOutputDev::startPage(int pageNum, GfxState*, XRef*) {
 
 void ImageOutputDev::endPage() {
     guarded("path", [&] { flushPending(); });
+    if (workBudget_.spent()) leaveOut("the rest of the page's graphics", workBudget_.reason().c_str());
 }
 
 void ImageOutputDev::saveState(GfxState*) {
@@ -122,7 +126,8 @@ void ImageOutputDev::endStringOp(GfxState*) { inStringOp_ = false; }
 bool ImageOutputDev::beginType3Char(GfxState* state, double, double, double, double, CharCode, const Unicode* u,
                                     int uLen) {
     // True skips the glyph: the text collector shows what carries text, and invisible text draws
-    // nothing.
+    // nothing, nor does a page past its work budget.
+    if (!workBudget_.take(PageWork::TextCharacters)) return true;
     constexpr int kInvisibleRenderBits = 3;
     if (carriesText(u, uLen) || (state->getRender() & kInvisibleRenderBits) == kInvisibleRenderBits) return true;
     ++type3GlyphDepth_;
@@ -148,10 +153,12 @@ void ImageOutputDev::flushGlyphCanvas() {
         const double pixelsPerPoint = shadeBoxTooLarge(fine) ? 1 : kGlyphPixelsPerPoint;
         const platform::ImageSurface picture = glyphCanvas_.render(box, pixelsPerPoint);
         const std::string path = nextShadeFillPath();
-        if (picture.valid() && platform::savePng(picture, path))
-            placeShadeFill(glyphPage_, box, path, pixelsPerPoint, false);
-        else
+        if (!picture.valid())
             error(errIO, -1, "Couldn't write image file '{0:s}'", path.c_str());
+        else if (!platform::savePng(picture, path))
+            reportWriteFailure(path, errno, &writeFailures_);
+        else
+            placeShadeFill(glyphPage_, box, path, pixelsPerPoint, false);
     }
     glyphCanvas_.clear();
 }

@@ -19,11 +19,17 @@
 //    fill's area into one picture (TilingPattern.cpp);
 //  - drawings: the records of one form XObject or transparency group share a drawing id, so
 //    that the slide writer groups them (DrawingIds.cpp).
+//
+// Each page is held to a work budget (PageWorkBudget): the forms drawn, the paths taken and the
+// path elements kept, the pictures made and the Type 3 glyphs drawn are counted here, the content
+// operators by the core's abort check, which the conversion job hands to the core with
+// workBudget(). Once the page is spent nothing more is drawn and leftOutObjects() says why.
 
 #include <exception>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "OutputDev.h"
@@ -32,7 +38,9 @@
 #include "extract/Freeform.h"
 #include "extract/GlyphCanvas.h"
 #include "records/PathElement.h"
+#include "extract/PageWorkBudget.h"
 #include "extract/PictureCaches.h"
+#include "extract/PictureFiles.h"
 #include "extract/ShadeFill.h"
 #include "platform/ImageFiles.h"
 
@@ -74,10 +82,23 @@ public:
     int imageCounter() const { return imageCounter_; }
 
     // The objects of the current page that were left out, one reason each: an image or mask whose
-    // declared size is beyond the bitmap limits (platform::surfaceSizeAllowed), or an object whose
-    // conversion failed with an exception (which never passes through the PDF core). Emptied at
-    // each page start.
+    // declared size is beyond the bitmap limits (platform::surfaceSizeAllowed), an object whose
+    // conversion failed with an exception (which never passes through the PDF core), or the rest
+    // of a page past its work budget ("the rest of the page's graphics: more than 10,000 forms
+    // drawn"). Emptied at each page start.
     const std::vector<std::string>& leftOutObjects() const { return leftOut_; }
+
+    // The page's work budget: started at each page start, counted by the callbacks. The conversion
+    // job displays each page with PageWorkBudget::abortCheck and annotationCheck on it.
+    PageWorkBudget& workBudget() { return workBudget_; }
+
+    // The first picture file of the document that could not be written, as "PATH: reason" (disk
+    // full, file size limit, ...); empty while every picture was written. Kept for the whole
+    // document: clearing a page's records leaves it. Such a picture is missing from its slide.
+    const std::string& writeFailure() const { return writeFailures_.first(); }
+    // Where the picture writers of this collector note their failures; the conversion job hands it
+    // to the soft-mask merge, which rewrites picture files after the page.
+    PictureWriteFailures& pictureWriteFailures() { return writeFailures_; }
 
     // The page's graphic records in drawing order (owned by the collector).
     const std::vector<CKS_ImageInfo*>& records() const { return records_; }
@@ -100,6 +121,9 @@ public:
     bool needNonText() override { return true; }
     bool useTilingPatternFill() override { return true; }
     bool useShadedFills(int type) override;
+    // Once the page's work budget is spent the core hands every form to drawForm, which draws
+    // nothing.
+    bool useDrawForm() override { return workBudget_.spent(); }
 
     // ----- page and state
     void startPage(int pageNum, GfxState* state, XRef* xref) override;
@@ -168,6 +192,15 @@ private:
             leaveOut(object, "unknown error");
         }
     }
+    // Runs a drawing callback's work as `guarded` does, unless the page's work budget is spent.
+    template <typename Work>
+    void guardedDrawing(const char* object, Work&& work) noexcept {
+        if (!workBudget_.spent()) guarded(object, std::forward<Work>(work));
+    }
+    // Counts a clip path taken from the core, and its elements kept pending, against the work
+    // budget; false when the page is spent. (A painted path counts its elements with the pending
+    // ones that its freeform copies.)
+    bool takeClipPath(const std::vector<PathElement>& path);
 
     // A path whose outline is painted with a shading pattern: the core clips to the stroke and
     // then paints the shading, which is drawn as an outline in the gradient's middle colour.
@@ -235,6 +268,8 @@ private:
     // DrawingIds.cpp
     // The drawing of records made now: the outermost open form or group; 0 for none.
     int currentDrawing() const;
+    void openDrawing();
+    void closeDrawing();
 
     // ImageExport.cpp
     // False, with the object noted as left out, when an image (or its mask) of this size is
@@ -290,6 +325,8 @@ private:
     PDFDoc* document_ = nullptr;
     int drawingCounter_ = 0;
     std::vector<int> openDrawings_;  // forms and transparency groups being drawn, outermost first
+    PageWorkBudget workBudget_;
+    PictureWriteFailures writeFailures_;  // for the whole document
 };
 
 }  // namespace tessaly

@@ -76,9 +76,14 @@ void ImageOutputDev::flushDeferredFill() {
     appendFreeform(fill.style, fill.pending);
 }
 
+bool ImageOutputDev::takeClipPath(const std::vector<PathElement>& path) {
+    return workBudget_.take(PageWork::Paths) &&
+           workBudget_.take(PageWork::PathElements, static_cast<long long>(path.size()));
+}
+
 void ImageOutputDev::paintPath(GfxState* state, bool fillPath, bool strokePath) {
     std::vector<PathElement> path = pathElementsOf(state);
-    if (path.empty()) return;
+    if (path.empty() || !workBudget_.take(PageWork::Paths)) return;
     lastSegmentKind_ = lastSegmentKindOf(path, lastSegmentKind_);
 
     if (strokePath && deferredFill_ && samePath(deferredFill_->path, path)) {
@@ -97,6 +102,8 @@ void ImageOutputDev::paintPath(GfxState* state, bool fillPath, bool strokePath) 
     extras_.pending.clear();
     extras_.lastClipSize = 0;
     pending.insert(pending.end(), path.begin(), path.end());
+    // The freeform keeps its own copy of the clip elements before the path, and the path.
+    if (!workBudget_.take(PageWork::PathElements, static_cast<long long>(pending.size()))) return;
     FreeformStyle style = styleOf(state, fillPath, strokePath);
     if (fillPath) {
         // Held back until the next callback shows whether the same path is stroked as well.
@@ -158,21 +165,21 @@ void ImageOutputDev::fillClipInsteadOfBox(GfxState* state, std::vector<PathEleme
 }
 
 void ImageOutputDev::stroke(GfxState* state) {
-    guarded("path", [&] { paintPath(state, false, true); });
+    guardedDrawing("path", [&] { paintPath(state, false, true); });
 }
 
 void ImageOutputDev::fill(GfxState* state) {
-    guarded("path", [&] { paintPath(state, true, false); });
+    guardedDrawing("path", [&] { paintPath(state, true, false); });
 }
 
 void ImageOutputDev::eoFill(GfxState* state) {
-    guarded("path", [&] { paintPath(state, true, false); });
+    guardedDrawing("path", [&] { paintPath(state, true, false); });
 }
 
 void ImageOutputDev::recordClip(GfxState* state) {
     flushDeferredFill();
     std::vector<PathElement> path = pathElementsOf(state);
-    if (path.empty()) return;
+    if (path.empty() || !takeClipPath(path)) return;
     // A page-sized clip (the crop box the core clips to first, a background rectangle) cuts
     // nothing, so it is not handed to pictures: it would only take room in the record.
     for (const std::vector<PathPoint>& subpath : flattenForClipRecording(path))
@@ -184,18 +191,18 @@ void ImageOutputDev::recordClip(GfxState* state) {
 }
 
 void ImageOutputDev::clip(GfxState* state) {
-    guarded("clip path", [&] { recordClip(state); });
+    guardedDrawing("clip path", [&] { recordClip(state); });
 }
 
 void ImageOutputDev::eoClip(GfxState* state) {
-    guarded("clip path", [&] { recordClip(state); });
+    guardedDrawing("clip path", [&] { recordClip(state); });
 }
 
 void ImageOutputDev::clipToStrokePath(GfxState* state) {
-    guarded("clip path", [&] {
+    guardedDrawing("clip path", [&] {
         flushDeferredFill();
         std::vector<PathElement> path = pathElementsOf(state);
-        if (path.empty()) return;
+        if (path.empty() || !takeClipPath(path)) return;
         extras_.strokeClip = StrokeClip{styleOf(state, false, true), std::move(path)};
     });
 }

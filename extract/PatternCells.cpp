@@ -6,7 +6,7 @@
 #include "Gfx.h"
 #include "GfxState.h"
 #include "PDFDoc.h"
-#include "SplashOutputDev.h"
+#include "extract/BoundedSplashDevice.h"
 #include "extract/PathGeometry.h"
 #include "extract/ShadingPatterns.h"
 #include "splash/SplashBitmap.h"
@@ -33,10 +33,10 @@ int cellSide(double units, double pixelsPerUnit) {
 
 // Draws the pattern's content once, moved by (dx, dy) pattern units, into the Splash device.
 void drawCellCopy(PDFDoc* document, Gfx* parent, SplashOutputDev& device, GfxTilingPattern* pattern,
-                  const PatternCell& cell, double dx, double dy) {
+                  const PatternCell& cell, double dx, double dy, PageWorkBudget& budget) {
     const double* bbox = pattern->getBBox();
     PDFRectangle box(bbox[0], bbox[1], bbox[2], bbox[3]);
-    Gfx gfx(document, &device, pattern->getResDict(), &box, nullptr, nullptr, nullptr, parent);
+    Gfx gfx(document, &device, pattern->getResDict(), &box, nullptr, PageWorkBudget::abortCheck, &budget, parent);
     GfxState* state = gfx.getState();
     state->setCTM(cell.scaleX, 0, 0, -cell.scaleY, (dx - cell.originX) * cell.scaleX,
                   (cell.originY + dy) * cell.scaleY);
@@ -57,11 +57,13 @@ void drawCellCopy(PDFDoc* document, Gfx* parent, SplashOutputDev& device, GfxTil
 }  // namespace
 
 PatternCell renderPatternCell(PDFDoc* document, Gfx* parent, GfxTilingPattern* pattern, double pixelsPerUnitX,
-                              double pixelsPerUnitY, const std::array<std::uint8_t, 3>& stencilRGB) {
+                              double pixelsPerUnitY, const std::array<std::uint8_t, 3>& stencilRGB,
+                              PageWorkBudget& budget) {
     PatternCell cell;
     const double xStep = std::fabs(pattern->getXStep());
     const double yStep = std::fabs(pattern->getYStep());
-    if (!document || !(xStep > 0) || !(yStep > 0) || !std::isfinite(xStep) || !std::isfinite(yStep)) return cell;
+    if (!document || budget.spent() || !(xStep > 0) || !(yStep > 0) || !std::isfinite(xStep) || !std::isfinite(yStep))
+        return cell;
     const int width = cellSide(xStep, pixelsPerUnitX);
     const int height = cellSide(yStep, pixelsPerUnitY);
     const double* bbox = pattern->getBBox();
@@ -71,7 +73,7 @@ PatternCell renderPatternCell(PDFDoc* document, Gfx* parent, GfxTilingPattern* p
     cell.scaleY = height / yStep;
 
     SplashColor paper = {0xff, 0xff, 0xff};
-    SplashOutputDev device(splashModeRGB8, kSplashRowPad, false, paper);
+    BoundedSplashDevice device(budget, splashModeRGB8, kSplashRowPad, false, paper);
     device.startDoc(document);
     PDFRectangle pageBox(0, 0, width, height);
     GfxState pageState(72, 72, &pageBox, 0, true);
@@ -81,7 +83,7 @@ PatternCell renderPatternCell(PDFDoc* document, Gfx* parent, GfxTilingPattern* p
     const int reach = wraps ? 1 : 0;
     for (int j = -reach; j <= reach; ++j)
         for (int i = -reach; i <= reach; ++i)
-            drawCellCopy(document, parent, device, pattern, cell, i * xStep, j * yStep);
+            drawCellCopy(document, parent, device, pattern, cell, i * xStep, j * yStep, budget);
 
     SplashBitmap* bitmap = device.getBitmap();
     if (!bitmap || bitmap->getWidth() != width || bitmap->getHeight() != height) return cell;
@@ -137,7 +139,7 @@ std::array<std::uint8_t, 3> averageColorOf(const PatternCell& cell) {
 }
 
 std::array<std::uint8_t, 3> tilingPatternColor(PDFDoc* document, GfxState* state, GfxTilingPattern* pattern,
-                                               bool stroke) {
+                                               bool stroke, PageWorkBudget& budget) {
     GfxColorSpace* space = stroke ? state->getStrokeColorSpace() : state->getFillColorSpace();
     if (pattern->getPaintType() == 2) {
         // An uncoloured pattern paints in the colour set with it, in the pattern space's base space.
@@ -145,18 +147,19 @@ std::array<std::uint8_t, 3> tilingPatternColor(PDFDoc* document, GfxState* state
         GfxColorSpace* under = static_cast<GfxPatternColorSpace*>(space)->getUnder();
         return colorBytes(under, stroke ? state->getStrokeColor() : state->getFillColor());
     }
-    const PatternCell cell = renderPatternCell(document, nullptr, pattern, kColorSampleScale, kColorSampleScale, {});
+    const PatternCell cell =
+        renderPatternCell(document, nullptr, pattern, kColorSampleScale, kColorSampleScale, {}, budget);
     return averageColorOf(cell);
 }
 
-std::array<std::uint8_t, 3> solidFillColor(PDFDoc* document, GfxState* state) {
+std::array<std::uint8_t, 3> solidFillColor(PDFDoc* document, GfxState* state, PageWorkBudget& budget) {
     GfxColorSpace* space = state->getFillColorSpace();
     if (!space) return {0, 0, 0};
     if (space->getMode() != csPattern) return fillColorBytes(state);
     GfxPattern* pattern = state->getFillPattern();
     if (!pattern) return {0, 0, 0};
     if (pattern->getType() == 2) return middleColorOf(static_cast<GfxShadingPattern*>(pattern)->getShading());
-    return tilingPatternColor(document, state, static_cast<GfxTilingPattern*>(pattern), false);
+    return tilingPatternColor(document, state, static_cast<GfxTilingPattern*>(pattern), false, budget);
 }
 
 }  // namespace tessaly

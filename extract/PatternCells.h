@@ -17,6 +17,8 @@ class PDFDoc;
 
 namespace tessaly {
 
+class PageWorkBudget;
+
 // One period of a tiling pattern: xStep x yStep pattern units from the pattern's bounding box
 // corner, drawn at `pixelsPerUnitX` x `pixelsPerUnitY` (each side kept between 1 pixel and
 // kMaxPatternCellSide). Content beyond one period wraps around, as tiling would paint it there.
@@ -35,9 +37,11 @@ inline constexpr int kMaxPatternCellSide = 2048;
 
 // Draws the cell of `pattern` with the document's resources (`parent`, the display running now, or
 // nullptr). An uncoloured pattern (paint type 2) takes `stencilRGB` where its content paints.
+// The cell's content counts against the page's `budget`: what lies past it is not drawn.
 // The cell is invalid when the pattern has no period or no document is given.
 PatternCell renderPatternCell(PDFDoc* document, Gfx* parent, GfxTilingPattern* pattern, double pixelsPerUnitX,
-                              double pixelsPerUnitY, const std::array<std::uint8_t, 3>& stencilRGB);
+                              double pixelsPerUnitY, const std::array<std::uint8_t, 3>& stencilRGB,
+                              PageWorkBudget& budget);
 
 // A repeating Cairo pattern of the cell, in pattern space (its matrix maps pattern space to the
 // cell's pixels). The caller destroys it.
@@ -47,12 +51,13 @@ cairo_pattern_t* repeatingPatternOf(const PatternCell& cell);
 std::array<std::uint8_t, 3> averageColorOf(const PatternCell& cell);
 
 // The colour standing for a tiling pattern in text or outlines: the set colour of an uncoloured
-// pattern, the average of a coloured one's cell (drawn small), black without a document.
+// pattern, the average of a coloured one's cell (drawn small, within `budget`), black without a
+// document.
 std::array<std::uint8_t, 3> tilingPatternColor(PDFDoc* document, GfxState* state, GfxTilingPattern* pattern,
-                                               bool stroke);
+                                               bool stroke, PageWorkBudget& budget);
 
 // The state's fill colour as one colour: for a pattern, the shading's middle colour or the tiling
 // pattern's colour (tilingPatternColor).
-std::array<std::uint8_t, 3> solidFillColor(PDFDoc* document, GfxState* state);
+std::array<std::uint8_t, 3> solidFillColor(PDFDoc* document, GfxState* state, PageWorkBudget& budget);
 
 }  // namespace tessaly

@@ -1,6 +1,8 @@
 #include "extract/PictureFiles.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "Error.h"
 #include "platform/FileSystem.h"
@@ -40,6 +42,20 @@ std::string shadeFillFileName(int pageNumber, const std::string& fileRoot, int c
     return format("page%d-shadefill-%s-%03d.png", pageNumber, fileRoot, counter);
 }
 
+void PictureWriteFailures::note(const std::string& path, int errorNumber) noexcept {
+    if (!first_.empty()) return;
+    try {
+        first_ = path + ": " + (errorNumber != 0 ? std::strerror(errorNumber) : "the picture could not be encoded");
+    } catch (...) {
+        // Memory too short for the words: the failure stays unnoted.
+    }
+}
+
+void reportWriteFailure(const std::string& path, int errorNumber, PictureWriteFailures* failures) {
+    error(errIO, -1, "Couldn't write image file '{0:s}'", path.c_str());
+    if (failures) failures->note(path, errorNumber);
+}
+
 platform::ImageSurface loadPicture(const CKS_ImageInfo& record) {
     platform::ImageSurface surface = platform::loadImage(record.filePath);
     if (!surface.valid()) error(errIO, -1, "Couldn't read image file '{0:s}'", record.filePath.c_str());
@@ -64,10 +80,10 @@ void adoptTarget(CKS_ImageInfo& record, const std::string& target) {
 
 }  // namespace
 
-bool rewritePicture(CKS_ImageInfo& record, const platform::ImageSurface& surface) {
+bool rewritePicture(CKS_ImageInfo& record, const platform::ImageSurface& surface, PictureWriteFailures* failures) {
     const std::string target = pngTarget(record);
     if (!platform::savePng(surface, target)) {
-        error(errIO, -1, "Couldn't write image file '{0:s}'", target.c_str());
+        reportWriteFailure(target, errno, failures);
         return false;
     }
     adoptTarget(record, target);

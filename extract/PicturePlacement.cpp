@@ -62,7 +62,7 @@ int truncatedSide(double pixels) {
     return static_cast<int>(std::min(pixels, kMaxPictureSide));
 }
 
-bool clipToSubpath(CKS_ImageInfo& record, const std::vector<PathPoint>& points) {
+bool clipToSubpath(CKS_ImageInfo& record, const std::vector<PathPoint>& points, PictureWriteFailures* failures) {
     ImageSurface picture = loadPicture(record);
     if (!picture.valid()) return false;
     if (record.width <= 0 || record.height <= 0) return true;  // nothing visible to cut
@@ -91,7 +91,7 @@ bool clipToSubpath(CKS_ImageInfo& record, const std::vector<PathPoint>& points) 
     record.height = boxHeight;
     record.rotation = 0;
     record.flipV = 0;
-    return rewritePicture(record, result);
+    return rewritePicture(record, result, failures);
 }
 
 }  // namespace
@@ -134,7 +134,7 @@ bool reusePlacement(CKS_ImageInfo& record, PlacedPictureCache& cache, const std:
 
 }  // namespace
 
-bool computePlacement(CKS_ImageInfo& record, PlacedPictureCache* cache) {
+bool computePlacement(CKS_ImageInfo& record, PlacedPictureCache* cache, PictureWriteFailures* failures) {
     if (record.placed == 1) return true;
     const Point p0 = transform(record.ctm, 0, 0);
     const Point p1 = transform(record.ctm, 1, 0);
@@ -160,7 +160,7 @@ bool computePlacement(CKS_ImageInfo& record, PlacedPictureCache* cache) {
         key = PlacedPictureCache::keyOf(record);
         if (!key.empty() && reusePlacement(record, *cache, key)) return true;
     }
-    bool usable = applyClipPaths(record) && cropOffPage(record);
+    bool usable = applyClipPaths(record, failures) && cropOffPage(record, failures);
     if (!usable) hidePicture(record);
     record.width = std::max(record.width, 0.0);
     record.height = std::max(record.height, 0.0);
@@ -168,17 +168,17 @@ bool computePlacement(CKS_ImageInfo& record, PlacedPictureCache* cache) {
     return usable;
 }
 
-bool applyClipPaths(CKS_ImageInfo& record) {
+bool applyClipPaths(CKS_ImageInfo& record, PictureWriteFailures* failures) {
     for (const std::vector<PathPoint>& subpath : clipSubpathsOf(record)) {
         if (static_cast<int>(subpath.size()) < kMinClipPoints) continue;
         if (isPageSizedClip(subpath, record.pageWidth, record.pageHeight)) continue;
-        if (!clipToSubpath(record, subpath)) return false;
+        if (!clipToSubpath(record, subpath, failures)) return false;
         if (record.width <= 0 || record.height <= 0) break;
     }
     return true;
 }
 
-bool cropOffPage(CKS_ImageInfo& record) {
+bool cropOffPage(CKS_ImageInfo& record, PictureWriteFailures* failures) {
     if (record.x >= 0 && record.y >= 0) return true;
     if (record.width <= 0 || record.height <= 0) return true;
     // A rotated or flipped picture's file rows and columns do not run along the page's edges;
@@ -213,14 +213,14 @@ bool cropOffPage(CKS_ImageInfo& record) {
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_paint(cr);
     cairo_destroy(cr);
-    return rewritePicture(record, result);
+    return rewritePicture(record, result, failures);
 }
 
 namespace {
 
 // The image's pixels with the mask's luminance as alpha, into the image's file. False when the
 // image had to be hidden.
-bool mergeWithMask(CKS_ImageInfo& image, const CKS_ImageInfo& mask) {
+bool mergeWithMask(CKS_ImageInfo& image, const CKS_ImageInfo& mask, PictureWriteFailures* failures) {
     ImageSurface colour = loadPicture(image);
     if (!colour.valid()) {
         hidePicture(image);
@@ -245,14 +245,15 @@ bool mergeWithMask(CKS_ImageInfo& image, const CKS_ImageInfo& mask) {
         }
     }
     merged.markDirty();
-    if (rewritePicture(image, merged)) return true;
+    if (rewritePicture(image, merged, failures)) return true;
     hidePicture(image);
     return false;
 }
 
 }  // namespace
 
-void mergeSoftMaskPairs(const std::vector<CKS_ImageInfo*>& records, MergedPictureCache* cache) {
+void mergeSoftMaskPairs(const std::vector<CKS_ImageInfo*>& records, MergedPictureCache* cache,
+                        PictureWriteFailures* failures) {
     for (size_t i = 0; i < records.size(); ++i) {
         CKS_ImageInfo& image = *records[i];
         if (image.maskPairFlag != 1 || image.kind != CKS_ImageInfo::kPicture) continue;
@@ -271,7 +272,7 @@ void mergeSoftMaskPairs(const std::vector<CKS_ImageInfo*>& records, MergedPictur
                 cache->forget(key);
             }
         }
-        if (mergeWithMask(image, mask) && !key.empty()) cache->remember(key, image.filePath);
+        if (mergeWithMask(image, mask, failures) && !key.empty()) cache->remember(key, image.filePath);
     }
 }
 

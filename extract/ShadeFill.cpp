@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 #include "records/Bezier.h"
@@ -24,6 +25,13 @@ constexpr double kChannelScale = 255.0;
 void addStop(cairo_pattern_t* pattern, double offset, const std::array<std::uint8_t, 3>& rgb, double alpha = 1) {
     cairo_pattern_add_color_stop_rgba(pattern, offset, rgb[0] / kChannelScale, rgb[1] / kChannelScale,
                                       rgb[2] / kChannelScale, alpha);
+}
+
+// Saves the picture as PNG; a file that cannot be written is noted in `failures`.
+bool savePicture(const ImageSurface& surface, const std::string& path, PictureWriteFailures* failures) {
+    if (platform::savePng(surface, path)) return true;
+    if (failures) failures->note(path, errno);
+    return false;
 }
 
 cairo_matrix_t toCairo(const std::array<double, 6>& m) {
@@ -91,7 +99,7 @@ bool isDrawableGradientFill(const GradientFill& fill) {
     return std::isfinite(length) && length >= kMinGradientLength;
 }
 
-bool writeGradientFill(const GradientFill& fill, const std::string& path) {
+bool writeGradientFill(const GradientFill& fill, const std::string& path, PictureWriteFailures* failures) {
     if (!isDrawableGradientFill(fill)) return false;
     const bool opaque = fill.shape == GradientFill::Shape::Axial && fill.extendStart && fill.extendEnd;
     ImageSurface surface(opaque ? PixelFormat::Rgb24 : PixelFormat::Argb32, static_cast<int>(fill.box.width),
@@ -110,20 +118,20 @@ bool writeGradientFill(const GradientFill& fill, const std::string& path) {
     cairo_pattern_set_extend(gradient, CAIRO_EXTEND_PAD);
     const bool painted = paintInShadingSpace(surface, fill.box, fill.ctm, gradient);
     cairo_pattern_destroy(gradient);
-    return painted && platform::savePng(surface, path);
+    return painted && savePicture(surface, path, failures);
 }
 
 bool writePatternPicture(const ShadeBox& box, const std::array<double, 6>& ctm, cairo_pattern_t* pattern,
-                         const std::string& path, double pixelsPerPoint) {
+                         const std::string& path, double pixelsPerPoint, PictureWriteFailures* failures) {
     if (!pattern || !isDrawableShadeBox(box) || !(pixelsPerPoint > 0)) return false;
     const ShadeBox pixels{0, 0, box.width * pixelsPerPoint, box.height * pixelsPerPoint};
     if (shadeBoxTooLarge(pixels)) return false;
     ImageSurface surface(PixelFormat::Argb32, static_cast<int>(pixels.width), static_cast<int>(pixels.height));
     if (!surface.valid()) return false;
-    return paintInShadingSpace(surface, box, ctm, pattern, pixelsPerPoint) && platform::savePng(surface, path);
+    return paintInShadingSpace(surface, box, ctm, pattern, pixelsPerPoint) && savePicture(surface, path, failures);
 }
 
-bool clipShadeFill(CKS_ImageInfo& record, const std::vector<PathElement>& pending) {
+bool clipShadeFill(CKS_ImageInfo& record, const std::vector<PathElement>& pending, PictureWriteFailures* failures) {
     if (record.placed != 1 || pending.empty()) return true;
     std::vector<PathElement> elements = pending;
     const int n = static_cast<int>(elements.size());
@@ -176,7 +184,7 @@ bool clipShadeFill(CKS_ImageInfo& record, const std::vector<PathElement>& pendin
     cairo_set_source_surface(cr, picture.cairoSurface(), 0, 0);
     cairo_paint(cr);
     cairo_destroy(cr);
-    return rewritePicture(record, result);
+    return rewritePicture(record, result, failures);
 }
 
 }  // namespace tessaly

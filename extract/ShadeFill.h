@@ -16,6 +16,8 @@
 
 namespace tessaly {
 
+class PictureWriteFailures;
+
 // One colour of a gradient at `offset` along it: 0 is the shading's first point (or circle), 1 its
 // second; the shading's function domain is spread over that span.
 struct GradientStop {
@@ -64,8 +66,8 @@ bool isDrawableGradientFill(const GradientFill& fill);
 
 // Writes the gradient picture of trunc(width) x trunc(height) pixels as PNG: opaque when an axial
 // fill extends both ways, with alpha otherwise. False when the fill is not drawable or the file
-// cannot be written.
-bool writeGradientFill(const GradientFill& fill, const std::string& path);
+// cannot be written; the latter is noted in `failures` when given.
+bool writeGradientFill(const GradientFill& fill, const std::string& path, PictureWriteFailures* failures = nullptr);
 
 // Writes the picture of the box painted with a Cairo pattern given in shading space, `ctm` taking
 // shading space to device space; the picture has alpha (the pattern may leave parts unpainted).
@@ -73,16 +75,17 @@ bool writeGradientFill(const GradientFill& fill, const std::string& path);
 // meshes) is kept, after the map from picture pixels to shading space. The picture has
 // `pixelsPerPoint` pixels (a whole number) to each point of the box. False when the box is not
 // drawable, the picture beyond the bitmap limits, the matrix is not invertible or the file cannot
-// be written.
+// be written; the latter is noted in `failures` when given.
 bool writePatternPicture(const ShadeBox& box, const std::array<double, 6>& ctm, cairo_pattern_t* pattern,
-                         const std::string& path, double pixelsPerPoint = 1);
+                         const std::string& path, double pixelsPerPoint = 1, PictureWriteFailures* failures = nullptr);
 
 // Cuts a placed picture (a shade fill) to the shape of the pending path elements: rectangles that
 // served as clips are left out (the box already covers them), the rest is flattened into subpaths
 // (curves sampled, moveTo and lineTo points limited to the page) and the picture is kept inside
 // them (even-odd) and made transparent outside. Does nothing for other records or an empty list;
 // the file is rewritten only when there is a shape to cut to. False when the file could not be
-// read or written.
-bool clipShadeFill(CKS_ImageInfo& record, const std::vector<PathElement>& pending);
+// read or written; the latter is noted in `failures` when given.
+bool clipShadeFill(CKS_ImageInfo& record, const std::vector<PathElement>& pending,
+                   PictureWriteFailures* failures = nullptr);
 
 }  // namespace tessaly

@@ -101,7 +101,7 @@ void ImageOutputDev::placeShadeFill(const ShadePage& page, const ShadeBox& box, 
     record->y = box.y;
     record->width = box.width;
     record->height = box.height;
-    if (cutToClip && !clipShadeFill(*record, extras_.pending)) {
+    if (cutToClip && !clipShadeFill(*record, extras_.pending, &writeFailures_)) {
         record->release();
         return;
     }
@@ -109,27 +109,27 @@ void ImageOutputDev::placeShadeFill(const ShadePage& page, const ShadeBox& box, 
 }
 
 bool ImageOutputDev::axialShadedFill(GfxState* state, GfxAxialShading* shading, double, double) {
-    guarded("axial shading", [&] { drawGradient(state, shading, GradientFill::Shape::Axial); });
+    guardedDrawing("axial shading", [&] { drawGradient(state, shading, GradientFill::Shape::Axial); });
     return true;
 }
 
 bool ImageOutputDev::radialShadedFill(GfxState* state, GfxRadialShading* shading, double, double) {
-    guarded("radial shading", [&] { drawGradient(state, shading, GradientFill::Shape::Radial); });
+    guardedDrawing("radial shading", [&] { drawGradient(state, shading, GradientFill::Shape::Radial); });
     return true;
 }
 
 bool ImageOutputDev::functionShadedFill(GfxState* state, GfxFunctionShading* shading) {
-    guarded("function shading", [&] { drawMeshShading(state, shading); });
+    guardedDrawing("function shading", [&] { drawMeshShading(state, shading); });
     return true;
 }
 
 bool ImageOutputDev::gouraudTriangleShadedFill(GfxState* state, GfxGouraudTriangleShading* shading) {
-    guarded("triangle mesh shading", [&] { drawMeshShading(state, shading); });
+    guardedDrawing("triangle mesh shading", [&] { drawMeshShading(state, shading); });
     return true;
 }
 
 bool ImageOutputDev::patchMeshShadedFill(GfxState* state, GfxPatchMeshShading* shading) {
-    guarded("patch mesh shading", [&] { drawMeshShading(state, shading); });
+    guardedDrawing("patch mesh shading", [&] { drawMeshShading(state, shading); });
     return true;
 }
 
@@ -157,9 +157,9 @@ void ImageOutputDev::drawGradient(GfxState* state, GfxUnivariateShading* shading
                  "its area is beyond the picture size limits");
         return;
     }
-    if (!isDrawableGradientFill(fill)) return;
+    if (!isDrawableGradientFill(fill) || !workBudget_.take(PageWork::Pictures)) return;
     const std::string path = nextShadeFillPath();
-    if (!writeGradientFill(fill, path)) {
+    if (!writeGradientFill(fill, path, &writeFailures_)) {
         error(errIO, -1, "Couldn't write image file '{0:s}'", path.c_str());
         return;
     }
@@ -185,8 +185,12 @@ void ImageOutputDev::drawMeshShading(GfxState* state, GfxShading* shading) {
 
 void ImageOutputDev::placePatternPicture(GfxState* state, const ShadeBox& box, const std::array<double, 6>& toDevice,
                                          cairo_pattern_t* pattern, double pixelsPerPoint) {
+    if (!workBudget_.take(PageWork::Pictures)) {
+        cairo_pattern_destroy(pattern);
+        return;
+    }
     const std::string path = nextShadeFillPath();
-    const bool written = writePatternPicture(box, toDevice, pattern, path, pixelsPerPoint);
+    const bool written = writePatternPicture(box, toDevice, pattern, path, pixelsPerPoint, &writeFailures_);
     cairo_pattern_destroy(pattern);
     if (!written) {
         error(errIO, -1, "Couldn't write image file '{0:s}'", path.c_str());

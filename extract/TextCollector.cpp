@@ -85,8 +85,32 @@ TextCollector::TextCollector() : TextOutputDev(nullptr, kPhysicalLayout, kFixedP
 
 TextCollector::~TextCollector() { Clear(); }
 
+void TextCollector::startPage(int pageNum, GfxState* state, XRef* xref) {
+    TextOutputDev::startPage(pageNum, state, xref);
+    workBudget_.startPage();
+    leftOut_.clear();
+    inString_ = false;
+}
+
+void TextCollector::endPage() {
+    TextOutputDev::endPage();
+    if (!workBudget_.spent()) return;
+    try {
+        leftOut_.push_back("the rest of the page's text: " + workBudget_.reason());
+    } catch (...) {
+        // Memory too short for the reason: the rest of the page is left out all the same.
+    }
+}
+
+void TextCollector::beginForm(Ref) {
+    // Every form drawn counts, however often the same form is drawn: the core expands each time.
+    workBudget_.take(PageWork::FormsDrawn);
+}
+
 void TextCollector::beginString(GfxState* state, const GooString* s) {
     TextOutputDev::beginString(state, s);
+    inString_ = false;
+    if (!workBudget_.take(PageWork::TextStrings)) return;
     capture_ = StringCapture();
     if (s) capture_.bytes.assign(s->c_str(), static_cast<std::size_t>(s->getLength()));
     double riseX = 0, riseY = 0;
@@ -98,6 +122,8 @@ void TextCollector::beginString(GfxState* state, const GooString* s) {
 
 void TextCollector::drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY,
                              CharCode code, int nBytes, const Unicode* u, int uLen) {
+    // Past the budget no character reaches the core's text page (about 60 bytes each) or a record.
+    if (!workBudget_.take(PageWork::TextCharacters)) return;
     if (withinTextPageReach(state, x, y))
         TextOutputDev::drawChar(state, x, y, dx, dy, originX, originY, code, nBytes, u, uLen);
     if (!inString_) return;
@@ -167,7 +193,7 @@ ShownStringState TextCollector::captureState(GfxState* state) {
     // dark backgrounds such text is often set on).
     GfxColorSpace* space = state->getFillColorSpace();
     if (space && space->getMode() == csPattern) {
-        const std::array<std::uint8_t, 3> rgb = solidFillColor(document_, state);
+        const std::array<std::uint8_t, 3> rgb = solidFillColor(document_, state, workBudget_);
         shown.red = rgb[0];
         shown.green = rgb[1];
         shown.blue = rgb[2];

@@ -9,8 +9,17 @@
 // begins, the decoded text, the summed advance and the glyph box as each character is drawn, and
 // the record at the string's end. The records stay in the collector's list, in drawing order,
 // until Clear.
+//
+// Each page is held to a work budget (PageWorkBudget): the forms drawn and the strings and
+// characters shown are counted here, the content operators by the core's abort check, which the
+// conversion job hands to the core with workBudget(). Once the page is spent no further character
+// is taken (a string cut short keeps what it showed before) and leftOutObjects() says why.
+
+#include <string>
+#include <vector>
 
 #include "TextOutputDev.h"
+#include "extract/PageWorkBudget.h"
 #include "extract/TextLayout.h"
 #include "extract/TextRecordBuilder.h"
 
@@ -32,6 +41,13 @@ public:
     TextCollector& operator=(const TextCollector&) = delete;
 
     bool needNonText() override { return false; }
+    // Once the page's work budget is spent the core hands every form to drawForm, which draws
+    // nothing.
+    bool useDrawForm() override { return workBudget_.spent(); }
+    void beginForm(Ref id) override;
+
+    void startPage(int pageNum, GfxState* state, XRef* xref) override;
+    void endPage() override;
 
     void beginString(GfxState* state, const GooString* s) override;
     void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY,
@@ -49,6 +65,14 @@ public:
     // Destroys every record of the page.
     void Clear();
 
+    // The page's work budget: started at each page start, counted by the callbacks. The conversion
+    // job displays each page with PageWorkBudget::abortCheck and annotationCheck on it.
+    PageWorkBudget& workBudget() { return workBudget_; }
+    // What the current page's text was converted without, one reason each: the rest of a page past
+    // its work budget ("the rest of the page's text: more than 500,000 text characters"). Emptied
+    // at each page start.
+    const std::vector<std::string>& leftOutObjects() const { return leftOut_; }
+
     // The document being displayed: text painted with a coloured tiling pattern takes the average
     // colour of the pattern's cell, which the core draws from the document's resources.
     void setDocument(PDFDoc* document) { document_ = document; }
@@ -62,6 +86,8 @@ private:
     StringCapture capture_;
     bool inString_ = false;
     PDFDoc* document_ = nullptr;
+    PageWorkBudget workBudget_;
+    std::vector<std::string> leftOut_;
 };
 
 }  // namespace tessaly

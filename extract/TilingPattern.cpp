@@ -30,7 +30,7 @@ std::array<double, 6> concat(const double* a, const double* b) {
 bool ImageOutputDev::tilingPatternFill(GfxState* state, Gfx* gfx, Catalog*, GfxTilingPattern* pattern,
                                        const double* matrix, int, int, int, int, double, double) {
     // Always handled: the core's own fallback would paint every tile through the path callbacks.
-    guarded("tiling pattern", [&] { drawTilingPattern(state, gfx, pattern, matrix); });
+    guardedDrawing("tiling pattern", [&] { drawTilingPattern(state, gfx, pattern, matrix); });
     return true;
 }
 
@@ -46,8 +46,9 @@ void ImageOutputDev::drawTilingPattern(GfxState* state, Gfx* gfx, GfxTilingPatte
     const double unitY = std::hypot(toDevice[2], toDevice[3]);
     if (extras_.strokeClip) {
         const std::array<std::uint8_t, 3> rgb =
-            pattern->getPaintType() == 2 ? stencilRGB
-                                         : averageColorOf(renderPatternCell(document_, gfx, pattern, unitX, unitY, {}));
+            pattern->getPaintType() == 2
+                ? stencilRGB
+                : averageColorOf(renderPatternCell(document_, gfx, pattern, unitX, unitY, {}, workBudget_));
         strokeWithColor(state, rgb);
         return;
     }
@@ -60,8 +61,8 @@ void ImageOutputDev::drawTilingPattern(GfxState* state, Gfx* gfx, GfxTilingPatte
     // A box too large for the finer picture keeps one pixel per point.
     const ShadeBox fine{0, 0, box.width * kPatternPixelsPerPoint, box.height * kPatternPixelsPerPoint};
     const double pixelsPerPoint = shadeBoxTooLarge(fine) ? 1 : kPatternPixelsPerPoint;
-    const PatternCell cell =
-        renderPatternCell(document_, gfx, pattern, unitX * pixelsPerPoint, unitY * pixelsPerPoint, stencilRGB);
+    const PatternCell cell = renderPatternCell(document_, gfx, pattern, unitX * pixelsPerPoint, unitY * pixelsPerPoint,
+                                               stencilRGB, workBudget_);
     cairo_pattern_t* tiles = repeatingPatternOf(cell);
     if (!tiles) return;
     placePatternPicture(state, box, toDevice, tiles, pixelsPerPoint);

@@ -43,9 +43,10 @@ PageRecognition recognisePage(PDFDoc& document, int pageNumber, double pageWidth
         result.failure = engine.failure();
         return result;
     }
-    platform::ImageSurface page = renderPage(document, pageNumber, kRecognitionDpi);
+    std::string renderFailure;
+    platform::ImageSurface page = renderPage(document, pageNumber, kRecognitionDpi, &renderFailure);
     if (!page.valid()) {
-        result.failure = "the page could not be rendered";
+        result.failure = "the page could not be rendered: " + renderFailure;
         return result;
     }
     std::optional<std::vector<RecognizedLine>> lines = engine.recognise(page, kRecognitionDpi);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -209,6 +210,7 @@ void surfaceRowAsBytes(const void* context, int y, unsigned char* out) {
 }  // namespace
 
 bool savePng(const ImageSurface& surface, const std::string& path) {
+    errno = 0;  // stays 0 when the failure is not the system's
     if (!surface.valid()) return false;
     const PngWriteTimer timer;
     const bool withAlpha = surface.format() == PixelFormat::Argb32;
@@ -219,7 +221,9 @@ bool savePng(const ImageSurface& surface, const std::string& path) {
     if (!file) return false;
     const bool written =
         writePngRows(file, surface.width(), surface.height(), withAlpha, surfaceRowAsBytes, &surface, rowBuffer.data());
+    const int writeError = errno;
     const bool closed = std::fclose(file) == 0;
+    if (!written) errno = writeError;  // the write's reason, not what closing the stream said after it
     return written && closed;
 }
 

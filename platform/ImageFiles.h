@@ -30,7 +30,9 @@ ImageSurface loadImage(const std::string& path);
 bool readImageSize(const std::string& path, int& width, int& height);
 
 // Saves the surface with the given encoder, replacing the file. PNG keeps the alpha channel of an
-// Argb32 surface; JPEG drops it. False when the file cannot be written.
+// Argb32 surface; JPEG drops it. False when the file cannot be written; errno then says why (ENOSPC
+// for a full disk, EFBIG past the file size limit), or is 0 when the picture itself could not be
+// encoded. The same holds for the two shorthands.
 bool saveImage(const ImageSurface& surface, const std::string& path, ImageEncoderId encoder);
 
 // Shorthands for the two encoders.

@@ -1,6 +1,7 @@
 #include "platform/JpegCodec.h"
 
 // jpeglib.h needs FILE and size_t declared first.
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <csetjmp>
@@ -176,6 +177,7 @@ bool readJpegSize(const std::string& path, int& width, int& height) {
 }
 
 bool writeJpeg(const ImageSurface& surface, const std::string& path, int quality) {
+    errno = 0;  // stays 0 when the failure is not the system's
     if (!surface.valid()) return false;
     Writer writer;
     std::memset(&writer.cinfo, 0, sizeof writer.cinfo);
@@ -189,8 +191,10 @@ bool writeJpeg(const ImageSurface& surface, const std::string& path, int quality
     const std::ptrdiff_t stride = surface.height() > 1 ? surface.row(1) - surface.row(0) : surface.width();
     const bool ok = writeRows(writer, surface.width(), surface.height(), quality, surface.row(0), stride,
                               surface.format() == PixelFormat::Argb32, scanline.data());
+    const int writeError = errno;
     if (writer.created) jpeg_destroy_compress(&writer.cinfo);
     const bool closed = std::fclose(writer.file) == 0;
+    if (!ok) errno = writeError;  // the write's reason, not what closing the stream said after it
     return ok && closed;
 }
 

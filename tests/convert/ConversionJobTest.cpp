@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -7,6 +8,7 @@
 
 #include "convert/ConversionJob.h"
 #include "convert/DocumentProbe.h"
+#include "extract/PageWorkBudget.h"
 #include "foundation/KSTrace.h"
 #include "platform/FileSystem.h"
 #include "platform/ImageFiles.h"
@@ -277,6 +279,58 @@ TEST_F(ConversionJobTest, ObjectsBeyondTheImageLimitsAreLeftOutReportedAndTraced
     EXPECT_NE(trace.find("page 2: left out image mask: 100000 x 100000 pixels"), std::string::npos) << trace;
     EXPECT_EQ(trace.find("page 1: left out"), std::string::npos);
     EXPECT_EQ(job.slidesWritten(), 3);
+    const std::string pptx = job.finish().c_str();
+    ASSERT_FALSE(pptx.empty());
+    EXPECT_EQ(testing::validatePptx(pptx), "");
+}
+
+// Pages past the work limits of a page: the rest of each is left out, with its reason for each
+// display pass, and the document goes on with the next page. A string of 5 MB costs little memory:
+// without the limit its text, shaped for the slide, took over 300 MB.
+TEST_F(ConversionJobTest, PagesPastTheWorkLimitsAreCutShortAndTheDocumentGoesOn) {
+    constexpr long kMemoryLimitKiB = 128 * 1024;
+    // More operators than a page may run, in q Q pairs: 2.4 million, of which the abort check
+    // counts ten in eleven.
+    std::string operators;
+    for (long long i = 0; i < kMaxContentOperators * 6 / 10; ++i) operators += "q Q ";
+    PdfBuilder builder;
+    builder.addFont("F1", "Helvetica");
+    builder.addPage("BT /F1 10 Tf 72 700 Td (" + std::string(5 << 20, 'A') + ") Tj ET");
+    builder.addPage("BT /F1 24 Tf 72 700 Td (Before) Tj ET " + operators +
+                    "BT /F1 24 Tf 72 600 Td (After) Tj ET 0 0 1 rg 100 100 50 50 re f");
+    builder.addPage("BT /F1 24 Tf 72 700 Td (Plain) Tj ET");
+    ASSERT_TRUE(builder.writeTo(temp.file("busy.pdf")));
+    operators.clear();
+
+    ConversionJob job;
+    ASSERT_EQ(openJob(job, temp.file("busy.pdf")), 3);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    for (int page = 1; page <= 3; ++page) {
+        job.setPageNumber(page);
+        job.setSlideNumber(page);
+        EXPECT_TRUE(job.renderPage());
+        EXPECT_TRUE(job.processPage());
+        job.clearPage();
+        if (page == 1) {
+            rusage after{};
+            getrusage(RUSAGE_SELF, &after);
+            EXPECT_LT(after.ru_maxrss - before.ru_maxrss, kMemoryLimitKiB);
+        }
+    }
+    ASSERT_EQ(job.leftOut().size(), 2u);
+    EXPECT_EQ(job.leftOut()[0].pageNumber, 1);
+    EXPECT_EQ(job.leftOut()[0].reasons,
+              std::vector<std::string>{"the rest of the page's text: more than 200,000 text characters"});
+    EXPECT_EQ(job.leftOut()[1].pageNumber, 2);
+    EXPECT_EQ(job.leftOut()[1].reasons,
+              (std::vector<std::string>{"the rest of the page's text: more than 2,000,000 content operators",
+                                        "the rest of the page's graphics: more than 2,000,000 content operators"}));
+    ASSERT_EQ(job.slideContents().size(), 3u);
+    EXPECT_EQ(job.slideContents()[1].textBoxes, 1);  // "Before" alone
+    EXPECT_EQ(job.slideContents()[1].freeforms, 0);
+    EXPECT_TRUE(job.slideContents()[2].leftOut.empty());
+    EXPECT_EQ(job.slideContents()[2].textBoxes, 1);
     const std::string pptx = job.finish().c_str();
     ASSERT_FALSE(pptx.empty());
     EXPECT_EQ(testing::validatePptx(pptx), "");

@@ -37,6 +37,7 @@ inline bool anyErrorContains(const std::string& text) {
 }
 
 // A fixture with a temporary folder, a collector writing below it, and the core's parameters.
+// Pages are displayed with the collector's work budget, as the conversion job displays them.
 class ImageCollectorFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -57,17 +58,23 @@ protected:
     // Writes the PDF and displays its page `pageNumber` (1-based) into the collector. Keeps the
     // document open until the next call, as the records may refer to nothing of it.
     void render(const PdfBuilder& pdf, int pageNumber = 1) {
+        open(pdf);
+        renderPage(pageNumber);
+    }
+    // Writes the PDF and opens it as the document that renderPage displays.
+    void open(const PdfBuilder& pdf) {
         const std::string path = temp.file("fixture-" + std::to_string(++documents_) + ".pdf");
         ASSERT_TRUE(pdf.writeTo(path));
         document_ = std::make_unique<PDFDoc>(std::make_unique<GooString>(path.c_str()));
         ASSERT_TRUE(document_->isOk());
         collector.setDocument(document_.get());
-        renderPage(pageNumber);
     }
     void renderPage(int pageNumber) {
         collector.setPageNumber(pageNumber);
-        document_->displayPage(&collector, pageNumber, 72, 72, 0, false, true, false);
+        document_->displayPage(&collector, pageNumber, 72, 72, 0, false, true, false, PageWorkBudget::abortCheck,
+                               &collector.workBudget(), PageWorkBudget::annotationCheck, &collector.workBudget());
     }
+    PDFDoc* document() { return document_.get(); }
 
     std::vector<CKS_ImageInfo*> recordsOfKind(int kind) const {
         std::vector<CKS_ImageInfo*> out;

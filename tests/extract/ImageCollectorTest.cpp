@@ -3,8 +3,14 @@
 // soft-mask pairs, clip-path recording and failures to write.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <csignal>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -329,6 +335,115 @@ TEST_F(ImageCollectorTest, PictureThatCannotBeWrittenIsLeftOutAndReported) {
     EXPECT_TRUE(testing::anyErrorContains("Couldn't write image file '"));
     EXPECT_TRUE(testing::anyErrorContains("Couldn't open image file '"));
 }
+
+// The first picture file of a document that cannot be written, and why, for each way a picture
+// file is written: an image as PNG, JPEG bytes passed through, a shade fill, and the merge of an
+// image with its soft mask after the page. The file is a link to /dev/full (a full disk), or the
+// process's file size limit is lower than the picture (with SIGXFSZ ignored, as a program that
+// wants the error ignores it).
+struct WriteFailureCase {
+    const char* name;
+    const char* fileName;  // of the picture that cannot be written, in Page1/
+    bool sizeLimit;        // blocked by the file size limit instead of a full disk
+    const char* reason;
+};
+
+void PrintTo(const WriteFailureCase& c, std::ostream* out) { *out << c.name; }
+
+class PictureWriteFailureTest : public testing::ImageCollectorFixture,
+                                public ::testing::WithParamInterface<WriteFailureCase> {};
+
+// A JPEG file's bytes: 8 x 8 pixels.
+std::string jpegBytes(const testing::TempFolder& temp) {
+    const std::string path = temp.file("source.jpg");
+    EXPECT_TRUE(platform::saveJpeg(ImageSurface(PixelFormat::Rgb24, 8, 8), path, 90));
+    return testing::fileBytes(path);
+}
+
+// Sets the file size limit of the process for its lifetime, with SIGXFSZ ignored.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, saved_.rlim_max};
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+};
+
+TEST_P(PictureWriteFailureTest, FirstPictureThatCannotBeWrittenIsKeptWithItsReason) {
+    const WriteFailureCase& c = GetParam();
+    constexpr rlim_t kSmallFileLimit = 100;  // bytes: less than any picture here
+    PdfBuilder pdf;
+    pdf.addImage("Png", 64, 64, 8, "/DeviceRGB", imageBytes(64, 64, 3, [](int x, int y) {
+                     return std::array<int, 3>{x * 4, (x * y) % 256, y * 4};
+                 }));
+    pdf.addImage("Jpeg", 8, 8, 8, "/DeviceRGB", jpegBytes(temp), "/Filter /DCTDecode");
+    const int softMask = pdf.addImage("Mask", 8, 8, 8, "/DeviceGray", std::string(64, '\x80'));
+    pdf.addImage("SoftMasked", 8, 8, 8, "/DeviceRGB", jpegBytes(temp),
+                 "/Filter /DCTDecode /SMask " + std::to_string(softMask) + " 0 R");
+    pdf.addShading("Sh0",
+                   "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [100 0 300 0] /Function << /FunctionType 2 "
+                   "/Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> /Extend [true true] >>");
+    const std::map<std::string, std::string> drawing = {
+        {"PNG image", "q 50 0 0 50 20 20 cm /Png Do Q"},
+        {"JPEG bytes", "q 50 0 0 50 20 20 cm /Jpeg Do Q"},
+        {"shade fill", "q 100 100 200 100 re W n /Sh0 sh Q"},
+        {"soft mask merge", "q 50 0 0 50 20 20 cm /SoftMasked Do Q"},
+        {"file size limit", "q 50 0 0 50 20 20 cm /Png Do Q"},
+    };
+    pdf.addPage(drawing.at(c.name));
+    pdf.addPage(drawing.at(c.name));  // the same picture, written well
+
+    const std::string folder = temp.file("PdfImages/Page1/");
+    const std::string blocked = folder + c.fileName;
+    ASSERT_TRUE(platform::makeDirectories(folder));
+    if (!c.sizeLimit) {
+        ASSERT_EQ(::symlink("/dev/full", blocked.c_str()), 0);
+    }
+    open(pdf);
+    {
+        std::optional<FileSizeLimit> limit;
+        if (c.sizeLimit) limit.emplace(kSmallFileLimit);
+        renderPage(1);
+        mergeSoftMaskPairs(collector.records(), nullptr, &collector.pictureWriteFailures());
+    }
+    EXPECT_EQ(collector.writeFailure(), blocked + ": " + c.reason);
+    for (const CKS_ImageInfo* record : collector.records())
+        EXPECT_TRUE(record->width == 0 || record->maskPairFlag == 1) << "a picture without its file is hidden";
+
+    // The first failure is kept for the document, through the next page's records.
+    collector.clearRecords();
+    renderPage(2);
+    mergeSoftMaskPairs(collector.records(), nullptr, &collector.pictureWriteFailures());
+    ASSERT_FALSE(collector.records().empty());
+    EXPECT_GT(collector.records()[0]->width, 0);
+    EXPECT_EQ(collector.writeFailure(), blocked + ": " + c.reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PictureWriteFailureTest,
+    ::testing::Values(WriteFailureCase{"PNG image", "page1-Image-000.png", false, "No space left on device"},
+                      WriteFailureCase{"JPEG bytes", "page1-Image-000.jpg", false, "No space left on device"},
+                      WriteFailureCase{"shade fill", "page1-shadefill-Image-000.png", false, "No space left on device"},
+                      // The image's JPEG file becomes a PNG file with the mask's alpha.
+                      WriteFailureCase{"soft mask merge", "page1-Image-000.png", false, "No space left on device"},
+                      WriteFailureCase{"file size limit", "page1-Image-000.png", true, "File too large"}),
+    [](const ::testing::TestParamInfo<WriteFailureCase>& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
 
 }  // namespace
 }  // namespace tessaly

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
 
@@ -142,6 +143,42 @@ TEST(ImageFilesTest, UnreadableFilesGiveNoSurface) {
     EXPECT_FALSE(readImageSize(temp.file("text.png"), width, height));
     EXPECT_FALSE(savePng(good, temp.file("no-such-folder/out.png")));
     EXPECT_FALSE(savePng(ImageSurface(), temp.file("invalid.png")));
+}
+
+// A picture that cannot be written gives false, and errno says why: the system's reason, whether
+// the write fails while the rows are written (a large picture) or only when the file is closed (a
+// small one, still in the stream's buffer); 0 when there was nothing the system refused.
+TEST(ImageFilesTest, WritesThatFailSayWhyInErrno) {
+    TempFolder temp;
+    ImageSurface small(PixelFormat::Rgb24, 4, 4);
+    ImageSurface large(PixelFormat::Argb32, 512, 512);
+    for (int y = 0; y < large.height(); ++y)
+        for (int x = 0; x < large.width(); ++x)
+            large.setPixel(x, y,
+                           Rgba{static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(x * y),
+                                static_cast<std::uint8_t>(y * 3), 200});
+    large.markDirty();
+    const struct {
+        const char* name;
+        const ImageSurface* surface;
+        std::string path;
+        int error;
+    } cases[] = {
+        {"small picture, full disk", &small, "/dev/full", ENOSPC},
+        {"large picture, full disk", &large, "/dev/full", ENOSPC},
+        {"missing folder", &small, temp.file("no-such-folder/out"), ENOENT},
+        {"no picture", nullptr, temp.file("invalid"), 0},
+    };
+    const ImageSurface invalid;
+    for (const auto& c : cases) {
+        const ImageSurface& surface = c.surface ? *c.surface : invalid;
+        errno = EINTR;  // whatever an earlier call left
+        EXPECT_FALSE(savePng(surface, c.path)) << c.name;
+        EXPECT_EQ(errno, c.error) << c.name << ", PNG";
+        errno = EINTR;
+        EXPECT_FALSE(saveJpeg(surface, c.path, 90)) << c.name;
+        EXPECT_EQ(errno, c.error) << c.name << ", JPEG";
+    }
 }
 
 }  // namespace
