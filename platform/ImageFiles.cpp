@@ -101,6 +101,10 @@ ImageSurface loadPng(const std::string& path) {
     return surface;
 }
 
+// libpng's own handlers print to standard error; the library's callers report failures themselves.
+[[noreturn]] void quietPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void quietPngWarning(png_structp, png_const_charp) {}
+
 // Fills `out` with row `y` of the picture as RGB or RGBA bytes.
 using PngRowSource = void (*)(const void* context, int y, unsigned char* out);
 
@@ -109,7 +113,7 @@ using PngRowSource = void (*)(const void* context, int y, unsigned char* out);
 // libpng calls, since libpng reports errors by longjmp.
 bool writePngRows(std::FILE* file, int width, int height, bool withAlpha, PngRowSource source, const void* context,
                   unsigned char* rowBuffer) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietPngError, quietPngWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
