@@ -92,16 +92,20 @@ int ConversionJob::open(const KSString& sourcePath, int pagesToConvert, const KS
     openFailure_ = JobOpenFailure::None;
     linkedFolder_.clear();
     openProblem_.clear();
-    const PdfCoreLock lock;
-    setUpCoreData(configFile.c_str());
     sourcePath_ = sourcePath;
+    {
+        const PdfCoreLock lock;
+        setUpCoreData(configFile.c_str());
+        // The core opens the document by its path and would wait forever on a pipe (or read a
+        // device without end): only a plain file is handed to it.
+        if (!platform::isPlainFile(sourcePath.c_str())) return failOpen(JobOpenFailure::NotPlainFile);
+        document_ =
+            openDocument(sourcePath.c_str(), std::string(password.c_str(), static_cast<size_t>(password.length())));
+        if (!document_->isOk()) return failOpen(JobOpenFailure::Document);
+    }
 
-    // The core opens the document by its path and would wait forever on a pipe (or read a device
-    // without end): only a plain file is handed to it.
-    if (!platform::isPlainFile(sourcePath.c_str())) return failOpen(JobOpenFailure::NotPlainFile);
-    document_ = openDocument(sourcePath.c_str(), std::string(password.c_str(), static_cast<size_t>(password.length())));
-    if (!document_->isOk()) return failOpen(JobOpenFailure::Document);
-
+    // The workspace may wait for another conversion of the same document folder: not under the
+    // core lock, which probes of the window take and may wait for only a page.
     folders_ = computeJobFolders(sourcePath.c_str(), outputRoot.c_str());
     const JobFolders& folders = folders_;
     documentName_ = folders.name.c_str();
@@ -121,6 +125,7 @@ int ConversionJob::open(const KSString& sourcePath, int pagesToConvert, const KS
     packageFolder_ = workspace_.packageFolder().c_str();
     imageFolder_ = workspace_.imageFolder().c_str();
 
+    const PdfCoreLock lock;
     imageCollector_ = std::make_unique<ImageOutputDev>(kImageFileRoot);
     imageCollector_->setImagesFolder(workspace_.imageFolder());
     platform::ImageEncoderId pngEncoder;

@@ -15,9 +15,16 @@ namespace {
 
 constexpr const char* kPackageFolderName = "~TessalyFiles";
 constexpr const char* kImageFolderName = "PdfImages";
+// Times the document folder is made and locked again when it vanished while the lock was awaited:
+// each time, a conversion ahead gave up and removed the folder it had made.
+constexpr int kLockAttempts = 8;
 
 // flock's answers on a file system that has no locks.
-bool locksUnsupported(int errorNumber) { return errorNumber == ENOLCK || errorNumber == EOPNOTSUPP || errorNumber == ENOSYS; }
+// EBADF: NFS emulates an exclusive flock with a byte-range lock, which needs a descriptor open
+// for writing, and a folder's never is.
+bool locksUnsupported(int errorNumber) {
+    return errorNumber == ENOLCK || errorNumber == EOPNOTSUPP || errorNumber == ENOSYS || errorNumber == EBADF;
+}
 
 }  // namespace
 
@@ -43,16 +50,22 @@ bool JobWorkspace::open(const JobFolders& folders) {
     // make. The document folder below it is the program's.
     const std::string root = platform::parentFolder(documentFolder);
     if (!root.empty() && !platform::makeDirectories(root)) return fail(WorkspaceFailure::Unusable, root, errno);
-    if (::mkdir(documentFolder.c_str(), 0777) == 0) {
-        madeDocumentFolder_ = true;
-    } else if (errno != EEXIST) {
-        return fail(WorkspaceFailure::Unusable, documentFolder, errno);
+    // A conversion ahead of this one that made the folder and then gave up removes it again before
+    // it lets go of the lock: the folder is then made and locked anew.
+    bool lockless = false;
+    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+        if (::mkdir(documentFolder.c_str(), 0777) == 0) {
+            madeDocumentFolder_ = true;
+        } else if (errno != EEXIST) {
+            return fail(WorkspaceFailure::Unusable, documentFolder, errno);
+        }
+        // On a file system without locks (some network and FUSE mounts) the work goes on unlocked:
+        // the folder was still opened without following a link, and each conversion's private
+        // folder keeps its parts apart; it only does not wait for another conversion.
+        lockless = !lock_.lock(documentFolder) && lock_.failure() == platform::FolderLockFailure::System &&
+                   locksUnsupported(lock_.errorNumber());
+        if (lock_.isLocked() || lock_.failure() != platform::FolderLockFailure::Moved) break;
     }
-    // On a file system without locks (some network and FUSE mounts) the work goes on unlocked: the
-    // folder was still opened without following a link, and each conversion's private folder keeps
-    // its parts apart; it only does not wait for another conversion.
-    const bool lockless = !lock_.lock(documentFolder) && lock_.failure() == platform::FolderLockFailure::System &&
-                          locksUnsupported(lock_.errorNumber());
     if (!lock_.isLocked() && !lockless) {
         const WorkspaceFailure failure = lock_.failure() == platform::FolderLockFailure::Link
                                              ? WorkspaceFailure::LinkedFolder
@@ -126,7 +139,12 @@ void JobWorkspace::replaceWorkingFolder(const std::string& made, const std::stri
     } else if (platform::isDirectory(visible)) {
         platform::removeFolderRecursive(visible);
     }
-    platform::renameNoReplace(platform::withoutTrailingSlashes(made), visible);
+    const std::string from = platform::withoutTrailingSlashes(made);
+    if (!platform::renameNoReplace(from, visible) && (errno == EINVAL || errno == ENOSYS || errno == EPERM)) {
+        // No rename without replacing on this file system (its fallback, a hard link, cannot take a
+        // folder). The place was cleared just above, under the lock where there is one.
+        platform::renameFolder(from, visible);
+    }
 }
 
 void JobWorkspace::abandon() {

@@ -253,6 +253,8 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
     return true;
 }
 
+bool renameFolder(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+
 bool readFile(const std::string& path, std::string& contents) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;

@@ -75,6 +75,10 @@ bool removeEmptyFolder(const std::string& path);
 // rename fails for any other reason.
 bool renameNoReplace(const std::string& from, const std::string& to);
 
+// Renames a folder, replacing an empty folder at `to` (rename(2)); for file systems where
+// renameNoReplace cannot take a folder. False on failure.
+bool renameFolder(const std::string& from, const std::string& to);
+
 // Whole-file helpers. readFile returns false when the file cannot be read.
 bool readFile(const std::string& path, std::string& contents);
 bool writeFile(const std::string& path, const std::string& contents);

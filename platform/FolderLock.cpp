@@ -62,7 +62,7 @@ bool FolderLock::take(const std::string& path, bool wait) {
     struct stat held {}, named {};
     if (::fstat(fd_, &held) != 0 || ::lstat(folder.c_str(), &named) != 0 || held.st_dev != named.st_dev ||
         held.st_ino != named.st_ino)
-        return fail(FolderLockFailure::Moved, 0);
+        return fail(FolderLockFailure::Moved, ENOENT);
     return true;
 }
 

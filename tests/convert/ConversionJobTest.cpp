@@ -2,12 +2,17 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "convert/ConversionJob.h"
 #include "convert/DocumentProbe.h"
+#include "convert/JobWorkspace.h"
 #include "extract/PageWorkBudget.h"
 #include "foundation/KSTrace.h"
 #include "platform/FileSystem.h"
@@ -238,6 +243,24 @@ TEST_F(ConversionJobTest, ALinkPlantedBelowTheWorkingFoldersIsNeverWrittenThroug
     EXPECT_FALSE(platform::isSymbolicLink(temp.file("out/photo/PdfImages/Page1/page1-Image-000.jpg")));
     EXPECT_EQ(bytesOf(temp.file("out/photo/PdfImages/Page1/page1-Image-000.jpg")), bytesOf(jpegPath));
     EXPECT_EQ(testing::validatePptx(package), "");
+}
+
+// A job waiting for another conversion of its document folder must not hold the PDF core's lock
+// meanwhile: the window probes added files under that lock and may wait for only a page.
+TEST_F(ConversionJobTest, WaitingForTheDocumentFolderKeepsTheCoreFreeForProbes) {
+    auto holder = std::make_unique<JobWorkspace>();
+    ASSERT_TRUE(holder->open(computeJobFolders(temp.file("plain.pdf"), temp.file("out"))));
+    std::thread waiting([this] {
+        ConversionJob job;
+        EXPECT_EQ(openJob(job, temp.file("plain.pdf")), 3);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the job is waiting by now
+    auto probe = std::async(std::launch::async, [this] { return probeDocument(temp.file("plain.pdf")).opened; });
+    const bool probedWhileWaiting = probe.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    holder.reset();  // lets the job go on in any case, so that a failure cannot hang the suite
+    waiting.join();
+    EXPECT_TRUE(probedWhileWaiting);
+    EXPECT_TRUE(probe.get());
 }
 
 TEST_F(ConversionJobTest, ANameThatGivesNoPackageIsRefusedBeforeAnyPage) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -181,24 +182,31 @@ TEST_F(Workspace, WorkNotDeliveredLeavesNothingAndStaleWorkIsCleared) {
     EXPECT_EQ(workspace.packageFolder().find(entries[0]), folders.basePath.size() + 1);
 }
 
+// The second waits whether the first delivers or gives up; one that gives up removes the folder it
+// made, and the second must then make it again rather than fail.
 TEST_F(Workspace, ASecondWorkspaceOnTheSameFolderWaitsForTheFirst) {
-    auto first = std::make_unique<JobWorkspace>();
-    ASSERT_TRUE(first->open(folders));
-    platform::FolderLock probe;
-    EXPECT_FALSE(probe.tryLock(folders.basePath));  // held: another process or thread would wait
-    EXPECT_EQ(probe.errorNumber(), EWOULDBLOCK);
+    for (const bool firstDelivers : {true, false}) {
+        platform::removeFolderRecursive(temp.file("out"));
+        auto first = std::make_unique<JobWorkspace>();
+        ASSERT_TRUE(first->open(folders));
+        platform::FolderLock probe;
+        EXPECT_FALSE(probe.tryLock(folders.basePath));  // held: another process or thread would wait
+        EXPECT_EQ(probe.errorNumber(), EWOULDBLOCK);
 
-    std::atomic<bool> secondOpened{false};
-    std::thread second([&] {
-        JobWorkspace workspace;
-        secondOpened = workspace.open(folders);
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_FALSE(secondOpened);
-    deliver(*first);
-    first.reset();
-    second.join();
-    EXPECT_TRUE(secondOpened);
+        std::atomic<bool> secondOpened{false};
+        std::string secondFailure;
+        std::thread second([&] {
+            JobWorkspace workspace;
+            secondOpened = workspace.open(folders);
+            if (!secondOpened) secondFailure = workspace.failedPath() + ": " + std::strerror(workspace.errorNumber());
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_FALSE(secondOpened);
+        if (firstDelivers) deliver(*first);
+        first.reset();
+        second.join();
+        EXPECT_TRUE(secondOpened) << (firstDelivers ? "after delivery: " : "after giving up: ") << secondFailure;
+    }
 }
 
 TEST(SlideSize, LargestWidthAndHeightTakenSeparately) {
