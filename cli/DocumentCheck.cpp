@@ -1,6 +1,5 @@
 #include "cli/DocumentCheck.h"
 
-#include <cstring>
 
 #include "convert/DocumentProbe.h"
 #include "platform/InputFile.h"
@@ -10,7 +9,6 @@ namespace tessaly::cli {
 
 namespace {
 
-constexpr const char* kNotPlainFile = "not a regular file";
 
 // Reads the start of the file; false with the reason when it cannot be read. A pipe, a device or a
 // socket is refused before it is read (reading one could wait forever or never end).
@@ -19,8 +17,7 @@ bool readStart(const std::string& path, std::string& start, std::string& reason)
     start.resize(platform::kPdfHeaderSearchLength);
     const long got = file.open(path) ? file.read(start.data(), start.size()) : -1;
     if (got < 0) {
-        reason =
-            file.failure() == platform::InputFailure::NotPlainFile ? kNotPlainFile : std::strerror(file.errorNumber());
+        reason = file.failureReason();
         return false;
     }
     start.resize(static_cast<std::size_t>(got));

@@ -35,29 +35,29 @@ namespace {
 
 constexpr unsigned kLowSurrogateBase = 0xDC00;  // \udcXX carries the stray byte XX
 
-// A JSON string literal of `bytes`: valid UTF-8 as it is (with the escapes JSON requires), each
-// stray byte as \udcXX.
+// A JSON string literal of `bytes`: each run of valid UTF-8 as nlohmann writes it (with the
+// escapes JSON requires), each stray byte as \udcXX.
 std::string escapedJsonString(std::string_view bytes) {
     std::string literal = "\"";
+    std::size_t runStart = 0;
+    const auto flushRun = [&](std::size_t end) {
+        if (end == runStart) return;
+        const std::string quoted = json(std::string(bytes.substr(runStart, end - runStart))).dump();
+        literal.append(quoted, 1, quoted.size() - 2);
+    };
     for (std::size_t pos = 0; pos < bytes.size();) {
         const std::size_t length = platform::validUtf8Length(bytes, pos);
-        if (length == 0) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x",
-                          kLowSurrogateBase + static_cast<unsigned char>(bytes[pos]));
-            literal += escape;
-            ++pos;
+        if (length > 0) {
+            pos += length;
             continue;
         }
-        if (length == 1) {
-            // One ASCII character: nlohmann's dump writes it with JSON's escapes.
-            const std::string quoted = json(std::string(1, bytes[pos])).dump();
-            literal.append(quoted, 1, quoted.size() - 2);
-        } else {
-            literal.append(bytes.substr(pos, length));
-        }
-        pos += length;
+        flushRun(pos);
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "\\u%04x", kLowSurrogateBase + static_cast<unsigned char>(bytes[pos]));
+        literal += escape;
+        runStart = ++pos;
     }
+    flushRun(bytes.size());
     return literal + "\"";
 }
 

@@ -69,8 +69,10 @@ public:
         : tasks_(tasks), outputRoot_(outputRoot), jobs_(jobs), bar_(bar), output_(output) {}
 
     int run() {
-        waiting_.resize(tasks_.size());
-        for (std::size_t task = 0; task < tasks_.size(); ++task) waiting_[task] = task;
+        for (std::size_t task = 0; task < tasks_.size(); ++task) {
+            waiting_.push_back(task);
+            documentFolders_.push_back(computeJobFolders(tasks_[task].path, outputRoot_).basePath);
+        }
         while (!waiting_.empty() || !running_.empty()) {
             while (static_cast<int>(running_.size()) < jobs_) {
                 const std::optional<std::size_t> task = nextStartable();
@@ -91,19 +93,14 @@ private:
     // every process busy.
     std::optional<std::size_t> nextStartable() {
         for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
-            const std::string folder = documentFolder(*it);
             bool busy = false;
-            for (const Running& child : running_) busy = busy || documentFolder(child.task) == folder;
+            for (const Running& child : running_) busy = busy || documentFolders_[child.task] == documentFolders_[*it];
             if (busy) continue;
             const std::size_t task = *it;
             waiting_.erase(it);
             return task;
         }
         return std::nullopt;
-    }
-
-    std::string documentFolder(std::size_t task) const {
-        return computeJobFolders(tasks_[task].path, outputRoot_).basePath;
     }
 
     void start(std::size_t task) {
@@ -226,7 +223,8 @@ private:
     ProgressBar& bar_;
     ResultOutput& output_;
     std::vector<Running> running_;
-    std::vector<std::size_t> waiting_;  // files not started yet, in the order given
+    std::vector<std::size_t> waiting_;          // files not started yet, in the order given
+    std::vector<std::string> documentFolders_;  // each file's document folder, by task
     std::vector<std::size_t> failed_;
     int pagesDone_ = 0;
     int failures_ = 0;

@@ -6,7 +6,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/InputFile.h"
 
@@ -17,15 +16,6 @@ namespace {
 constexpr const char* kPasswordVariable = "TESSALY_PASSWORD";
 constexpr std::size_t kPasswordFileLimit = 4096;  // bytes read of a password file
 
-std::string inputFailureText(const platform::InputFile& file) {
-    switch (file.failure()) {
-        case platform::InputFailure::Folder: return "it is a folder";
-        case platform::InputFailure::NotPlainFile: return "not a regular file";
-        case platform::InputFailure::None:
-        case platform::InputFailure::System: break;
-    }
-    return std::strerror(file.errorNumber());
-}
 
 std::string firstLine(const std::string& text) {
     std::string line = text.substr(0, text.find('\n'));
@@ -51,13 +41,13 @@ std::optional<std::string> givenPassword(const std::string& passwordFile, std::s
         // end), and only its first kPasswordFileLimit bytes: a password is one short line.
         platform::InputFile file;
         if (!file.open(passwordFile)) {
-            error = "cannot read password file " + passwordFile + ": " + inputFailureText(file);
+            error = "cannot read password file " + passwordFile + ": " + file.failureReason();
             return std::nullopt;
         }
         std::string contents(kPasswordFileLimit, '\0');
         const long got = file.read(contents.data(), contents.size());
         if (got < 0) {
-            error = "cannot read password file " + passwordFile + ": " + inputFailureText(file);
+            error = "cannot read password file " + passwordFile + ": " + file.failureReason();
             return std::nullopt;
         }
         contents.resize(static_cast<std::size_t>(got));

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,11 @@ InputFile::~InputFile() { close(); }
 void InputFile::close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+}
+
+std::string InputFile::failureReason() const {
+    if (failure_ == InputFailure::NotPlainFile) return "not a regular file";
+    return std::strerror(errorNumber_);
 }
 
 bool InputFile::fail(InputFailure failure, int errorNumber) {

@@ -38,6 +38,9 @@ public:
     InputFailure failure() const { return failure_; }
     // The system's error number of the last failure (EISDIR for a folder, 0 for another kind of file).
     int errorNumber() const { return errorNumber_; }
+    // The last failure in words for a message: "not a regular file" for a pipe, a device or a socket,
+    // else the system's text for errorNumber() ("Is a directory", "No such file or directory"...).
+    std::string failureReason() const;
     // Size in bytes and last modification time of the opened file.
     std::int64_t size() const { return size_; }
     std::time_t modificationTime() const { return modified_; }

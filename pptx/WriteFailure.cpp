@@ -22,10 +22,7 @@ std::string writeFailure(std::string_view path, std::string_view reason) {
 }
 
 std::string readFailure(std::string_view path, const platform::InputFile& file) {
-    if (file.failure() == platform::InputFailure::NotPlainFile) {
-        return writeFailure(path, std::string_view("not a plain file"));
-    }
-    return writeFailure(path, file.errorNumber());
+    return writeFailure(path, std::string_view(file.failureReason()));
 }
 
 }  // namespace tessaly::pptx
