@@ -57,6 +57,7 @@ public:
     static constexpr int kTextBox = 0;
     static constexpr int kFreeform = 1;
     static constexpr int kPicture = 2;
+    static constexpr int kTable = 4;  // a graphic frame holding a table
 
     KSPPTXShape(int shapeNumber, int shapeKind) : shapeNumber_(shapeNumber), shapeKind_(shapeKind) {}
     virtual ~KSPPTXShape() = default;

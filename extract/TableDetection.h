@@ -1,0 +1,31 @@
+#pragma once
+// Tables on a page: text set in rows and columns, with or without the rules of a grid, found in the
+// page's text and graphic records so that the slide writer can make a table of them instead of text
+// boxes and rules. Plain functions over the records; no PDF core involved.
+
+#include <string>
+#include <vector>
+
+#include "records/CKS_ImageInfo.h"
+#include "records/PageTable.h"
+#include "extract/TextLayout.h"
+
+namespace tessaly {
+
+struct PageTables {
+    std::vector<PageTable> tables;  // top to bottom
+    // One line for each table found and each candidate refused, with its place and the reason,
+    // for the trace ("table at 72,140 (5 x 4, ruled grid)", "not a table at ...: a picture overlaps").
+    std::vector<std::string> notes;
+};
+
+// Finds the tables of a page from its text records (the collector's, before the page layout) and
+// its graphic records (in drawing order). The records of the tables' cells are sorted into the
+// cells' lines and get the line fields there; the other records are left as they are.
+PageTables detectTables(const TextRecordList& records, const std::vector<CKS_ImageInfo*>& graphics);
+
+// The records of `records` that no cell of `tables` holds, in their order: the text that the page
+// layout still lays out as text boxes.
+TextRecordList recordsOutsideTables(const TextRecordList& records, const PageTables& tables);
+
+}  // namespace tessaly
