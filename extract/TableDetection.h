@@ -17,6 +17,9 @@ struct PageTables {
     // One line for each table found and each candidate refused, with its place and the reason,
     // for the trace ("table at 72,140 (5 x 4, ruled grid)", "not a table at ...: a picture overlaps").
     std::vector<std::string> notes;
+    // Every text record the tables hold: the cells' and the copies drawn for fake bold that the
+    // cells leave out.
+    std::vector<const CKS_TextFontInfo*> tableText;
 };
 
 // Finds the tables of a page from its text records (the collector's, before the page layout) and

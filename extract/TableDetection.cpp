@@ -1,0 +1,1165 @@
+#include "extract/TableDetection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <numeric>
+#include <optional>
+#include <unordered_set>
+
+namespace tessaly {
+
+namespace {
+
+// ---- Thresholds -------------------------------------------------------------------------------
+
+// Rules, rule ends and cell edges this close (points) are at one place: the half-point slack of a
+// PDF producer's rounding, with room for rules drawn as strokes whose ends stick out by half their
+// width.
+constexpr double kSamePlace = 2.0;
+// Filled rectangles thinner than this (points) are rules (the slide writer's rule threshold);
+// stroked segments are rules up to this width.
+constexpr double kThickestRule = 1.5;
+constexpr double kThickestStrokedRule = 3.0;
+// Text on one row further apart than this many font sizes is in two cells: word spaces stay below
+// 0.6 em even in justified lines, and columns of a table are set at least an em apart.
+constexpr double kCellGapInEm = 1.0;
+// Two records are on one text row when their em boxes overlap by this share of the smaller one
+// (sub- and superscripts overlap their line by more than half; lines of a paragraph not at all).
+constexpr double kSameRowOverlap = 0.5;
+// A table without rules needs this many columns and rows: two columns are a list, a form or two
+// columns of prose as often as they are a table.
+constexpr int kMinUnruledColumns = 3;
+constexpr int kMinUnruledRows = 3;
+// A table with horizontal rules only needs this many columns when it has only two rules (a top and a
+// bottom rule could just as well frame a figure or a quotation).
+constexpr int kMinColumnsWithTwoRules = 3;
+// Rows of a table without rules follow each other within this many font sizes, baseline to baseline.
+constexpr double kMaxRowPitchInEm = 2.5;
+// A cell of more words than this is prose: a page of prose columns is not a table.
+constexpr int kMaxWordsInCell = 8;
+// Every column of a table without rules holds text in at least this share of its rows.
+constexpr double kMinColumnFill = 0.5;
+// Text is centred in its cell when the room left and right of it differ by at most this share of
+// their mean (or by kSamePlace).
+constexpr double kCentreSlackShare = 0.2;
+// A graphic overlapping the table by more than this (points, on both axes) sits in it: the table
+// stays text boxes and shapes.
+constexpr double kObstacleOverlap = 1.0;
+// A rule draws a cell's side when it covers this share of the side.
+constexpr double kBorderCoverage = 0.8;
+// A filled rectangle fills a cell when it covers this share of the cell's area.
+constexpr double kFillCoverage = 0.9;
+// Rules beyond this many on a page are not looked at for grids: they bound the work on pages of
+// hatching or drawings made of thousands of strokes (such pages are not tables).
+constexpr std::size_t kMaxRules = 4000;
+// Leader dots: a cell of this many dots or more in a row marks a table of contents or a form.
+constexpr int kMinLeaderDots = 4;
+
+// ---- Page geometry gathered from the records ---------------------------------------------------
+
+struct Box {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    double width() const { return right - left; }
+    double height() const { return bottom - top; }
+};
+
+bool overlaps(const Box& a, const Box& b, double by) {
+    return std::min(a.right, b.right) - std::max(a.left, b.left) > by &&
+           std::min(a.bottom, b.bottom) - std::max(a.top, b.top) > by;
+}
+
+bool inside(const Box& inner, const Box& outer, double slack) {
+    return inner.left >= outer.left - slack && inner.right <= outer.right + slack && inner.top >= outer.top - slack &&
+           inner.bottom <= outer.bottom + slack;
+}
+
+// A horizontal or vertical rule: along `from`..`to` at `at` (y for a horizontal one, x otherwise).
+struct Rule {
+    bool horizontal = true;
+    double at = 0, from = 0, to = 0;
+    double width = 0;
+    std::array<std::uint8_t, 3> rgb{};
+    std::size_t record = 0;
+};
+
+struct FillBox {
+    Box box;
+    std::array<std::uint8_t, 3> rgb{};
+    std::size_t record = 0;
+};
+
+struct PageGraphics {
+    std::vector<Rule> rules;
+    std::vector<FillBox> fills;
+    std::vector<Box> obstacles;  // pictures and paths that are neither rules nor rectangles
+    // For each graphic record, how many rules and fills it gave, and whether it drew anything else.
+    std::vector<int> partsOfRecord;
+    std::vector<bool> recordHasOther;
+};
+
+// The subpaths of a freeform as point lists, with whether each one closes and holds only lines.
+struct Subpath {
+    std::vector<PathPoint> points;
+    bool closed = false;
+    bool straight = true;
+};
+
+std::vector<Subpath> subpathsOf(const CKS_ImageInfo& record) {
+    std::vector<Subpath> paths;
+    for (const PathElement& element : record.elements) {
+        if (element.dropped) continue;
+        if (element.elementKind == PathElement::kMoveTo || paths.empty()) paths.emplace_back();
+        Subpath& path = paths.back();
+        if (element.elementKind == PathElement::kCurveTo) {
+            path.straight = false;
+            path.points.push_back(element.points[2]);
+        } else {
+            path.points.push_back(element.points[0]);
+        }
+        if (element.closed) path.closed = true;
+    }
+    return paths;
+}
+
+constexpr double kAxisSlack = 0.1;  // points: a segment this far off an axis still runs along it
+
+// The box of a subpath that is an axis-aligned rectangle (four corners, or five returning to the
+// first), if it is one.
+std::optional<Box> rectangleOf(const Subpath& path) {
+    std::vector<PathPoint> corners = path.points;
+    if (corners.size() == 5 && std::fabs(corners[0].x - corners[4].x) <= kAxisSlack &&
+        std::fabs(corners[0].y - corners[4].y) <= kAxisSlack)
+        corners.pop_back();
+    if (!path.straight || corners.size() != 4) return std::nullopt;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const PathPoint& a = corners[i];
+        const PathPoint& b = corners[(i + 1) % 4];
+        const PathPoint& c = corners[(i + 2) % 4];
+        const bool horizontal = std::fabs(a.y - b.y) <= kAxisSlack, vertical = std::fabs(a.x - b.x) <= kAxisSlack;
+        const bool nextHorizontal = std::fabs(b.y - c.y) <= kAxisSlack;
+        if (horizontal == vertical || horizontal == nextHorizontal) return std::nullopt;
+    }
+    Box box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const PathPoint& p : corners) {
+        box.left = std::min<double>(box.left, p.x);
+        box.right = std::max<double>(box.right, p.x);
+        box.top = std::min<double>(box.top, p.y);
+        box.bottom = std::max<double>(box.bottom, p.y);
+    }
+    return box;
+}
+
+void addStrokedSegments(const Subpath& path, const CKS_ImageInfo& record, std::size_t index, PageGraphics& page) {
+    const double width = std::max(record.lineWidth, 0.0);
+    std::vector<PathPoint> points = path.points;
+    if (path.closed && points.size() > 2) points.push_back(points.front());
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        const PathPoint& a = points[i];
+        const PathPoint& b = points[i + 1];
+        Rule rule;
+        rule.width = width;
+        rule.rgb = record.strokeRGB;
+        rule.record = index;
+        if (std::fabs(a.y - b.y) <= kAxisSlack && std::fabs(a.x - b.x) > kAxisSlack) {
+            rule.horizontal = true;
+            rule.at = (a.y + b.y) / 2.0;
+            rule.from = std::min(a.x, b.x);
+            rule.to = std::max(a.x, b.x);
+        } else if (std::fabs(a.x - b.x) <= kAxisSlack && std::fabs(a.y - b.y) > kAxisSlack) {
+            rule.horizontal = false;
+            rule.at = (a.x + b.x) / 2.0;
+            rule.from = std::min(a.y, b.y);
+            rule.to = std::max(a.y, b.y);
+        } else {
+            if (std::fabs(a.x - b.x) > kAxisSlack || std::fabs(a.y - b.y) > kAxisSlack) page.recordHasOther[index] = true;
+            continue;
+        }
+        page.rules.push_back(rule);
+        ++page.partsOfRecord[index];
+    }
+}
+
+PageGraphics gatherGraphics(const std::vector<CKS_ImageInfo*>& graphics) {
+    PageGraphics page;
+    page.partsOfRecord.assign(graphics.size(), 0);
+    page.recordHasOther.assign(graphics.size(), false);
+    for (std::size_t index = 0; index < graphics.size(); ++index) {
+        const CKS_ImageInfo& record = *graphics[index];
+        if (record.kind == CKS_ImageInfo::kPicture) {
+            if (record.maskPairFlag != 0 || !(record.width > 0) || !(record.height > 0)) continue;
+            page.obstacles.push_back({record.x, record.y, record.x + record.width, record.y + record.height});
+            page.recordHasOther[index] = true;
+            continue;
+        }
+        if (record.kind != CKS_ImageInfo::kFreeform) continue;
+        const Box extent{record.boxX, record.boxY, record.boxX + record.boxWidth, record.boxY + record.boxHeight};
+        for (const Subpath& path : subpathsOf(record)) {
+            if (path.points.size() < 2) continue;
+            const std::optional<Box> rectangle = rectangleOf(path);
+            const bool lineStroke = record.stroked && path.straight && record.lineWidth <= kThickestStrokedRule;
+            if (record.filled && rectangle) {
+                const double thickness = std::min(rectangle->width(), rectangle->height());
+                if (thickness > 0 && thickness < kThickestRule && !record.stroked) {
+                    Rule rule;
+                    rule.horizontal = rectangle->width() >= rectangle->height();
+                    rule.at = rule.horizontal ? (rectangle->top + rectangle->bottom) / 2
+                                              : (rectangle->left + rectangle->right) / 2;
+                    rule.from = rule.horizontal ? rectangle->left : rectangle->top;
+                    rule.to = rule.horizontal ? rectangle->right : rectangle->bottom;
+                    rule.width = thickness;
+                    rule.rgb = record.fillRGB;
+                    rule.record = index;
+                    page.rules.push_back(rule);
+                    ++page.partsOfRecord[index];
+                    continue;
+                }
+                if (thickness > 0 && record.fillOpacity >= 1.0) {
+                    page.fills.push_back({*rectangle, record.fillRGB, index});
+                    ++page.partsOfRecord[index];
+                    if (lineStroke) addStrokedSegments(path, record, index, page);
+                    else if (record.stroked) page.recordHasOther[index] = true;
+                    continue;
+                }
+            }
+            if (lineStroke && !record.filled) {
+                addStrokedSegments(path, record, index, page);
+                continue;
+            }
+            page.recordHasOther[index] = true;
+        }
+        if (page.recordHasOther[index]) page.obstacles.push_back(extent);
+    }
+    return page;
+}
+
+// ---- Text rows and cells -----------------------------------------------------------------------
+
+bool isBlank(const CKS_TextFontInfo* r) {
+    return std::all_of(r->text.begin(), r->text.end(), [](char16_t c) { return c == u' ' || c == u'\u00a0'; });
+}
+
+bool isUpright(const CKS_TextFontInfo* r) { return r->rotation == 0 && r->mirrored == 0; }
+
+// Text drawn in one piece on a row: records closer than a cell gap.
+struct Chunk {
+    double left = 0, right = 0;
+    std::vector<CKS_TextFontInfo*> records;  // left to right
+    int words = 0;
+    bool leaders = false;  // a run of leader dots
+};
+
+// Records whose em boxes overlap, left to right in chunks.
+struct TextRow {
+    double top = 0, bottom = 0, baseline = 0;
+    double fontSize = 0;  // the largest
+    std::vector<CKS_TextFontInfo*> records;
+    std::vector<Chunk> chunks;
+};
+
+int wordsIn(const std::u16string& text) {
+    int words = 0;
+    bool inWord = false;
+    for (char16_t c : text) {
+        const bool space = c == u' ' || c == u'\u00a0' || c == u'\t';
+        if (!space && !inWord) ++words;
+        inWord = !space;
+    }
+    return words;
+}
+
+int leaderDotsIn(const std::u16string& text) {
+    int dots = 0, best = 0;
+    for (char16_t c : text) {
+        if (c == u'.' || c == u'\u2026' || c == u'\u00b7') best = std::max(best, ++dots);
+        else if (c != u' ') dots = 0;
+    }
+    return best;
+}
+
+void buildChunks(TextRow& row) {
+    std::sort(row.records.begin(), row.records.end(),
+              [](const CKS_TextFontInfo* a, const CKS_TextFontInfo* b) { return a->x < b->x; });
+    for (CKS_TextFontInfo* r : row.records) {
+        const double gap = row.chunks.empty() ? 0 : r->x - row.chunks.back().right;
+        const double size = std::max(r->fontSize, row.chunks.empty() ? 0.0 : row.chunks.back().records.back()->fontSize);
+        if (row.chunks.empty() || gap > kCellGapInEm * size) row.chunks.push_back({r->x, r->x + r->width, {}, 0, false});
+        Chunk& chunk = row.chunks.back();
+        chunk.records.push_back(r);
+        chunk.right = std::max(chunk.right, r->x + r->width);
+    }
+    for (Chunk& chunk : row.chunks) {
+        std::u16string text;
+        for (const CKS_TextFontInfo* r : chunk.records) text += r->text + u' ';
+        chunk.words = wordsIn(text);
+        chunk.leaders = leaderDotsIn(text) >= kMinLeaderDots;
+    }
+}
+
+// The page's upright, non-blank records in rows, top to bottom.
+std::vector<TextRow> textRowsOf(const std::vector<CKS_TextFontInfo*>& records) {
+    std::vector<CKS_TextFontInfo*> upright;
+    for (CKS_TextFontInfo* r : records)
+        if (isUpright(r) && !isBlank(r) && r->fontSize > 0 && std::isfinite(r->x) && std::isfinite(r->baseline) &&
+            std::isfinite(r->width) && r->emBottom > r->emTop)
+            upright.push_back(r);
+    std::sort(upright.begin(), upright.end(), [](const CKS_TextFontInfo* a, const CKS_TextFontInfo* b) {
+        return a->baseline < b->baseline || (a->baseline == b->baseline && a->x < b->x);
+    });
+    std::vector<TextRow> rows;
+    const CKS_TextFontInfo* reference = nullptr;  // the largest record of the current row
+    for (CKS_TextFontInfo* r : upright) {
+        bool joins = false;
+        if (reference) {
+            const double overlap = std::min(r->emBottom, reference->emBottom) - std::max(r->emTop, reference->emTop);
+            const double smaller = std::min(r->emBottom - r->emTop, reference->emBottom - reference->emTop);
+            joins = overlap >= kSameRowOverlap * smaller;
+        }
+        if (!joins) {
+            rows.emplace_back();
+            rows.back().top = r->emTop;
+            rows.back().bottom = r->emBottom;
+            reference = nullptr;
+        }
+        TextRow& row = rows.back();
+        row.records.push_back(r);
+        row.top = std::min(row.top, r->emTop);
+        row.bottom = std::max(row.bottom, r->emBottom);
+        if (!reference || r->fontSize > reference->fontSize) {
+            reference = r;
+            row.baseline = r->baseline;
+            row.fontSize = r->fontSize;
+        }
+    }
+    for (TextRow& row : rows) buildChunks(row);
+    return rows;
+}
+
+// The rows' parts that lie inside `region` (by the middle of each record), as rows of their own.
+std::vector<TextRow> rowsInside(const std::vector<TextRow>& rows, const Box& region) {
+    std::vector<TextRow> inner;
+    for (const TextRow& row : rows) {
+        TextRow part;
+        for (CKS_TextFontInfo* r : row.records) {
+            const double middleX = r->x + r->width / 2, middleY = (r->emTop + r->emBottom) / 2;
+            if (middleX > region.left && middleX < region.right && middleY > region.top && middleY < region.bottom)
+                part.records.push_back(r);
+        }
+        if (part.records.empty()) continue;
+        part.top = part.records.front()->emTop;
+        part.bottom = part.records.front()->emBottom;
+        for (const CKS_TextFontInfo* r : part.records) {
+            part.top = std::min(part.top, r->emTop);
+            part.bottom = std::max(part.bottom, r->emBottom);
+            if (r->fontSize > part.fontSize) {
+                part.fontSize = r->fontSize;
+                part.baseline = r->baseline;
+            }
+        }
+        buildChunks(part);
+        inner.push_back(std::move(part));
+    }
+    return inner;
+}
+
+std::string placeText(const Box& box) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f,%.0f", box.left, box.top);
+    return text;
+}
+
+// ---- Building a table from a region, its columns and its row bands ------------------------------
+
+// Clusters sorted values closer than kSamePlace into their mean.
+std::vector<double> clustered(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    std::vector<double> result;
+    std::vector<double> group;
+    auto flush = [&] {
+        if (!group.empty()) result.push_back(std::accumulate(group.begin(), group.end(), 0.0) / group.size());
+        group.clear();
+    };
+    for (double v : values) {
+        if (!group.empty() && v - group.back() > kSamePlace) flush();
+        group.push_back(v);
+    }
+    flush();
+    return result;
+}
+
+// Which column a page x falls in (the edges are increasing); -1 outside.
+int columnAt(const std::vector<double>& edges, double x) {
+    for (std::size_t c = 0; c + 1 < edges.size(); ++c)
+        if (x >= edges[c] && x < edges[c + 1]) return static_cast<int>(c);
+    return -1;
+}
+
+struct Candidate {
+    Box region;
+    std::vector<double> columnEdges;
+    std::vector<double> ruleRows;  // y of the rules that bound row bands, top to bottom (may be empty)
+    bool gridRows = false;         // every row is bounded by rules: bands are rows
+    bool ruledColumns = false;     // columns come from vertical rules: text must not cross a drawn one
+    int minRows = 2;
+    std::string kind;
+};
+
+// Whether a vertical rule is drawn at x between top and bottom.
+bool verticalRuleAt(const std::vector<Rule>& rules, double x, double top, double bottom) {
+    for (const Rule& rule : rules)
+        if (!rule.horizontal && std::fabs(rule.at - x) <= kSamePlace && rule.from < bottom - kSamePlace &&
+            rule.to > top + kSamePlace)
+            return true;
+    return false;
+}
+
+// The rules covering a cell side: the widest one covering at least kBorderCoverage of it.
+CellBorder borderAlong(const std::vector<Rule>& rules, bool horizontal, double at, double from, double to) {
+    CellBorder border;
+    const double length = to - from;
+    if (!(length > 0)) return border;
+    double covered = 0;
+    const Rule* widest = nullptr;
+    for (const Rule& rule : rules) {
+        if (rule.horizontal != horizontal || std::fabs(rule.at - at) > kSamePlace) continue;
+        const double overlap = std::min(rule.to, to) - std::max(rule.from, from);
+        if (overlap <= 0) continue;
+        covered += overlap;
+        if (!widest || rule.width > widest->width) widest = &rule;
+    }
+    if (widest && covered >= kBorderCoverage * length) {
+        border.width = widest->width > 0 ? widest->width : 0.5;  // a zero-width stroke is a hairline
+        border.rgb = widest->rgb;
+    }
+    return border;
+}
+
+bool isWhiteSpace16(char16_t c) { return c == u' ' || c == u'\u00a0' || c == u'\t'; }
+
+// The cell's text as lines: one per text row, left to right, copies drawn for fake bold left out of
+// the line, words drawn apart separated by a space, line fields set on each first record.
+std::vector<std::unique_ptr<TextLine>> cellLines(const std::vector<std::vector<CKS_TextFontInfo*>>& rows) {
+    std::vector<std::unique_ptr<TextLine>> lines;
+    for (const auto& rowRecords : rows) {
+        if (rowRecords.empty()) continue;
+        auto line = std::make_unique<TextLine>();
+        for (CKS_TextFontInfo* r : rowRecords) {
+            const bool copy = !line->empty() && line->back()->text == r->text &&
+                              std::fabs(line->back()->x - r->x) < 0.5 * std::max(line->back()->width, 0.1);
+            if (!copy) line->push_back(r);
+        }
+        for (std::size_t j = 0; j + 1 < line->size(); ++j) {
+            CKS_TextFontInfo* r = (*line)[j];
+            const CKS_TextFontInfo* s = (*line)[j + 1];
+            if (r->text.empty() || s->text.empty()) continue;
+            if (!(s->x - r->x - r->width > kWordSpaceInEm * r->fontSize)) continue;
+            if (isWhiteSpace16(r->text.back()) || isWhiteSpace16(s->text.front())) continue;
+            r->text += u' ';
+        }
+        CKS_TextFontInfo* first = line->front();
+        const CKS_TextFontInfo* last = line->back();
+        first->lineWidth = last->x + last->width - first->x;
+        lines.push_back(std::move(line));
+    }
+    measureLines(lines);
+    return lines;
+}
+
+CellAlignment alignmentOf(double textLeft, double textRight, double cellLeft, double cellRight,
+                          std::optional<CellAlignment> columnAlignment) {
+    const double leftSlack = textLeft - cellLeft, rightSlack = cellRight - textRight;
+    if (columnAlignment) {
+        if (*columnAlignment == CellAlignment::kRight && rightSlack <= kSamePlace) return CellAlignment::kRight;
+        if (*columnAlignment == CellAlignment::kLeft && leftSlack <= kSamePlace) return CellAlignment::kLeft;
+    }
+    if (std::fabs(leftSlack - rightSlack) <= std::max(kSamePlace, kCentreSlackShare * (leftSlack + rightSlack) / 2)) {
+        if (columnAlignment) return *columnAlignment;
+        return leftSlack <= kSamePlace ? CellAlignment::kLeft : CellAlignment::kCentre;
+    }
+    return leftSlack < rightSlack ? CellAlignment::kLeft : CellAlignment::kRight;
+}
+
+// What a column's single-column cells agree on: their right ends (numbers), their left starts, or
+// their middles; nothing when they agree on none.
+std::optional<CellAlignment> columnAlignmentOf(const std::vector<std::pair<double, double>>& extents) {
+    if (extents.size() < 2) return std::nullopt;
+    auto spread = [&](auto value) {
+        double low = value(extents.front()), high = low;
+        for (const auto& e : extents) {
+            low = std::min(low, value(e));
+            high = std::max(high, value(e));
+        }
+        return high - low;
+    };
+    const double lefts = spread([](const auto& e) { return e.first; });
+    const double rights = spread([](const auto& e) { return e.second; });
+    const double middles = spread([](const auto& e) { return (e.first + e.second) / 2; });
+    if (lefts <= kSamePlace && lefts <= rights) return CellAlignment::kLeft;
+    if (rights <= kSamePlace) return CellAlignment::kRight;
+    if (middles <= kSamePlace) return CellAlignment::kCentre;
+    return std::nullopt;
+}
+
+// The placed text of one table row: which records go to which column span.
+struct PlacedChunk {
+    int firstColumn = 0, lastColumn = 0;
+    std::vector<CKS_TextFontInfo*> records;
+    double left = 0, right = 0;
+};
+
+struct PlacedRow {
+    double top = 0, bottom = 0;
+    std::vector<std::vector<PlacedChunk>> lines;  // the text rows of the table row, top to bottom
+};
+
+// Builds the table from a candidate, or says why not.
+std::optional<PageTable> buildTable(const Candidate& candidate, const std::vector<TextRow>& pageRows,
+                                    const PageGraphics& graphics, const std::vector<CKS_TextFontInfo*>& turned,
+                                    std::string& refusal, std::vector<const CKS_TextFontInfo*>& takenText) {
+    const Box& region = candidate.region;
+    const std::vector<double>& columns = candidate.columnEdges;
+    const int columnCount = static_cast<int>(columns.size()) - 1;
+    for (const Box& obstacle : graphics.obstacles)
+        if (overlaps(obstacle, region, kObstacleOverlap)) {
+            refusal = "a picture or a drawing lies in it";
+            return std::nullopt;
+        }
+    for (const CKS_TextFontInfo* r : turned)
+        if (overlaps({r->x, r->top, r->x + r->width, r->bottom}, region, kObstacleOverlap)) {
+            refusal = "it holds turned text";
+            return std::nullopt;
+        }
+    std::vector<TextRow> rows = rowsInside(pageRows, region);
+    if (rows.empty()) {
+        refusal = "it holds no text";
+        return std::nullopt;
+    }
+
+    // Each text row's chunks placed in columns. A chunk crossing a drawn vertical rule is not a cell.
+    struct RowPlacement {
+        const TextRow* row;
+        std::vector<PlacedChunk> chunks;
+    };
+    std::vector<RowPlacement> placements;
+    for (const TextRow& row : rows) {
+        RowPlacement placement{&row, {}};
+        for (const Chunk& chunk : row.chunks) {
+            if (chunk.leaders) {
+                refusal = "it holds leader dots (a table of contents or a form)";
+                return std::nullopt;
+            }
+            PlacedChunk placed;
+            placed.records = chunk.records;
+            placed.left = chunk.left;
+            placed.right = chunk.right;
+            if (candidate.ruledColumns) {
+                // Records go to the column of their middle; a record crossing a drawn rule refuses.
+                for (CKS_TextFontInfo* r : chunk.records) {
+                    for (std::size_t e = 1; e + 1 < columns.size(); ++e)
+                        if (r->x < columns[e] - kSamePlace && r->x + r->width > columns[e] + kSamePlace &&
+                            verticalRuleAt(graphics.rules, columns[e], row.top, row.bottom)) {
+                            refusal = "text crosses one of its vertical rules";
+                            return std::nullopt;
+                        }
+                }
+                // A chunk spans the columns between the ones of its ends (text that crosses an
+                // undrawn column edge spans it); a chunk whose pieces sit in ruled cells is split.
+                int current = -1;
+                for (CKS_TextFontInfo* r : chunk.records) {
+                    const int c = columnAt(columns, r->x + r->width / 2);
+                    if (c < 0) continue;
+                    if (c != current) {
+                        if (!placement.chunks.empty() && current >= 0 &&
+                            !verticalRuleAt(graphics.rules, columns[c], row.top, row.bottom) && c == current + 1 &&
+                            placement.chunks.back().records.back()->x + placement.chunks.back().records.back()->width >
+                                columns[c] - kSamePlace) {
+                            placement.chunks.back().lastColumn = c;
+                        } else {
+                            placement.chunks.push_back({c, c, {}, r->x, r->x + r->width});
+                        }
+                        current = c;
+                    }
+                    PlacedChunk& into = placement.chunks.back();
+                    into.records.push_back(r);
+                    into.left = std::min(into.left, r->x);
+                    into.right = std::max(into.right, r->x + r->width);
+                }
+            } else {
+                placed.firstColumn = columnAt(columns, chunk.left + kSamePlace);
+                placed.lastColumn = columnAt(columns, chunk.right - kSamePlace);
+                if (placed.firstColumn < 0) placed.firstColumn = 0;
+                if (placed.lastColumn < 0) placed.lastColumn = columnCount - 1;
+                if (placed.lastColumn < placed.firstColumn) placed.lastColumn = placed.firstColumn;
+                placement.chunks.push_back(std::move(placed));
+            }
+        }
+        // Two chunks in one column of a row: the column's gap is not clear there.
+        for (std::size_t k = 1; k < placement.chunks.size(); ++k)
+            if (placement.chunks[k].firstColumn <= placement.chunks[k - 1].lastColumn) {
+                if (candidate.ruledColumns) {
+                    // In a ruled cell, text set apart is still the cell's.
+                    PlacedChunk& before = placement.chunks[k - 1];
+                    before.records.insert(before.records.end(), placement.chunks[k].records.begin(),
+                                          placement.chunks[k].records.end());
+                    before.right = std::max(before.right, placement.chunks[k].right);
+                    before.lastColumn = std::max(before.lastColumn, placement.chunks[k].lastColumn);
+                    placement.chunks.erase(placement.chunks.begin() + static_cast<long>(k));
+                    --k;
+                    continue;
+                }
+                refusal = "its column gaps are not clear on every row";
+                return std::nullopt;
+            }
+        placements.push_back(std::move(placement));
+    }
+
+    // Rows: the bands between rules; in a grid each band is a row, otherwise each text row that
+    // has text in two columns or in the first starts a row, and the others continue the row above.
+    std::vector<double> bandEdges = candidate.ruleRows;
+    if (bandEdges.empty() || bandEdges.front() > region.top + kSamePlace) bandEdges.insert(bandEdges.begin(), region.top);
+    if (bandEdges.back() < region.bottom - kSamePlace) bandEdges.push_back(region.bottom);
+    std::vector<PlacedRow> tableRows;
+    for (std::size_t b = 0; b + 1 < bandEdges.size(); ++b) {
+        const double bandTop = bandEdges[b], bandBottom = bandEdges[b + 1];
+        std::vector<const RowPlacement*> inBand;
+        for (const RowPlacement& p : placements) {
+            const double middle = (p.row->top + p.row->bottom) / 2;
+            if (middle >= bandTop && middle < bandBottom) inBand.push_back(&p);
+        }
+        const std::size_t firstOfBand = tableRows.size();
+        for (const RowPlacement* p : inBand) {
+            const bool startsRow = tableRows.size() == firstOfBand ||
+                                   (!candidate.gridRows &&
+                                    (p->chunks.size() >= 2 || (!p->chunks.empty() && p->chunks.front().firstColumn == 0)));
+            if (startsRow) {
+                tableRows.push_back({p->row->top, p->row->bottom, {}});
+            }
+            PlacedRow& row = tableRows.back();
+            row.lines.push_back(p->chunks);
+            row.top = std::min(row.top, p->row->top);
+            row.bottom = std::max(row.bottom, p->row->bottom);
+        }
+        if (tableRows.size() == firstOfBand) {
+            // A band without text is an empty row between rules (a grid row left blank).
+            if (candidate.gridRows && bandBottom - bandTop > kSamePlace) tableRows.push_back({bandTop, bandBottom, {}});
+            continue;
+        }
+        tableRows[firstOfBand].top = bandTop;  // row edges: the band's rules outside, midpoints inside
+        tableRows.back().bottom = bandBottom;
+    }
+    // Row edges between rows of one band: midway between their text.
+    PageTable table;
+    table.columnEdges = columns;
+    table.rowEdges.push_back(tableRows.empty() ? region.top : tableRows.front().top);
+    for (std::size_t k = 0; k + 1 < tableRows.size(); ++k) {
+        const double edge = tableRows[k].bottom <= tableRows[k + 1].top + kSamePlace &&
+                                    std::find(bandEdges.begin(), bandEdges.end(), tableRows[k + 1].top) != bandEdges.end()
+                                ? tableRows[k + 1].top
+                                : (tableRows[k].bottom + tableRows[k + 1].top) / 2;
+        table.rowEdges.push_back(std::max(edge, table.rowEdges.back()));
+    }
+    table.rowEdges.push_back(std::max(tableRows.empty() ? region.bottom : tableRows.back().bottom, table.rowEdges.back()));
+    const int rowCount = static_cast<int>(tableRows.size());
+    if (rowCount < candidate.minRows || columnCount < 2) {
+        refusal = "it has too few rows or columns";
+        return std::nullopt;
+    }
+    // From here on the table is made: its records get their cell lines.
+
+    // Every record placed is the table's, copies left out of a cell's line too.
+    for (const RowPlacement& p : placements)
+        for (const PlacedChunk& chunk : p.chunks) takenText.insert(takenText.end(), chunk.records.begin(), chunk.records.end());
+
+    // Column alignments from the cells of one column.
+    std::vector<std::vector<std::pair<double, double>>> extents(static_cast<std::size_t>(columnCount));
+    for (const PlacedRow& row : tableRows)
+        for (const auto& line : row.lines)
+            for (const PlacedChunk& chunk : line)
+                if (chunk.firstColumn == chunk.lastColumn)
+                    extents[static_cast<std::size_t>(chunk.firstColumn)].push_back({chunk.left, chunk.right});
+    std::vector<std::optional<CellAlignment>> columnAlignments;
+    for (const auto& e : extents) columnAlignments.push_back(columnAlignmentOf(e));
+    // Each column's text from its leftmost start to its rightmost end (its edges when it has none).
+    std::vector<std::pair<double, double>> textExtents;
+    for (int c = 0; c < columnCount; ++c) {
+        const auto& e = extents[static_cast<std::size_t>(c)];
+        std::pair<double, double> extent{columns[static_cast<std::size_t>(c)], columns[static_cast<std::size_t>(c) + 1]};
+        if (!e.empty()) {
+            extent = e.front();
+            for (const auto& [left, right] : e) extent = {std::min(extent.first, left), std::max(extent.second, right)};
+        }
+        textExtents.push_back(extent);
+    }
+
+    // Cells: one per chunk span of a row (the row's lines gathered), empty cells elsewhere. A row's
+    // lines whose spans differ are joined into the widest span that holds them.
+    std::vector<std::vector<int>> owner(static_cast<std::size_t>(rowCount), std::vector<int>(columnCount, -1));
+    for (int r = 0; r < rowCount; ++r) {
+        const PlacedRow& row = tableRows[static_cast<std::size_t>(r)];
+        struct Span {
+            int first, last;
+            std::vector<std::vector<CKS_TextFontInfo*>> lines;
+            double left, right;
+        };
+        std::vector<Span> spans;
+        for (const auto& line : row.lines)
+            for (const PlacedChunk& chunk : line) {
+                Span* into = nullptr;
+                for (Span& s : spans)
+                    if (chunk.firstColumn <= s.last && chunk.lastColumn >= s.first) into = &s;
+                if (!into) {
+                    spans.push_back({chunk.firstColumn, chunk.lastColumn, {}, chunk.left, chunk.right});
+                    into = &spans.back();
+                } else {
+                    into->first = std::min(into->first, chunk.firstColumn);
+                    into->last = std::max(into->last, chunk.lastColumn);
+                    into->left = std::min(into->left, chunk.left);
+                    into->right = std::max(into->right, chunk.right);
+                }
+                into->lines.push_back(chunk.records);
+            }
+        // Spans that grew into each other are one.
+        std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.first < b.first; });
+        for (std::size_t k = 1; k < spans.size(); ++k)
+            if (spans[k].first <= spans[k - 1].last) {
+                spans[k - 1].last = std::max(spans[k - 1].last, spans[k].last);
+                spans[k - 1].left = std::min(spans[k - 1].left, spans[k].left);
+                spans[k - 1].right = std::max(spans[k - 1].right, spans[k].right);
+                for (auto& l : spans[k].lines) spans[k - 1].lines.push_back(std::move(l));
+                spans.erase(spans.begin() + static_cast<long>(k));
+                --k;
+            }
+        for (Span& span : spans) {
+            TableCell cell;
+            cell.row = r;
+            cell.column = span.first;
+            cell.columnSpan = span.last - span.first + 1;
+            // Lines of one text row that landed in one span join into one line, left to right.
+            std::vector<std::vector<CKS_TextFontInfo*>> lines;
+            for (auto& l : span.lines) {
+                if (!lines.empty() && !l.empty() && !lines.back().empty() &&
+                    std::fabs(l.front()->baseline - lines.back().front()->baseline) < 0.5 * l.front()->fontSize)
+                    lines.back().insert(lines.back().end(), l.begin(), l.end());
+                else
+                    lines.push_back(l);
+            }
+            for (auto& l : lines)
+                std::sort(l.begin(), l.end(),
+                          [](const CKS_TextFontInfo* a, const CKS_TextFontInfo* b) { return a->x < b->x; });
+            cell.lines = cellLines(lines);
+            const std::optional<CellAlignment> columnAlignment =
+                cell.columnSpan == 1 ? columnAlignments[static_cast<std::size_t>(span.first)] : std::nullopt;
+            // Ruled cells align between their rules; cells of columns set apart by gaps between the
+            // ends of their columns' text.
+            double cellLeft = columns[static_cast<std::size_t>(span.first)];
+            double cellRight = columns[static_cast<std::size_t>(span.last + 1)];
+            if (!candidate.ruledColumns) {
+                cellLeft = textExtents[static_cast<std::size_t>(span.first)].first;
+                cellRight = textExtents[static_cast<std::size_t>(span.last)].second;
+            }
+            cell.alignment = alignmentOf(span.left, span.right, cellLeft, cellRight, columnAlignment);
+            for (int c = span.first; c <= span.last; ++c) owner[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = 1;
+            table.cells.push_back(std::move(cell));
+        }
+        for (int c = 0; c < columnCount; ++c)
+            if (owner[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] < 0) {
+                TableCell empty;
+                empty.row = r;
+                empty.column = c;
+                table.cells.push_back(std::move(empty));
+            }
+    }
+    std::sort(table.cells.begin(), table.cells.end(), [](const TableCell& a, const TableCell& b) {
+        return a.row < b.row || (a.row == b.row && a.column < b.column);
+    });
+
+    // In a grid, cells of one column with no rule between them are one cell when at most one of
+    // them holds text: a label set beside several rows.
+    if (candidate.gridRows) {
+        auto at = [&](int row, int column) {
+            return std::find_if(table.cells.begin(), table.cells.end(),
+                                [&](const TableCell& c) { return c.row == row && c.column == column; });
+        };
+        for (int c = 0; c < columnCount; ++c) {
+            const double left = columns[static_cast<std::size_t>(c)], right = columns[static_cast<std::size_t>(c) + 1];
+            int r = 0;
+            while (r < rowCount) {
+                // The run of rows from r down that no rule in this column divides.
+                int end = r;
+                while (end + 1 < rowCount &&
+                       borderAlong(graphics.rules, true, table.rowEdges[static_cast<std::size_t>(end) + 1], left, right)
+                               .width == 0)
+                    ++end;
+                int withText = 0, single = 0;
+                for (int k = r; k <= end; ++k) {
+                    auto cell = at(k, c);
+                    if (cell != table.cells.end() && cell->columnSpan == 1) ++single;
+                    if (cell != table.cells.end() && !cell->lines.empty()) ++withText;
+                }
+                if (end > r && withText <= 1 && single == end - r + 1) {
+                    TableCell merged;
+                    merged.row = r;
+                    merged.column = c;
+                    merged.rowSpan = end - r + 1;
+                    for (int k = r; k <= end; ++k) {
+                        auto cell = at(k, c);
+                        if (!cell->lines.empty()) {
+                            merged.lines = std::move(cell->lines);
+                            merged.alignment = cell->alignment;
+                        }
+                        table.cells.erase(cell);
+                    }
+                    table.cells.push_back(std::move(merged));
+                }
+                r = end + 1;
+            }
+        }
+        std::sort(table.cells.begin(), table.cells.end(), [](const TableCell& a, const TableCell& b) {
+            return a.row < b.row || (a.row == b.row && a.column < b.column);
+        });
+    }
+
+    // Borders and fills.
+    for (TableCell& cell : table.cells) {
+        const double left = columns[static_cast<std::size_t>(cell.column)];
+        const double right = columns[static_cast<std::size_t>(cell.column + cell.columnSpan)];
+        const double top = table.rowEdges[static_cast<std::size_t>(cell.row)];
+        const double bottom = table.rowEdges[static_cast<std::size_t>(cell.row + cell.rowSpan)];
+        cell.left = borderAlong(graphics.rules, false, left, top, bottom);
+        cell.right = borderAlong(graphics.rules, false, right, top, bottom);
+        cell.top = borderAlong(graphics.rules, true, top, left, right);
+        cell.bottom = borderAlong(graphics.rules, true, bottom, left, right);
+        const Box cellBox{left, top, right, bottom};
+        for (const FillBox& fill : graphics.fills) {
+            const double w = std::min(fill.box.right, right) - std::max(fill.box.left, left);
+            const double h = std::min(fill.box.bottom, bottom) - std::max(fill.box.top, top);
+            if (w > 0 && h > 0 && w * h >= kFillCoverage * cellBox.width() * cellBox.height() &&
+                inside(fill.box, region, kSamePlace)) {
+                cell.filled = true;
+                cell.fillRGB = fill.rgb;
+            }
+        }
+    }
+
+    // Graphics taken over: every rule of the record lies on a grid line inside the table, and every
+    // fill of it covers whole cells.
+    auto onGrid = [&](const Rule& rule) {
+        const std::vector<double>& edges = rule.horizontal ? table.rowEdges : table.columnEdges;
+        const double low = rule.horizontal ? region.left : region.top, high = rule.horizontal ? region.right : region.bottom;
+        const bool atEdge = std::any_of(edges.begin(), edges.end(), [&](double e) { return std::fabs(e - rule.at) <= kSamePlace; });
+        return atEdge && rule.from >= low - kSamePlace && rule.to <= high + kSamePlace;
+    };
+    auto coversCells = [&](const FillBox& fill) {
+        if (!inside(fill.box, region, kSamePlace)) return false;
+        auto near = [](const std::vector<double>& edges, double v) {
+            return std::any_of(edges.begin(), edges.end(), [&](double e) { return std::fabs(e - v) <= kSamePlace; });
+        };
+        return near(table.columnEdges, fill.box.left) && near(table.columnEdges, fill.box.right) &&
+               near(table.rowEdges, fill.box.top) && near(table.rowEdges, fill.box.bottom);
+    };
+    std::vector<int> used(graphics.partsOfRecord.size(), 0);
+    for (const Rule& rule : graphics.rules)
+        if (onGrid(rule)) ++used[rule.record];
+    for (const FillBox& fill : graphics.fills)
+        if (coversCells(fill)) ++used[fill.record];
+    for (std::size_t index = 0; index < used.size(); ++index)
+        if (used[index] > 0 && used[index] == graphics.partsOfRecord[index] && !graphics.recordHasOther[index])
+            table.takenGraphics.push_back(index);
+    // A fill the table does not take over stays a shape below it: the cells it reaches stay clear.
+    for (TableCell& cell : table.cells) {
+        if (!cell.filled) continue;
+        const bool taken = std::any_of(graphics.fills.begin(), graphics.fills.end(), [&](const FillBox& fill) {
+            return fill.rgb == cell.fillRGB &&
+                   std::find(table.takenGraphics.begin(), table.takenGraphics.end(), fill.record) !=
+                       table.takenGraphics.end();
+        });
+        if (!taken) cell.filled = false;
+    }
+    return table;
+}
+
+// ---- Finding candidates ------------------------------------------------------------------------
+
+// Groups of rules that touch or cross (a grid and its frame).
+std::vector<std::vector<std::size_t>> connectedRules(const std::vector<Rule>& rules) {
+    std::vector<std::size_t> parent(rules.size());
+    std::iota(parent.begin(), parent.end(), 0);
+    std::function<std::size_t(std::size_t)> find = [&](std::size_t i) {
+        while (parent[i] != i) i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    for (std::size_t i = 0; i < rules.size(); ++i)
+        for (std::size_t j = i + 1; j < rules.size(); ++j) {
+            const Rule& a = rules[i];
+            const Rule& b = rules[j];
+            bool touch;
+            if (a.horizontal != b.horizontal)
+                touch = b.at >= a.from - kSamePlace && b.at <= a.to + kSamePlace && a.at >= b.from - kSamePlace &&
+                        a.at <= b.to + kSamePlace;
+            else
+                touch = std::fabs(a.at - b.at) <= kSamePlace && b.from <= a.to + kSamePlace && a.from <= b.to + kSamePlace;
+            if (touch) parent[find(i)] = find(j);
+        }
+    std::vector<std::vector<std::size_t>> groups(rules.size());
+    for (std::size_t i = 0; i < rules.size(); ++i) groups[find(i)].push_back(i);
+    std::vector<std::vector<std::size_t>> result;
+    for (auto& g : groups)
+        if (!g.empty()) result.push_back(std::move(g));
+    return result;
+}
+
+// Column edges from the gaps that stay clear on the rows: the spans of text projected on x.
+std::vector<double> columnsFromGaps(const std::vector<TextRow>& rows, double left, double right) {
+    std::vector<std::pair<double, double>> spans;
+    // Rows with the most chunks give the columns; wider rows (spanning headers) are placed in them.
+    std::size_t most = 0;
+    for (const TextRow& row : rows) most = std::max(most, row.chunks.size());
+    for (const TextRow& row : rows)
+        if (row.chunks.size() == most)
+            for (const Chunk& chunk : row.chunks) spans.push_back({chunk.left, chunk.right});
+    std::sort(spans.begin(), spans.end());
+    std::vector<std::pair<double, double>> merged;
+    for (const auto& span : spans) {
+        if (!merged.empty() && span.first <= merged.back().second) merged.back().second = std::max(merged.back().second, span.second);
+        else merged.push_back(span);
+    }
+    std::vector<double> edges{left};
+    for (std::size_t k = 1; k < merged.size(); ++k) edges.push_back((merged[k - 1].second + merged[k].first) / 2);
+    edges.push_back(right);
+    return edges;
+}
+
+bool isProse(const TextRow& row) {
+    return std::any_of(row.chunks.begin(), row.chunks.end(), [](const Chunk& c) { return c.words > kMaxWordsInCell; });
+}
+
+bool hasLeaders(const TextRow& row) {
+    return std::any_of(row.chunks.begin(), row.chunks.end(), [](const Chunk& c) { return c.leaders; });
+}
+
+Box textBoxOfRows(const std::vector<TextRow>& rows, std::size_t first, std::size_t last) {
+    Box box{1e18, 1e18, -1e18, -1e18};
+    for (std::size_t k = first; k <= last; ++k)
+        for (const Chunk& chunk : rows[k].chunks) {
+            box.left = std::min(box.left, chunk.left);
+            box.right = std::max(box.right, chunk.right);
+            box.top = std::min(box.top, rows[k].top);
+            box.bottom = std::max(box.bottom, rows[k].bottom);
+        }
+    return box;
+}
+
+bool overlapsAny(const Box& box, const std::vector<PageTable>& tables) {
+    for (const PageTable& t : tables) {
+        const Box other{t.columnEdges.front(), t.rowEdges.front(), t.columnEdges.back(), t.rowEdges.back()};
+        if (overlaps(box, other, 0)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+PageTables detectTables(const TextRecordList& records, const std::vector<CKS_ImageInfo*>& graphics) {
+    PageTables found;
+    const std::vector<TextRow> pageRows = textRowsOf(records);
+    if (pageRows.size() < 2) return found;
+    std::vector<CKS_TextFontInfo*> turned;
+    for (CKS_TextFontInfo* r : records)
+        if (!isUpright(r) && !isBlank(r)) turned.push_back(r);
+    const PageGraphics page = gatherGraphics(graphics);
+
+    std::vector<Candidate> candidates;
+    if (page.rules.size() <= kMaxRules) {
+        std::vector<std::size_t> lone;  // horizontal rules that meet no vertical one
+        for (const std::vector<std::size_t>& group : connectedRules(page.rules)) {
+            std::vector<double> xs, ys;
+            Box region{1e18, 1e18, -1e18, -1e18};
+            for (std::size_t i : group) {
+                const Rule& rule = page.rules[i];
+                (rule.horizontal ? ys : xs).push_back(rule.at);
+                if (rule.horizontal) {
+                    region.left = std::min(region.left, rule.from);
+                    region.right = std::max(region.right, rule.to);
+                    region.top = std::min(region.top, rule.at);
+                    region.bottom = std::max(region.bottom, rule.at);
+                } else {
+                    region.top = std::min(region.top, rule.from);
+                    region.bottom = std::max(region.bottom, rule.to);
+                    region.left = std::min(region.left, rule.at);
+                    region.right = std::max(region.right, rule.at);
+                }
+            }
+            if (xs.empty()) {
+                for (std::size_t i : group) lone.push_back(i);
+                continue;
+            }
+            const std::vector<double> columnXs = clustered(xs), rowYs = clustered(ys);
+            if (rowYs.size() < 2 || region.width() <= kSamePlace || region.height() <= kSamePlace) continue;
+            Candidate grid;
+            grid.region = region;
+            grid.columnEdges = clustered([&] {
+                std::vector<double> v = columnXs;
+                v.push_back(region.left);
+                v.push_back(region.right);
+                return v;
+            }());
+            grid.ruleRows = clustered([&] {
+                std::vector<double> v = rowYs;
+                v.push_back(region.top);
+                v.push_back(region.bottom);
+                return v;
+            }());
+            grid.ruledColumns = true;
+            // A grid whose rows are all drawn: every band between rules holds one row of text.
+            grid.gridRows = columnXs.size() >= 2 && rowYs.size() >= 3;
+            grid.kind = "ruled grid";
+            if (grid.gridRows) {
+                for (std::size_t b = 0; b + 1 < grid.ruleRows.size() && grid.gridRows; ++b) {
+                    const std::vector<TextRow> band =
+                        rowsInside(pageRows, {region.left, grid.ruleRows[b], region.right, grid.ruleRows[b + 1]});
+                    int rowsWithTwoCells = 0;
+                    for (const TextRow& row : band) rowsWithTwoCells += row.chunks.size() >= 2 ? 1 : 0;
+                    if (rowsWithTwoCells >= 2) grid.gridRows = false;  // rows of text inside a band: open rows
+                }
+            }
+            if (grid.columnEdges.size() < 3) continue;  // a box, not a grid
+            candidates.push_back(std::move(grid));
+        }
+        // Horizontal rules of one width, one above the other, around text in columns: a table ruled
+        // with horizontal lines only. Shorter rules between them (under a spanning header) join it.
+        std::sort(lone.begin(), lone.end(), [&](std::size_t a, std::size_t b) { return page.rules[a].at < page.rules[b].at; });
+        std::vector<bool> used(lone.size(), false);
+        for (std::size_t i = 0; i < lone.size(); ++i) {
+            if (used[i]) continue;
+            const Rule& top = page.rules[lone[i]];
+            std::vector<double> full{top.at};
+            std::vector<double> partial;
+            std::size_t lastFull = i;
+            for (std::size_t j = i + 1; j < lone.size(); ++j) {
+                const Rule& r = page.rules[lone[j]];
+                if (std::fabs(r.from - top.from) <= kSamePlace && std::fabs(r.to - top.to) <= kSamePlace) {
+                    if (r.at - full.back() > kSamePlace) full.push_back(r.at);
+                    lastFull = j;
+                } else if (r.from >= top.from - kSamePlace && r.to <= top.to + kSamePlace) {
+                    partial.push_back(r.at);
+                }
+            }
+            if (full.size() < 2) continue;
+            for (std::size_t j = i; j <= lastFull; ++j) used[j] = true;
+            Candidate booktabs;
+            booktabs.region = {top.from, full.front(), top.to, full.back()};
+            std::vector<double> rowsY = full;
+            for (double y : partial)
+                if (y > full.front() && y < full.back()) rowsY.push_back(y);
+            booktabs.ruleRows = clustered(rowsY);
+            const std::vector<TextRow> inner = rowsInside(pageRows, booktabs.region);
+            if (inner.size() < 2) continue;
+            booktabs.columnEdges = columnsFromGaps(inner, top.from, top.to);
+            const int columnCount = static_cast<int>(booktabs.columnEdges.size()) - 1;
+            if (columnCount < 2 || (full.size() == 2 && columnCount < kMinColumnsWithTwoRules)) continue;
+            if (std::count_if(inner.begin(), inner.end(), [](const TextRow& r) { return isProse(r); }) > 0) continue;
+            booktabs.kind = "horizontal rules";
+            candidates.push_back(std::move(booktabs));
+        }
+    }
+
+    // The places of candidates refused: their text is not looked at again as a table without rules.
+    std::vector<Box> refused;
+    for (const Candidate& candidate : candidates) {
+        std::string refusal;
+        if (overlapsAny(candidate.region, found.tables)) continue;
+        std::vector<const CKS_TextFontInfo*> text;
+        std::optional<PageTable> table = buildTable(candidate, pageRows, page, turned, refusal, text);
+        char where[160];
+        if (table) {
+            std::snprintf(where, sizeof where, "table at %s (%d rows x %d columns, %s)", placeText(candidate.region).c_str(),
+                          table->rowCount(), table->columnCount(), candidate.kind.c_str());
+            found.notes.push_back(where);
+            found.tables.push_back(std::move(*table));
+            found.tableText.insert(found.tableText.end(), text.begin(), text.end());
+        } else {
+            found.notes.push_back("not a table at " + placeText(candidate.region) + " (" + candidate.kind + "): " + refusal);
+            refused.push_back(candidate.region);
+        }
+    }
+
+    // Tables without rules: runs of rows of short cells, three or more of them in three or more
+    // columns, with no leader dots and no prose.
+    std::size_t start = 0;
+    while (start < pageRows.size()) {
+        auto tabular = [&](std::size_t k) {
+            const TextRow& row = pageRows[k];
+            return row.chunks.size() >= 2 && !isProse(row) && !hasLeaders(row);
+        };
+        if (!tabular(start)) {
+            ++start;
+            continue;
+        }
+        std::size_t end = start;
+        while (end + 1 < pageRows.size() && tabular(end + 1) &&
+               pageRows[end + 1].baseline - pageRows[end].baseline <=
+                   kMaxRowPitchInEm * std::max(pageRows[end].fontSize, pageRows[end + 1].fontSize))
+            ++end;
+        const std::size_t rowCount = end - start + 1;
+        const Box box = textBoxOfRows(pageRows, start, end);
+        const bool inRefused =
+            std::any_of(refused.begin(), refused.end(), [&](const Box& r) { return overlaps(box, r, 0); });
+        if (rowCount >= static_cast<std::size_t>(kMinUnruledRows) && !overlapsAny(box, found.tables) && !inRefused) {
+            const std::vector<TextRow> block(pageRows.begin() + static_cast<long>(start),
+                                             pageRows.begin() + static_cast<long>(end) + 1);
+            Candidate unruled;
+            unruled.region = {box.left - kSamePlace, box.top, box.right + kSamePlace, box.bottom};
+            unruled.columnEdges = columnsFromGaps(block, unruled.region.left, unruled.region.right);
+            unruled.kind = "aligned text";
+            unruled.minRows = kMinUnruledRows;
+            const int columnCount = static_cast<int>(unruled.columnEdges.size()) - 1;
+            // Every column holds text in enough rows, outside the rows that span columns.
+            bool filledColumns = columnCount >= kMinUnruledColumns;
+            for (int c = 0; c < columnCount && filledColumns; ++c) {
+                int rowsWithText = 0;
+                for (const TextRow& row : block)
+                    for (const Chunk& chunk : row.chunks) {
+                        const double middle = (chunk.left + chunk.right) / 2;
+                        if (middle >= unruled.columnEdges[static_cast<std::size_t>(c)] &&
+                            middle < unruled.columnEdges[static_cast<std::size_t>(c) + 1]) {
+                            ++rowsWithText;
+                            break;
+                        }
+                    }
+                filledColumns = rowsWithText >= kMinColumnFill * static_cast<double>(rowCount);
+            }
+            if (filledColumns) {
+                std::string refusal;
+                std::vector<const CKS_TextFontInfo*> text;
+                std::optional<PageTable> table = buildTable(unruled, pageRows, page, turned, refusal, text);
+                char where[160];
+                if (table) {
+                    std::snprintf(where, sizeof where, "table at %s (%d rows x %d columns, %s)",
+                                  placeText(unruled.region).c_str(), table->rowCount(), table->columnCount(),
+                                  unruled.kind.c_str());
+                    found.notes.push_back(where);
+                    found.tables.push_back(std::move(*table));
+                    found.tableText.insert(found.tableText.end(), text.begin(), text.end());
+                } else {
+                    found.notes.push_back("not a table at " + placeText(unruled.region) + " (aligned text): " +
+                                          refusal);
+                }
+            }
+        }
+        start = end + 1;
+    }
+    std::sort(found.tables.begin(), found.tables.end(),
+              [](const PageTable& a, const PageTable& b) { return a.rowEdges.front() < b.rowEdges.front(); });
+    return found;
+}
+
+TextRecordList recordsOutsideTables(const TextRecordList& records, const PageTables& tables) {
+    const std::unordered_set<const CKS_TextFontInfo*> inCells(tables.tableText.begin(), tables.tableText.end());
+    TextRecordList outside;
+    for (CKS_TextFontInfo* r : records)
+        if (!inCells.count(r)) outside.push_back(r);
+    return outside;
+}
+
+}  // namespace tessaly

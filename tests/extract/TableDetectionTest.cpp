@@ -1,0 +1,321 @@
+// Table detection on hand-made records: ruled grids, tables ruled with horizontal lines only,
+// tables of aligned text, merged cells, borders and fills, and the pages that are not tables.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "extract/TableDetection.h"
+#include "tests/extract/TextRecordsSupport.h"
+
+namespace tessaly {
+namespace {
+
+using testing::lineText;
+using testing::OwnedRecords;
+
+// Owns the graphic records it makes, in drawing order.
+class OwnedGraphics {
+public:
+    ~OwnedGraphics() {
+        for (CKS_ImageInfo* record : list) record->release();
+    }
+
+    // A stroked straight line, `width` points wide, black.
+    void line(float x0, float y0, float x1, float y1, double width = 0.5) {
+        CKS_ImageInfo* record = freeform({{x0, y0}, {x1, y1}});
+        record->stroked = 1;
+        record->lineWidth = width;
+    }
+    // A filled rectangle (a rule when thinner than 1.5 points) in `rgb`.
+    void filledBox(float left, float top, float right, float bottom, std::array<std::uint8_t, 3> rgb = {0, 0, 0}) {
+        CKS_ImageInfo* record = freeform({{left, top}, {right, top}, {right, bottom}, {left, bottom}});
+        record->elements.back().closed = 1;
+        record->filled = 1;
+        record->fillRGB = rgb;
+        record->fillOpacity = 1;
+    }
+    // A horizontal rule as a filled rectangle 0.4 points thick centred on y.
+    void hrule(float left, float right, float y) { filledBox(left, y - 0.2f, right, y + 0.2f); }
+    void picture(double x, double y, double width, double height) {
+        auto* record = new CKS_ImageInfo();
+        record->kind = CKS_ImageInfo::kPicture;
+        record->x = x;
+        record->y = y;
+        record->width = width;
+        record->height = height;
+        list.push_back(record);
+    }
+
+    std::vector<CKS_ImageInfo*> list;
+
+private:
+    CKS_ImageInfo* freeform(std::vector<PathPoint> points) {
+        auto* record = new CKS_ImageInfo();
+        record->kind = CKS_ImageInfo::kFreeform;
+        float left = points[0].x, top = points[0].y, right = left, bottom = top;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            PathElement element;
+            element.elementKind = i == 0 ? PathElement::kMoveTo : PathElement::kLineTo;
+            element.pointCount = 1;
+            element.points[0] = points[i];
+            record->elements.push_back(element);
+            left = std::min(left, points[i].x);
+            right = std::max(right, points[i].x);
+            top = std::min(top, points[i].y);
+            bottom = std::max(bottom, points[i].y);
+        }
+        record->boxX = left;
+        record->boxY = top;
+        record->boxWidth = right - left;
+        record->boxHeight = bottom - top;
+        record->pageWidth = 612;
+        record->pageHeight = 792;
+        list.push_back(record);
+        return record;
+    }
+};
+
+// A cell's text: its lines joined by '/'.
+std::string cellText(const TableCell& cell) {
+    std::string text;
+    for (const auto& line : cell.lines) text += (text.empty() ? "" : "/") + lineText(*line);
+    return text;
+}
+
+const TableCell* cellAt(const PageTable& table, int row, int column) {
+    for (const TableCell& cell : table.cells)
+        if (cell.row == row && cell.column == column) return &cell;
+    return nullptr;
+}
+
+// Every row's cell texts, '|' between cells, as table-check reads a row.
+std::vector<std::string> rowTexts(const PageTable& table) {
+    std::vector<std::string> rows(static_cast<std::size_t>(table.rowCount()));
+    for (const TableCell& cell : table.cells) {
+        std::string& row = rows[static_cast<std::size_t>(cell.row)];
+        row += (cell.column == 0 ? "" : "|") + cellText(cell);
+    }
+    return rows;
+}
+
+// A 3 x 3 grid, 100 x 20 points a cell, from (50, 100), drawn with stroked lines; a caption above.
+struct RuledGrid {
+    RuledGrid() {
+        records.add("Table 1: a grid", 50, 90, 70);
+        for (int k = 0; k <= 3; ++k) graphics.line(50, 100 + 20 * k, 350, 100 + 20 * k);
+        for (int k = 0; k <= 3; ++k) graphics.line(50 + 100 * k, 100, 50 + 100 * k, 160);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                records.add(std::string(1, static_cast<char>('a' + c)) + std::to_string(r + 1), 55 + 100 * c,
+                            114 + 20 * r, 12);
+    }
+    OwnedRecords records;
+    OwnedGraphics graphics;
+};
+
+TEST(TableDetectionRuled, AGridBecomesOneTableWithItsCellsBordersAndRules) {
+    RuledGrid page;
+    const PageTables found = detectTables(page.records.list, page.graphics.list);
+
+    ASSERT_EQ(found.tables.size(), 1u);
+    const PageTable& table = found.tables[0];
+    EXPECT_EQ(table.columnEdges, (std::vector<double>{50, 150, 250, 350}));
+    EXPECT_EQ(table.rowEdges, (std::vector<double>{100, 120, 140, 160}));
+    EXPECT_EQ(rowTexts(table), (std::vector<std::string>{"a1|b1|c1", "a2|b2|c2", "a3|b3|c3"}));
+    for (const TableCell& cell : table.cells) {
+        EXPECT_DOUBLE_EQ(cell.left.width, 0.5);
+        EXPECT_DOUBLE_EQ(cell.bottom.width, 0.5);
+        EXPECT_EQ(cell.alignment, CellAlignment::kLeft);
+    }
+    EXPECT_EQ(table.takenGraphics.size(), 8u);  // every line is a border now
+    // The caption stays text for the page layout; the cells' text does not.
+    const TextRecordList rest = recordsOutsideTables(page.records.list, found);
+    ASSERT_EQ(rest.size(), 1u);
+    EXPECT_EQ(testing::utf8(rest[0]->text), "Table 1: a grid");
+    ASSERT_FALSE(found.notes.empty());
+    EXPECT_NE(found.notes[0].find("3 rows x 3 columns"), std::string::npos) << found.notes[0];
+}
+
+TEST(TableDetectionRuled, AGraphicOrTurnedTextInTheGridKeepsItAsItIs) {
+    {
+        RuledGrid page;
+        page.graphics.picture(200, 125, 30, 30);
+        const PageTables found = detectTables(page.records.list, page.graphics.list);
+        EXPECT_TRUE(found.tables.empty());
+        ASSERT_FALSE(found.notes.empty());
+        EXPECT_NE(found.notes[0].find("a picture or a drawing"), std::string::npos) << found.notes[0];
+    }
+    {
+        RuledGrid page;
+        page.records.add("turned", 300, 150, 20)->rotation = 90;
+        EXPECT_TRUE(detectTables(page.records.list, page.graphics.list).tables.empty());
+    }
+    {
+        // A curve through the grid (a chart drawn over its frame).
+        RuledGrid page;
+        page.graphics.line(60, 105, 340, 155);
+        EXPECT_TRUE(detectTables(page.records.list, page.graphics.list).tables.empty());
+    }
+}
+
+TEST(TableDetectionRuled, ALabelBesideRowsWithoutRulesBetweenThemSpansThem) {
+    // Column 0 has no rules between its three rows; its label sits in the middle one.
+    OwnedRecords records;
+    OwnedGraphics graphics;
+    graphics.line(50, 100, 350, 100);
+    graphics.line(50, 160, 350, 160);
+    graphics.line(150, 120, 350, 120);
+    graphics.line(150, 140, 350, 140);
+    for (int k = 0; k <= 3; ++k) graphics.line(50 + 100 * k, 100, 50 + 100 * k, 160);
+    records.add("Group", 55, 134, 25);
+    for (int r = 0; r < 3; ++r) {
+        records.add("x" + std::to_string(r), 155, 114 + 20 * r, 10);
+        records.add("y" + std::to_string(r), 255, 114 + 20 * r, 10);
+    }
+    const PageTables found = detectTables(records.list, graphics.list);
+
+    ASSERT_EQ(found.tables.size(), 1u);
+    const PageTable& table = found.tables[0];
+    ASSERT_EQ(table.rowCount(), 3);
+    const TableCell* label = cellAt(table, 0, 0);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->rowSpan, 3);
+    EXPECT_EQ(cellText(*label), "Group");
+    EXPECT_EQ(cellAt(table, 1, 0), nullptr);  // covered by the label
+    EXPECT_EQ(cellText(*cellAt(table, 2, 2)), "y2");
+}
+
+// A table ruled with horizontal lines only: a top rule, one under the header, one at the bottom.
+// Numbers are set flush right in their columns.
+// `above` points above the header row leave room for a header over it.
+struct BooktabsTable {
+    explicit BooktabsTable(float above = 0) {
+        graphics.hrule(50, 300, 100);
+        graphics.hrule(50, 300, 118 + above);
+        graphics.hrule(50, 300, 172 + above);
+        records.add("Star", 52, 112 + above, 20);
+        records.add("Mass", 150, 112 + above, 24);
+        records.add("Luminosity", 240, 112 + above, 50);
+        const char* rows[3][3] = {{"Sun", "1.00", "1.00"}, {"Alpha Cen A", "10.10", "1.52"}, {"Eri", "0.82", "0.34"}};
+        for (int r = 0; r < 3; ++r) {
+            const double width = r == 1 ? 22 : 18;
+            records.add(rows[r][0], 52, 132 + above + 15 * r, r == 1 ? 52 : 18);
+            records.add(rows[r][1], 174 - width, 132 + above + 15 * r, width);  // right ends at 174
+            records.add(rows[r][2], 290 - 18, 132 + above + 15 * r, 18);        // right ends at 290
+        }
+    }
+    OwnedRecords records;
+    OwnedGraphics graphics;
+};
+
+TEST(TableDetectionHorizontalRules, RowsComeFromTheRulesAndTheBaselinesColumnsFromTheGaps) {
+    BooktabsTable page;
+    const PageTables found = detectTables(page.records.list, page.graphics.list);
+
+    ASSERT_EQ(found.tables.size(), 1u);
+    const PageTable& table = found.tables[0];
+    EXPECT_EQ(rowTexts(table), (std::vector<std::string>{"Star|Mass|Luminosity", "Sun|1.00|1.00",
+                                                         "Alpha Cen A|10.10|1.52", "Eri|0.82|0.34"}));
+    EXPECT_DOUBLE_EQ(table.rowEdges.front(), 100);
+    EXPECT_DOUBLE_EQ(table.rowEdges[1], 118);
+    EXPECT_DOUBLE_EQ(table.rowEdges.back(), 172);
+    EXPECT_EQ(cellAt(table, 2, 1)->alignment, CellAlignment::kRight);
+    EXPECT_EQ(cellAt(table, 2, 0)->alignment, CellAlignment::kLeft);
+    // The header row has its rule above and below; the body rows between them have none.
+    EXPECT_GT(cellAt(table, 0, 0)->top.width, 0);
+    EXPECT_GT(cellAt(table, 0, 2)->bottom.width, 0);
+    EXPECT_EQ(cellAt(table, 1, 0)->bottom.width, 0);
+    EXPECT_GT(cellAt(table, 3, 1)->bottom.width, 0);
+    EXPECT_EQ(table.takenGraphics, (std::vector<std::size_t>{0, 1, 2}));
+}
+
+TEST(TableDetectionHorizontalRules, AHeaderCenteredOverTwoColumnsSpansThem) {
+    BooktabsTable page(16);
+    // "Mass and light" over the two number columns, its own rule below it, part of the width.
+    page.records.add("Mass and light", 190, 112, 60);
+    page.graphics.hrule(140, 300, 116);
+    const PageTables found = detectTables(page.records.list, page.graphics.list);
+
+    ASSERT_EQ(found.tables.size(), 1u);
+    const PageTable& table = found.tables[0];
+    const TableCell* header = cellAt(table, 0, 1);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->columnSpan, 2);
+    EXPECT_EQ(cellText(*header), "Mass and light");
+    EXPECT_EQ(header->alignment, CellAlignment::kCentre);
+    EXPECT_EQ(cellAt(table, 0, 2), nullptr);
+    EXPECT_EQ(rowTexts(table)[1], "Star|Mass|Luminosity");
+}
+
+TEST(TableDetectionUnruled, TextAlignedInThreeColumnsOverThreeRowsIsATable) {
+    OwnedRecords records;
+    records.add("Some text above the table that runs over a good part of the line", 50, 80, 300);
+    const char* rows[4][3] = {{"Name", "Count", "Share"}, {"north", "12", "40%"}, {"south", "9", "30%"}, {"west", "9", "30%"}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c) records.add(rows[r][c], 50 + 80 * c, 110 + 14 * r, 24);
+    const PageTables found = detectTables(records.list, {});
+
+    ASSERT_EQ(found.tables.size(), 1u);
+    EXPECT_EQ(rowTexts(found.tables[0]),
+              (std::vector<std::string>{"Name|Count|Share", "north|12|40%", "south|9|30%", "west|9|30%"}));
+    EXPECT_EQ(recordsOutsideTables(records.list, found).size(), 1u);
+}
+
+TEST(TableDetectionUnruled, ProseListsContentsAndFormsAreNotTables) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::pair<std::string, double>>> rows;  // each row: (text, x)
+    };
+    const std::string prose = "the lines of a paragraph set in two columns of running text";
+    const std::vector<Case> cases = {
+        {"two columns of prose",
+         {{{prose, 50}, {prose, 320}}, {{prose, 50}, {prose, 320}}, {{prose, 50}, {prose, 320}}, {{"end.", 50}, {prose, 320}}}},
+        {"contents with leader dots",
+         {{{"1.1", 50}, {"Introduction", 80}, {"..........", 200}, {"3", 300}},
+          {{"1.2", 50}, {"Methods", 80}, {"..........", 200}, {"7", 300}},
+          {{"1.3", 50}, {"Results", 80}, {"..........", 200}, {"9", 300}}}},
+        {"bulleted list", {{{"\u2022", 50}, {"first item", 70}}, {{"\u2022", 50}, {"second item", 70}}, {{"\u2022", 50}, {"third", 70}}}},
+        {"form with two labels", {{{"Name:", 50}, {"Date:", 300}}, {{"Signed:", 50}, {"Place:", 300}}}},
+    };
+    for (const Case& c : cases) {
+        OwnedRecords records;
+        double baseline = 100;
+        for (const auto& row : c.rows) {
+            for (const auto& [text, x] : row)
+                records.add(text, x, baseline, text.size() > 20 ? 250.0 : 5.0 * static_cast<double>(text.size()));
+            baseline += 14;
+        }
+        const PageTables found = detectTables(records.list, {});
+        EXPECT_TRUE(found.tables.empty()) << c.name;
+    }
+}
+
+TEST(TableDetection, APageWithoutTablesKeepsItsRecordsUntouched) {
+    OwnedRecords records;
+    CKS_TextFontInfo* word = records.add("Hello", 50, 100, 25);
+    records.add("world", 90, 100, 25);
+    const PageTables found = detectTables(records.list, {});
+    EXPECT_TRUE(found.tables.empty());
+    EXPECT_EQ(testing::utf8(word->text), "Hello");  // no space appended, no line fields set
+    EXPECT_EQ(word->lineWidth, 0);
+    EXPECT_EQ(recordsOutsideTables(records.list, found), records.list);
+}
+
+TEST(TableDetectionRuled, AFilledHeaderRowFillsItsCellsAndIsTakenOver) {
+    RuledGrid page;
+    page.graphics.filledBox(50, 100, 350, 120, {200, 220, 240});  // the header row's shading
+    const PageTables found = detectTables(page.records.list, page.graphics.list);
+    ASSERT_EQ(found.tables.size(), 1u);
+    const PageTable& table = found.tables[0];
+    EXPECT_TRUE(cellAt(table, 0, 1)->filled);
+    EXPECT_EQ(cellAt(table, 0, 1)->fillRGB, (std::array<std::uint8_t, 3>{200, 220, 240}));
+    EXPECT_FALSE(cellAt(table, 1, 1)->filled);
+    EXPECT_NE(std::find(table.takenGraphics.begin(), table.takenGraphics.end(), page.graphics.list.size() - 1),
+              table.takenGraphics.end());
+}
+
+}  // namespace
+}  // namespace tessaly
