@@ -120,15 +120,20 @@ void BatchRunner::startBatch(const std::string& outputFolder) {
     main_.Batch.ConverterIdle = 0;
     animationCounter_ = 0;
     // The preferences as they are now hold for the whole batch; a change during it counts from the next.
-    const tessaly::OcrSettings ocr{main_.Settings.RecogniseScannedPages, main_.Settings.RecognitionLanguages};
+    tessaly::BatchSettings settings;
+    settings.outputFolder = outputFolder;
+    settings.ocr = {main_.Settings.RecogniseScannedPages, main_.Settings.RecognitionLanguages};
+    settings.tables = main_.Settings.MakeTables;
     logConversion("Batch started; output folder " + outputFolder + "; scanned pages " +
-                  (ocr.enabled ? "recognised in " + ocr.languages : std::string("left as pictures")));
-    worker_ = std::thread([this, outputFolder, ocr] { runWorker(outputFolder, ocr); });
+                  (settings.ocr.enabled ? "recognised in " + settings.ocr.languages : std::string("left as pictures")) +
+                  "; tables " + (settings.tables ? "made" : "left as text boxes and rules"));
+    worker_ = std::thread([this, settings] { runWorker(settings); });
 }
 
-void BatchRunner::runWorker(std::string outputFolder, const tessaly::OcrSettings& ocr) {
+void BatchRunner::runWorker(tessaly::BatchSettings settings) {
+    settings.configFile = tessaly::coreConfigurationFile();
     ListBatchHost host(main_, *this, main_.statusBar().targetId());
-    tessaly::BatchWorker worker(host, {tessaly::coreConfigurationFile(), std::move(outputFolder), ocr});
+    tessaly::BatchWorker worker(host, std::move(settings));
     const tessaly::BatchEnd end = worker.run();
     logConversion(end == tessaly::BatchEnd::Completed   ? "Batch finished"
                   : end == tessaly::BatchEnd::Cancelled ? "Batch cancelled"

@@ -1,7 +1,7 @@
 #pragma once
 // The window side of a conversion batch: the convert button's two roles (start, cancel), the worker
 // thread running BatchWorker over the file list, and the status animation of the converting row.
-// A batch recognises scanned pages as the preferences say when it starts.
+// A batch recognises scanned pages and makes tables as the preferences say when it starts.
 //
 // The worker reaches the list only through FileListAccess (messages sent to the user-interface
 // thread). One animation thread runs per batch: it ticks every 50 ms and the user-interface thread
@@ -16,7 +16,7 @@
 
 class CDlg_Main;
 namespace tessaly {
-struct OcrSettings;
+struct BatchSettings;
 }
 
 class BatchRunner : public tessaly::ui::MessageTarget {
@@ -35,7 +35,8 @@ public:
 
 private:
     void startBatch(const std::string& outputFolder);
-    void runWorker(std::string outputFolder, const tessaly::OcrSettings& ocr);
+    // Converts the list with `settings`, whose resource configuration the worker thread fills in.
+    void runWorker(tessaly::BatchSettings settings);
     void runAnimation();
     void advanceAnimation();
     void showConvertImages();

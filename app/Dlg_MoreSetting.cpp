@@ -12,8 +12,8 @@ using namespace tessaly::ui;
 
 namespace {
 
-// Template size 304 x 109 dialog units.
-constexpr Size kClientSize{dialogUnitsToPixelsX(304), dialogUnitsToPixelsY(109)};
+// Template size 304 x 124 dialog units: four rows of check boxes and the languages above the line.
+constexpr Size kClientSize{dialogUnitsToPixelsX(304), dialogUnitsToPixelsY(124)};
 constexpr int kCheckLeft = 30;
 constexpr int kRowTop = 18;  // the first check box row
 constexpr int kRowHeight = 22;
@@ -26,7 +26,9 @@ constexpr int kLanguagesBoxWidth = 180;
 constexpr int kEditHeight = 24;
 constexpr int kHintGap = 3;  // between the languages box and its hint
 constexpr int kHintHeight = 16;
-constexpr int kLineY = 130;  // the separator line from (30, 130) to (400, 130)
+// The tables row, one row below the languages' hint.
+constexpr int kTablesTop = kRowTop + 4 * kRowPitch;
+constexpr int kLineY = kTablesTop + kRowPitch;  // the separator line from (30, 158) to (400, 158)
 constexpr int kLineLeft = 30;
 constexpr int kLineRight = 400;
 constexpr int kButtonRight = 30;   // OK button's distance from the right edge
@@ -72,6 +74,8 @@ Dlg_MoreSetting::Dlg_MoreSetting(CDlg_Main& main)
         {indent, languagesBox.y + languagesBox.height + kHintGap, kClientSize.width - kCheckLeft - indent, kHintHeight},
         "", TextStyle{main.MainFont, skin_colors::kGrey, HAlign::Left, true});
 
+    addCheckRow(kTablesTop, "Make PowerPoint tables", tables_, tablesLabel_);
+
     ok_ = client().add<ImageButton>({});
     ok_->setImages(ButtonImages::inFolder(main.res("Settings/"), true));
     const Size okSize = ok_->naturalSize();
@@ -90,6 +94,7 @@ void Dlg_MoreSetting::loadValues() {
     recognise_->setChecked(values.RecogniseScannedPages);
     savedLanguages_ = values.RecognitionLanguages;
     languages_->setText(savedLanguages_);
+    tables_->setChecked(values.MakeTables);
     showRecognitionEnabled();
     showLanguagesHint();
     separatorEntry_ = values.ThousandSeparator ? 1 : 0;
@@ -126,6 +131,7 @@ void Dlg_MoreSetting::accept() {
     values.OpenFileAfterConvert = check_->isChecked();
     values.RecogniseScannedPages = recognise_->isChecked();
     values.RecognitionLanguages = recognitionLanguagesFrom(languages_->text()).value_or(savedLanguages_);
+    values.MakeTables = tables_->isChecked();
     DamagedSettings damaged;
     if (!writeSettings(settingsFilePath(), values, &damaged))
         logError("Could not write the settings file " + settingsFilePath());

@@ -1,11 +1,11 @@
 #pragma once
-// The preferences dialog: the check box "Open file after converted", the check box "Recognise text on
-// scanned pages" with the recognition languages below it, and OK. Toggling "Open file after
-// converted" takes effect at once for this run; the recognition choices take effect when OK saves
-// them, from the next batch on. OK saves every value to Settings.xml; languages that are not a
-// well-formed list are not saved (the hint under the box says so and the saved ones stay). The two
-// values the file keeps for compatibility (FormatStyle, ThousandSeparator) are carried through
-// unchanged.
+// The preferences dialog: the check box "Open file after converted", the check box "Recognise text
+// on scanned pages" with the recognition languages below it, the check box "Make PowerPoint
+// tables", and OK. Toggling "Open file after converted" takes effect at once for this run; the
+// recognition and table choices take effect when OK saves them, from the next batch on. OK saves
+// every value to Settings.xml; languages that are not a well-formed list are not saved (the hint
+// under the box says so and the saved ones stay). The two values the file keeps for compatibility
+// (FormatStyle, ThousandSeparator) are carried through unchanged.
 
 #include <string>
 
@@ -48,6 +48,8 @@ private:
     tessaly::ui::Label* languagesLabel_;
     tessaly::ui::EditBox* languages_;
     tessaly::ui::Label* languagesHint_;
+    tessaly::ui::ImageButton* tables_;
+    tessaly::ui::Label* tablesLabel_;
     tessaly::ui::ImageButton* ok_;
     // The languages as last read; kept when the typed text is not a well-formed list.
     std::string savedLanguages_;

@@ -63,6 +63,10 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& commandLin
             commandLine.ocr = false;
             continue;
         }
+        if (arg == "--no-tables") {
+            commandLine.tables = false;
+            continue;
+        }
         if (arg == "-q" || arg == "--quiet") {
             commandLine.quiet = true;
             continue;
@@ -114,7 +118,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& commandLin
 void printSynopsis(std::FILE* out) {
     std::fputs(
         "usage: tessaly-convert [-o DIR] [-p RANGE] [--password-file F] [-j N] [--no-ocr | --ocr-lang L]\n"
-        "                       [--json | -q] [--trace] FILE.pdf...\n"
+        "                       [--no-tables] [--json | -q] [--trace] FILE.pdf...\n"
         "       tessaly-convert --help | --version\n",
         out);
 }
@@ -131,10 +135,11 @@ void printUsage(std::FILE* out) {
         "  --ocr-lang L        languages of scanned pages, whose text is recognised: Tesseract\n"
         "                      codes joined by +, for example eng+deu (default: eng)\n"
         "  --no-ocr            keep scanned pages as pictures, without recognising their text\n"
+        "  --no-tables         keep tables as text boxes and rules instead of PowerPoint tables\n"
         "  --json              print one JSON object a line per file instead of the path:\n"
         "                      input, ok, output, pages, slides, seconds and per_page\n"
-        "                      (page, slide, text_boxes, pictures, freeforms, left_out and\n"
-        "                      ocr for a recognised scanned page); or input,\n"
+        "                      (page, slide, text_boxes, pictures, freeforms, tables,\n"
+        "                      left_out and ocr for a recognised scanned page); or input,\n"
         "                      ok and error for a file that failed\n"
         "  -q, --quiet         print no paths and no progress bar (failures still go to\n"
         "                      standard error)\n"

@@ -1,7 +1,7 @@
 #pragma once
 // The command line of tessaly-convert:
 //   tessaly-convert [-o DIR] [-p RANGE] [--password-file F] [-j N] [--no-ocr | --ocr-lang L]
-//                   [--json | --quiet] [--trace] FILE.pdf...
+//                   [--no-tables] [--json | --quiet] [--trace] FILE.pdf...
 //   tessaly-convert --help | --version
 // Passwords are never taken from the command line (other users can read it in the process list).
 
@@ -20,6 +20,7 @@ struct CommandLine {
     bool json = false;                 // --json: one JSON object a line per file instead of the paths
     bool ocr = true;                   // --no-ocr turns off the text recognition of scanned pages
     std::string ocrLanguages = "eng";  // --ocr-lang: Tesseract language codes joined with '+'
+    bool tables = true;                // --no-tables keeps tables as text boxes and rules
     bool quiet = false;                // -q, --quiet: no paths and no progress bar; failures still on stderr
     bool help = false;                 // -h, --help
     bool version = false;              // --version

@@ -35,6 +35,7 @@ FileResult convertFile(const FileTask& task, const std::string& outputRoot, cons
     request.configFile = coreConfigurationFile();
     request.password = task.password;
     request.ocr = task.ocr;
+    request.tables = task.tables;
     ConversionHooks hooks;
     hooks.pageDone = pageDone;
     const ConversionResult converted = convertDocument(request, hooks);

@@ -15,6 +15,7 @@ struct FileTask {
     std::string password;    // empty: none
     std::vector<int> pages;  // 1-based, ascending
     OcrSettings ocr;         // text recognition of scanned pages
+    bool tables = true;      // false: tables stay text boxes and rules instead of PowerPoint tables
 };
 
 // Called after each converted page with the number of pages done so far.

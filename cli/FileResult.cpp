@@ -81,7 +81,8 @@ std::string toJson(const FileResult& result, JsonBytes bytes) {
     json pages = json::array();
     for (const SlideContent& page : result.perPage) {
         json entry = {{"page", page.pageNumber},   {"slide", page.slideNumber},   {"text_boxes", page.textBoxes},
-                      {"pictures", page.pictures}, {"freeforms", page.freeforms}, {"left_out", page.leftOut}};
+                      {"pictures", page.pictures}, {"freeforms", page.freeforms}, {"tables", page.tables},
+                      {"left_out", page.leftOut}};
         // Only pages whose text was recognised have the field: null would say as much for
         // every page with a text layer.
         if (page.ocrConfidence)
@@ -116,6 +117,7 @@ std::optional<FileResult> fileResultFromJson(const std::string& text) {
             content.textBoxes = page.at("text_boxes").get<int>();
             content.pictures = page.at("pictures").get<int>();
             content.freeforms = page.at("freeforms").get<int>();
+            content.tables = page.at("tables").get<int>();
             content.leftOut = page.at("left_out").get<std::vector<std::string>>();
             if (const auto ocr = page.find("ocr"); ocr != page.end() && !ocr->is_null()) {
                 content.ocrConfidence = ocr->at("confidence").get<double>();

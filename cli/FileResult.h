@@ -4,7 +4,7 @@
 // object a line:
 //   {"input":"a.pdf","ok":true,"output":".../a_20240101120000.pptx","pages":2,"slides":2,
 //    "seconds":0.412,"per_page":[{"page":1,"slide":1,"text_boxes":3,"pictures":1,"freeforms":12,
-//    "left_out":[]},...]}
+//    "tables":1,"left_out":[]},...]}
 //   {"input":"b.pdf","ok":false,"error":"cannot open b.pdf: damaged PDF"}
 
 #include <optional>

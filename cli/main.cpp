@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
         task.path = path;
         task.ocr.enabled = commandLine.ocr;
         task.ocr.languages = commandLine.ocrLanguages;
+        task.tables = commandLine.tables;
         // A name that can give no package fails now, not after its pages were converted.
         const tessaly::JobFolders folders = tessaly::computeJobFolders(path, commandLine.outputRoot);
         if (const tessaly::JobNameProblem problem = tessaly::checkJobFolders(folders);

@@ -89,6 +89,7 @@ BatchWorker::RowEnd BatchWorker::convertRow(const BatchRowInput& input, const st
     request.configFile = settings_.configFile;
     request.password = host_.password(input.taskId);
     request.ocr = settings_.ocr;
+    request.tables = settings_.tables;
     const ConversionResult result = convertDocument(request, hooks);
 
     if (result.failure == ConversionFailure::Open) {

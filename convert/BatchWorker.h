@@ -67,6 +67,7 @@ struct BatchSettings {
     std::string configFile;    // the PDF core's resource configuration
     std::string outputFolder;  // where each row's package folder is made
     OcrSettings ocr;           // text recognition of scanned pages
+    bool tables = true;        // false: tables stay text boxes and rules instead of PowerPoint tables
 };
 
 // How a batch ended.

@@ -47,6 +47,7 @@ void countShapes(const std::vector<std::unique_ptr<pptx::KSPPTXShape>>& shapes, 
             case pptx::KSPPTXShape::kTextBox: ++content.textBoxes; break;
             case pptx::KSPPTXShape::kPicture: ++content.pictures; break;
             case pptx::KSPPTXShape::kFreeform: ++content.freeforms; break;
+            case pptx::KSPPTXShape::kTable: ++content.tables; break;
             case pptx::KSPPTXGroup::kGroup:
                 countShapes(static_cast<const pptx::KSPPTXGroup&>(*shape).children, content);
                 break;
@@ -283,7 +284,8 @@ bool ConversionJob::processPage() {
         why = "unknown error";
     }
     if (why) {
-        content.textBoxes = content.pictures = content.freeforms = 0;  // the empty slide below holds none
+        // The empty slide below holds none.
+        content.textBoxes = content.pictures = content.freeforms = content.tables = 0;
         noteLeftOut({std::string("the page's content: ") + why});
         // The slide part may be half written: an empty slide replaces it.
         try {

@@ -46,6 +46,7 @@ struct SlideContent {
     int textBoxes = 0;
     int pictures = 0;
     int freeforms = 0;
+    int tables = 0;                    // PowerPoint tables (graphic frames holding a table)
     std::vector<std::string> leftOut;  // what the page was converted without, one reason each
     // For a scanned page whose text was recognised: the mean confidence of its words (0-100).
     std::optional<double> ocrConfidence;
@@ -112,6 +113,11 @@ public:
     // English).
     void setOcr(const OcrSettings& settings) { ocr_ = settings; }
     const OcrSettings& ocr() const { return ocr_; }
+
+    // Whether the tables found on a page become PowerPoint tables (the default); off, their text
+    // stays in text boxes and their borders and fills stay rules and freeforms.
+    void setTables(bool tables) { tables_ = tables; }
+    bool tables() const { return tables_; }
 
     void setPageNumber(int pageNumber) { pageNumber_ = pageNumber; }
     void setSlideNumber(int slideNumber) { slideNumber_ = slideNumber; }
@@ -195,6 +201,7 @@ private:
     KSString documentName_;
     std::vector<PageLeftOut> leftOut_;
     OcrSettings ocr_;
+    bool tables_ = true;
     std::unique_ptr<ocr::OcrEngine> ocrEngine_;  // started at the first scanned page
     std::optional<double> pageOcrConfidence_;    // the current page's, when it was recognised
     int pageOcrWords_ = 0;

@@ -37,6 +37,7 @@ ConversionResult convertDocument(const ConversionRequest& request, const Convers
     }
     result.basePath = job.basePath().c_str();
     job.setOcr(request.ocr);
+    job.setTables(request.tables);
 
     const std::vector<int> pages = request.everyPage ? everyPage(job.document()->getNumPages()) : request.pages;
     int slide = 0;

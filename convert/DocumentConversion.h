@@ -19,6 +19,7 @@ struct ConversionRequest {
     std::string password;    // empty: none. Handed to the job marked secret, never traced.
     bool everyPage = false;  // convert every page of the document instead of `pages`
     OcrSettings ocr;         // text recognition of scanned pages
+    bool tables = true;      // false: tables stay text boxes and rules instead of PowerPoint tables
 };
 
 // What the loop does before a page.

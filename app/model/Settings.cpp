@@ -26,6 +26,7 @@ constexpr const char* kThousandSeparator = "ThousandSeparator";
 constexpr const char* kOpenAfterConvert = "isopenfileafterconvert";
 constexpr const char* kRecogniseScannedPages = "RecogniseScannedPages";
 constexpr const char* kRecognitionLanguages = "RecognitionLanguages";
+constexpr const char* kMakeTables = "MakeTables";
 
 // The element's value; `missing` when there is no such element.
 int childValue(const TiXmlElement* parent, const char* name, int missing = 0) {
@@ -156,6 +157,7 @@ DamagedSettings readSettings(const std::string& path, SettingsValues& values) {
     values.RecogniseScannedPages = childValue(root, kRecogniseScannedPages, 1) != 0;
     if (const std::optional<std::string> text = childText(root, kRecognitionLanguages))
         values.RecognitionLanguages = recognitionLanguagesFrom(*text).value_or(tessaly::ocr::kDefaultLanguages);
+    values.MakeTables = childValue(root, kMakeTables, 1) != 0;
     return damaged;
 }
 
@@ -184,6 +186,7 @@ bool writeSettings(const std::string& path, const SettingsValues& values, Damage
         {kOpenAfterConvert, values.OpenFileAfterConvert ? "1" : "0"},
         {kRecogniseScannedPages, values.RecogniseScannedPages ? "1" : "0"},
         {kRecognitionLanguages, values.RecognitionLanguages},
+        {kMakeTables, values.MakeTables ? "1" : "0"},
     };
     TiXmlNode* previous = nullptr;
     for (const auto& [name, value] : entries) {

@@ -7,16 +7,18 @@
 //     <isopenfileafterconvert>1</isopenfileafterconvert> open each converted file
 //     <RecogniseScannedPages>1</RecogniseScannedPages>   recognise the text of scanned pages
 //     <RecognitionLanguages>eng</RecognitionLanguages>   their languages, Tesseract codes joined by '+'
+//     <MakeTables>1</MakeTables>                         tables become PowerPoint tables
 //   </settings>
 //
 // Values are decimal integers, except the languages; any nonzero number counts as on. A missing
-// element gives 0, except that a missing RecogniseScannedPages gives on (recognition is on unless
-// the user turned it off, also in files written before the element existed) and missing or
-// malformed RecognitionLanguages (see recognitionLanguagesFrom) give "eng". A missing file gives
-// these defaults. A file that is there but is not such a document (not well-formed, cut short,
-// empty, not XML at all, or with another top-level element) is damaged: it is never worked on or
-// overwritten, but set aside under a free name ending in ".bad", so that the user's text stays
-// available and the next save writes a complete file; its values are the defaults.
+// element gives 0, except that a missing RecogniseScannedPages or MakeTables gives on (recognition
+// and tables are on unless the user turned them off, also in files written before the element
+// existed) and missing or malformed RecognitionLanguages (see recognitionLanguagesFrom) give "eng".
+// A missing file gives these defaults. A file that is there but is not such a document (not
+// well-formed, cut short, empty, not XML at all, or with another top-level element) is damaged: it
+// is never worked on or overwritten, but set aside under a free name ending in ".bad", so that the
+// user's text stays available and the next save writes a complete file; its values are the
+// defaults.
 
 #include <optional>
 #include <string>
@@ -30,6 +32,7 @@ struct SettingsValues {
     bool OpenFileAfterConvert = false;
     bool RecogniseScannedPages = true;
     std::string RecognitionLanguages = tessaly::ocr::kDefaultLanguages;
+    bool MakeTables = true;  // off: tables stay text boxes and rules
     bool operator==(const SettingsValues&) const = default;
 };
 
@@ -55,9 +58,9 @@ DamagedSettings readSettings(const std::string& path, SettingsValues& values);
 // it does not exist. A damaged file is set aside first and the file started anew; when it cannot be
 // set aside nothing is written (false), so its text is never lost. Elements already present are
 // updated in place; missing ones are added after the element before them in the order FormatStyle,
-// ThousandSeparator, isopenfileafterconvert, RecogniseScannedPages, RecognitionLanguages. Other
-// content of the file is kept. The file is replaced atomically. False when the file could not be
-// written. `damaged`, when given, receives what became of a damaged file.
+// ThousandSeparator, isopenfileafterconvert, RecogniseScannedPages, RecognitionLanguages,
+// MakeTables. Other content of the file is kept. The file is replaced atomically. False when the
+// file could not be written. `damaged`, when given, receives what became of a damaged file.
 bool writeSettings(const std::string& path, const SettingsValues& values, DamagedSettings* damaged = nullptr);
 
 // Renames a damaged settings file to path + ".bad", or path + ".2.bad", ".3.bad", ... when that name

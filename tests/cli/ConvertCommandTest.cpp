@@ -186,6 +186,7 @@ TEST_F(ConvertCommandTest, UsageErrorsExitWithTwoBeforeAnyWork) {
         {"--ocr-lang", pdf},
         {"--ocr-lang", "eng+", pdf},
         {"--ocr-lang", "../eng", pdf},
+        {"--no-tables=yes", pdf},
     };
     for (const auto& arguments : usages) {
         const ProgramResult result = runProgram(kProgram, arguments);

@@ -66,8 +66,9 @@ TEST_F(Scripting, VersionIsTheBuildsVersion) {
 TEST_F(Scripting, HelpNamesEveryOptionAndAnExample) {
     const ProgramResult result = runProgram(kProgram, {"--help"});
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* option : {"-o DIR", "-p RANGE", "--password-file F", "-j N", "--json", "--quiet", "--trace",
-                               "--help", "--version", "Examples:", "Exit status:"})
+    for (const char* option :
+         {"-o DIR", "-p RANGE", "--password-file F", "-j N", "--no-ocr", "--ocr-lang L", "--no-tables", "--json",
+          "--quiet", "--trace", "--help", "--version", "Examples:", "Exit status:"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
 }
 
@@ -99,8 +100,9 @@ TEST_F(Scripting, JsonGivesOneObjectALinePerFileWithWhatEachSlideHolds) {
     EXPECT_TRUE(converted["seconds"].is_number());
     EXPECT_GE(converted["seconds"].get<double>(), 0.0);
     EXPECT_EQ(converted["per_page"],
-              json::parse(R"([{"page":1,"slide":1,"text_boxes":1,"pictures":0,"freeforms":0,"left_out":[]},
-                              {"page":2,"slide":2,"text_boxes":1,"pictures":1,"freeforms":1,"left_out":[]}])"));
+              json::parse(R"([{"page":1,"slide":1,"text_boxes":1,"pictures":0,"freeforms":0,"tables":0,"left_out":[]},
+                              {"page":2,"slide":2,"text_boxes":1,"pictures":1,"freeforms":1,"tables":0,
+                               "left_out":[]}])"));
 }
 
 TEST_F(Scripting, APageRangeNamesThePagesTheSlidesCameFrom) {
@@ -148,7 +150,9 @@ TEST_F(Scripting, QuietPrintsNothingButFailures) {
     EXPECT_EQ(packages.size(), 2u);
 }
 
-TEST(ScriptingJson, TheOcrFieldIsWrittenForRecognisedPagesOnlyAndReadBack) {
+// A converting process hands its result to the parent as this JSON: every count of a slide, and
+// the ocr field of a recognised page, must come back as it went.
+TEST(ScriptingJson, TheShapeCountsAndTheOcrFieldOfRecognisedPagesAreWrittenAndReadBack) {
     cli::FileResult result;
     result.input = "scan.pdf";
     result.ok = true;
@@ -160,11 +164,16 @@ TEST(ScriptingJson, TheOcrFieldIsWrittenForRecognisedPagesOnlyAndReadBack) {
     recognised.ocrWords = 120;
     SlideContent plain;
     plain.pageNumber = plain.slideNumber = 2;
+    plain.textBoxes = 5;
+    plain.pictures = 4;
+    plain.freeforms = 3;
+    plain.tables = 2;
     result.perPage = {recognised, plain};
 
     const json object = json::parse(cli::toJson(result));
     EXPECT_EQ(object["per_page"][0]["ocr"], json::parse(R"({"confidence":87.5,"words":120})"));
     EXPECT_FALSE(object["per_page"][1].contains("ocr"));
+    EXPECT_EQ(object["per_page"][1]["tables"], 2);
 
     const std::optional<cli::FileResult> back = cli::fileResultFromJson(cli::toJson(result));
     ASSERT_TRUE(back.has_value());
@@ -173,6 +182,9 @@ TEST(ScriptingJson, TheOcrFieldIsWrittenForRecognisedPagesOnlyAndReadBack) {
     EXPECT_DOUBLE_EQ(*back->perPage[0].ocrConfidence, 87.5);
     EXPECT_EQ(back->perPage[0].ocrWords, 120);
     EXPECT_FALSE(back->perPage[1].ocrConfidence.has_value());
+    const SlideContent& counts = back->perPage[1];
+    EXPECT_EQ((std::vector<int>{counts.textBoxes, counts.pictures, counts.freeforms, counts.tables}),
+              (std::vector<int>{5, 4, 3, 2}));
 }
 
 // Names may hold any byte: a terminal is shown the odd ones escaped, and JSON carries them all.
@@ -202,20 +214,34 @@ TEST(ScriptingNames, OddBytesAreShownEscapedAndCarriedByteForByteInJson) {
     }
 }
 
-TEST(ScriptingCommandLine, RecognitionIsOnInEnglishUnlessTheOptionsSayOtherwise) {
-    const char* plain[] = {"tessaly-convert", "a.pdf"};
-    const char* languages[] = {"tessaly-convert", "--ocr-lang", "deu+chi_sim", "a.pdf"};
-    const char* off[] = {"tessaly-convert", "--no-ocr", "a.pdf"};
-    cli::CommandLine line;
-    std::string error;
-    ASSERT_TRUE(cli::parseCommandLine(2, plain, line, error));
-    EXPECT_TRUE(line.ocr);
-    EXPECT_EQ(line.ocrLanguages, "eng");
-    ASSERT_TRUE(cli::parseCommandLine(4, languages, line, error));
-    EXPECT_TRUE(line.ocr);
-    EXPECT_EQ(line.ocrLanguages, "deu+chi_sim");
-    ASSERT_TRUE(cli::parseCommandLine(3, off, line, error));
-    EXPECT_FALSE(line.ocr);
+// Recognition in English and PowerPoint tables are on unless the options turn them off, each
+// option acting on its own setting only.
+TEST(ScriptingCommandLine, RecognitionAndTablesAreOnUnlessTheOptionsSayOtherwise) {
+    const struct {
+        std::vector<const char*> arguments;
+        bool ocr;
+        const char* languages;
+        bool tables;
+    } cases[] = {
+        {{"a.pdf"}, true, "eng", true},
+        {{"--ocr-lang", "deu+chi_sim", "a.pdf"}, true, "deu+chi_sim", true},
+        {{"--no-ocr", "a.pdf"}, false, "eng", true},
+        {{"--no-tables", "a.pdf"}, true, "eng", false},
+        {{"a.pdf", "--no-tables", "--no-ocr"}, false, "eng", false},
+        {{"--no-tables", "--ocr-lang", "fra", "a.pdf"}, true, "fra", false},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv = {"tessaly-convert"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        cli::CommandLine line;
+        std::string error;
+        ASSERT_TRUE(cli::parseCommandLine(static_cast<int>(argv.size()), argv.data(), line, error)) << error;
+        EXPECT_EQ(line.ocr, c.ocr);
+        EXPECT_EQ(line.ocrLanguages, c.languages);
+        EXPECT_EQ(line.tables, c.tables);
+        EXPECT_EQ(line.files, std::vector<std::string>{"a.pdf"});
+    }
 }
 
 }  // namespace

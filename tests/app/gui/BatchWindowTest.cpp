@@ -206,13 +206,14 @@ TEST_F(TessalyWindow, CancelThenExitDuringABatch) {
 }
 
 // A batch recognises scanned pages as the preferences say when it starts: off as the settings file
-// has it, then on once the dialog turned it on.
+// has it, then on once the dialog turned it on. The file's choice of no tables holds for both.
 TEST_F(TessalyWindow, ABatchRecognisesScannedPagesAsThePreferencesSay) {
     const std::string source = temp_.file("scan.pdf");
     ASSERT_TRUE(writeScannedPdf(source));
     ASSERT_TRUE(platform::makeDirectories(platform::parentFolder(settingsFile())));
-    ASSERT_TRUE(
-        platform::writeFile(settingsFile(), "<settings><RecogniseScannedPages>0</RecogniseScannedPages></settings>\n"));
+    ASSERT_TRUE(platform::writeFile(
+        settingsFile(),
+        "<settings><RecogniseScannedPages>0</RecogniseScannedPages><MakeTables>0</MakeTables></settings>\n"));
     const std::string output = home_ + "/Documents/Kestrane/Tessaly/";
     ASSERT_TRUE(platform::makeDirectories(output));
 
@@ -252,7 +253,8 @@ TEST_F(TessalyWindow, ABatchRecognisesScannedPagesAsThePreferencesSay) {
     const std::string off = convertAndReadSlide(0);
     EXPECT_NE(off.find("<p:pic>"), std::string::npos) << off;
     EXPECT_FALSE(hasWords(off)) << off;
-    EXPECT_NE(readText(logFile()).find("scanned pages left as pictures"), std::string::npos);
+    EXPECT_NE(readText(logFile()).find("scanned pages left as pictures; tables left as text boxes and rules"),
+              std::string::npos);
 
     chooseMenuItem(window, kMenuPreferencesRow);
     std::vector<unsigned long> dialogs;
@@ -263,7 +265,8 @@ TEST_F(TessalyWindow, ABatchRecognisesScannedPagesAsThePreferencesSay) {
 
     const std::string on = convertAndReadSlide(1);
     EXPECT_TRUE(hasWords(on)) << on;
-    EXPECT_NE(readText(logFile()).find("scanned pages recognised in eng"), std::string::npos);
+    EXPECT_NE(readText(logFile()).find("scanned pages recognised in eng; tables left as text boxes and rules"),
+              std::string::npos);
 }
 
 TEST_F(TessalyWindow, CaptionMenuOpensTheAboutBoxAndQuits) {

@@ -47,7 +47,8 @@ constexpr int kSettingsOpenAfterY = 29;       // "Open file after converted"
 constexpr int kSettingsRecogniseY = 29 + 28;  // "Recognise text on scanned pages"
 constexpr int kSettingsLanguagesX = 300;      // the languages box
 constexpr int kSettingsLanguagesY = 73 + 12;
-constexpr int kSettingsOkX = 414, kSettingsOkY = 204 - 14 - 28 / 2;
+constexpr int kSettingsTablesY = 29 + 4 * 28;  // "Make PowerPoint tables"
+constexpr int kSettingsOkX = 414, kSettingsOkY = 233 - 14 - 28 / 2;
 
 // Opens the caption bar's menu of the main window and clicks the row centred `rowCentre` pixels
 // below the menu's top.

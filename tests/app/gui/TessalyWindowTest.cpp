@@ -177,16 +177,16 @@ TEST_F(TessalyWindow, PreferencesDialogSavesOpenFileAfterConverted) {
     EXPECT_TRUE(tessaly.running());
 }
 
-// The dialog shows the recognition settings of the file and saves what the user sets: the languages
-// box takes no typing while recognition is off, and typed languages that are not codes joined by '+'
-// leave the saved ones in place.
-TEST_F(TessalyWindow, PreferencesDialogLoadsAndSavesTheRecognitionSettings) {
+// The dialog shows the recognition and table settings of the file and saves what the user sets: the
+// languages box takes no typing while recognition is off, and typed languages that are not codes
+// joined by '+' leave the saved ones in place.
+TEST_F(TessalyWindow, PreferencesDialogLoadsAndSavesTheRecognitionAndTableSettings) {
     ASSERT_TRUE(platform::makeDirectories(platform::parentFolder(settingsFile())));
     ASSERT_TRUE(
         platform::writeFile(settingsFile(),
                             "<?xml version=\"1.0\" ?>\n<settings><isopenfileafterconvert>1</isopenfileafterconvert>"
                             "<RecogniseScannedPages>0</RecogniseScannedPages>"
-                            "<RecognitionLanguages>deu</RecognitionLanguages></settings>\n"));
+                            "<RecognitionLanguages>deu</RecognitionLanguages><MakeTables>0</MakeTables></settings>\n"));
     ChildProcess tessaly;
     ASSERT_TRUE(start(tessaly));
     const unsigned long window = waitForMainWindow();
@@ -220,18 +220,22 @@ TEST_F(TessalyWindow, PreferencesDialogLoadsAndSavesTheRecognitionSettings) {
     EXPECT_EQ(saved("RecogniseScannedPages"), "0");
     EXPECT_EQ(saved("RecognitionLanguages"), "deu");
     EXPECT_EQ(saved("isopenfileafterconvert"), "1");
+    EXPECT_EQ(saved("MakeTables"), "0");
 
     changeAndSave("on", [&](unsigned long dialog) {
         clickInWindow(dialog, kSettingsCheckX, kSettingsRecogniseY);
         typeLanguages(dialog, "eng+fra");
+        clickInWindow(dialog, kSettingsCheckX, kSettingsTablesY);
     });
     EXPECT_EQ(saved("RecogniseScannedPages"), "1");
     EXPECT_EQ(saved("RecognitionLanguages"), "eng+fra");
+    EXPECT_EQ(saved("MakeTables"), "1");
 
     changeAndSave("malformed", [&](unsigned long dialog) { typeLanguages(dialog, "eng+"); });
     EXPECT_EQ(saved("RecogniseScannedPages"), "1");
     EXPECT_EQ(saved("RecognitionLanguages"), "eng+fra");
     EXPECT_EQ(saved("isopenfileafterconvert"), "1");
+    EXPECT_EQ(saved("MakeTables"), "1");
     EXPECT_TRUE(tessaly.running());
 }
 

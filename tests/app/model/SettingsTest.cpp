@@ -79,9 +79,9 @@ TEST(Settings, LiveInTheUsersDataFolder) {
 
 TEST(Settings, FirstStartReadsTheDefaultsAndCreatesNoFile) {
     TemporaryHome home;
-    SettingsValues values{1, true, true, false, "deu"};
+    SettingsValues values{1, true, true, false, "deu", false};
     readSettings(settingsFilePath(), values);
-    EXPECT_EQ(values, (SettingsValues{0, false, false, true, "eng"}));
+    EXPECT_EQ(values, (SettingsValues{0, false, false, true, "eng", true}));
     EXPECT_FALSE(fileExists(settingsFilePath()));
     EXPECT_TRUE(tessaly::platform::isDirectory(home.folder().path() + ".local/share/Tessaly"));
 }
@@ -89,16 +89,14 @@ TEST(Settings, FirstStartReadsTheDefaultsAndCreatesNoFile) {
 TEST(Settings, SavingWritesOneSettingsElementWithTheValuesInOrder) {
     TemporaryHome home;
     const std::string path = settingsFilePath();
-    ASSERT_TRUE(writeSettings(path, {0, false, true, false, "eng+deu"}));
+    ASSERT_TRUE(writeSettings(path, {0, false, true, false, "eng+deu", false}));
     std::string rootName;
     const auto children = childrenOf(path, &rootName);
     EXPECT_EQ(rootName, "settings");
     EXPECT_EQ(countTopLevelElements(path), 1);
-    const std::vector<std::pair<std::string, std::string>> expected = {{"FormatStyle", "0"},
-                                                                       {"ThousandSeparator", "0"},
-                                                                       {"isopenfileafterconvert", "1"},
-                                                                       {"RecogniseScannedPages", "0"},
-                                                                       {"RecognitionLanguages", "eng+deu"}};
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"FormatStyle", "0"},           {"ThousandSeparator", "0"},          {"isopenfileafterconvert", "1"},
+        {"RecogniseScannedPages", "0"}, {"RecognitionLanguages", "eng+deu"}, {"MakeTables", "0"}};
     EXPECT_EQ(children, expected);
     std::string text;
     ASSERT_TRUE(readFile(path, text));
@@ -106,20 +104,18 @@ TEST(Settings, SavingWritesOneSettingsElementWithTheValuesInOrder) {
 
     SettingsValues values;
     readSettings(path, values);
-    EXPECT_EQ(values, (SettingsValues{0, false, true, false, "eng+deu"}));
+    EXPECT_EQ(values, (SettingsValues{0, false, true, false, "eng+deu", false}));
 }
 
 TEST(Settings, SavingAgainUpdatesInPlaceWithoutDuplicates) {
     TemporaryHome home;
     const std::string path = settingsFilePath();
-    ASSERT_TRUE(writeSettings(path, {0, false, true, false, "deu"}));
-    ASSERT_TRUE(writeSettings(path, {1, true, false, true, "fra"}));
-    ASSERT_TRUE(writeSettings(path, {1, true, false, true, "fra"}));
-    const std::vector<std::pair<std::string, std::string>> expected = {{"FormatStyle", "1"},
-                                                                       {"ThousandSeparator", "1"},
-                                                                       {"isopenfileafterconvert", "0"},
-                                                                       {"RecogniseScannedPages", "1"},
-                                                                       {"RecognitionLanguages", "fra"}};
+    ASSERT_TRUE(writeSettings(path, {0, false, true, false, "deu", false}));
+    ASSERT_TRUE(writeSettings(path, {1, true, false, true, "fra", true}));
+    ASSERT_TRUE(writeSettings(path, {1, true, false, true, "fra", true}));
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"FormatStyle", "1"},           {"ThousandSeparator", "1"},      {"isopenfileafterconvert", "0"},
+        {"RecogniseScannedPages", "1"}, {"RecognitionLanguages", "fra"}, {"MakeTables", "1"}};
     EXPECT_EQ(childrenOf(path), expected);
     EXPECT_EQ(countTopLevelElements(path), 1);
     EXPECT_FALSE(fileExists(path + ".new"));
@@ -148,8 +144,9 @@ TEST(Settings, SavingKeepsOtherContentAndFillsInMissingValues) {
     EXPECT_EQ(values, (SettingsValues{0, true, true}));
 }
 
-// A file written before recognition could be chosen: it reads as recognition on in "eng", and a save
-// adds the two elements after the older ones, keeping everything else as it was.
+// A file written before recognition and tables could be chosen: it reads as recognition on in "eng"
+// and tables on, and a save adds the three elements after the older ones, keeping everything else
+// as it was.
 TEST(Settings, AnOlderFileRecognisesAndKeepsItsContentWhenSaved) {
     TemporaryHome home;
     const std::string path = settingsFilePath();
@@ -161,16 +158,18 @@ TEST(Settings, AnOlderFileRecognisesAndKeepsItsContentWhenSaved) {
                           "    <isopenfileafterconvert>1</isopenfileafterconvert>\r\n"
                           "    <Extra>keep</Extra>\r\n</settings>\r\n"));
     readSettings(path, values);
-    EXPECT_EQ(values, (SettingsValues{1, false, true, true, "eng"}));
+    EXPECT_EQ(values, (SettingsValues{1, false, true, true, "eng", true}));
 
     values.RecogniseScannedPages = false;
     values.RecognitionLanguages = "chi_sim+eng";
+    values.MakeTables = false;
     ASSERT_TRUE(writeSettings(path, values));
     const std::vector<std::pair<std::string, std::string>> expected = {{"FormatStyle", "1"},
                                                                        {"ThousandSeparator", "0"},
                                                                        {"isopenfileafterconvert", "1"},
                                                                        {"RecogniseScannedPages", "0"},
                                                                        {"RecognitionLanguages", "chi_sim+eng"},
+                                                                       {"MakeTables", "0"},
                                                                        {"Extra", "keep"}};
     EXPECT_EQ(childrenOf(path), expected);
     SettingsValues again;
@@ -195,16 +194,16 @@ TEST(Settings, ReadingFollowsTheFileText) {
          "<isopenfileafterconvert>1</isopenfileafterconvert></settings>",
          {},
          {1, true, true}},
-        {"missing elements give 0, recognition on in eng",
+        {"missing elements give 0, recognition on in eng, tables on",
          "<settings><FormatStyle>3</FormatStyle></settings>",
-         {1, true, true, false, "deu"},
-         {3, false, false, true, "eng"}},
+         {1, true, true, false, "deu", false},
+         {3, false, false, true, "eng", true}},
         {"no digits give 0", "<settings><isopenfileafterconvert>yes</isopenfileafterconvert></settings>", {}, {}},
         {"leading digits count",
          "<settings><isopenfileafterconvert> 7abc</isopenfileafterconvert></settings>",
          {},
          {0, false, true}},
-        {"values left from before are not kept", "<settings/>", {1, true, true, false, "deu"}, {}},
+        {"values left from before are not kept", "<settings/>", {1, true, true, false, "deu", false}, {}},
         {"recognition off in two languages",
          "<settings><RecogniseScannedPages>0</RecogniseScannedPages>"
          "<RecognitionLanguages>eng+deu</RecognitionLanguages></settings>",
@@ -217,6 +216,15 @@ TEST(Settings, ReadingFollowsTheFileText) {
         {"recognition two counts as on",
          "<settings><RecogniseScannedPages>2</RecogniseScannedPages></settings>",
          {0, false, false, false, "deu"},
+         {}},
+        {"tables off", "<settings><MakeTables>0</MakeTables></settings>", {}, {0, false, false, true, "eng", false}},
+        {"tables element without digits is off",
+         "<settings><MakeTables>off</MakeTables></settings>",
+         {},
+         {0, false, false, true, "eng", false}},
+        {"tables two counts as on",
+         "<settings><MakeTables>2</MakeTables></settings>",
+         {0, false, false, true, "eng", false},
          {}},
         {"white space around the languages is dropped",
          "<settings><RecognitionLanguages>\n  fra+spa \n</RecognitionLanguages></settings>",
@@ -236,11 +244,9 @@ TEST(Settings, ReadingFollowsTheFileText) {
 }
 
 // What a file that Tessaly wrote with the preference on holds, and the values saved after it.
-const std::vector<std::pair<std::string, std::string>> kSavedChildren = {{"FormatStyle", "0"},
-                                                                         {"ThousandSeparator", "0"},
-                                                                         {"isopenfileafterconvert", "1"},
-                                                                         {"RecogniseScannedPages", "1"},
-                                                                         {"RecognitionLanguages", "eng"}};
+const std::vector<std::pair<std::string, std::string>> kSavedChildren = {
+    {"FormatStyle", "0"},           {"ThousandSeparator", "0"},      {"isopenfileafterconvert", "1"},
+    {"RecogniseScannedPages", "1"}, {"RecognitionLanguages", "eng"}, {"MakeTables", "1"}};
 
 std::string contentsOf(const std::string& path) {
     std::string text;
