@@ -47,6 +47,9 @@ constexpr double kCentreSlackShare = 0.2;
 // A graphic overlapping the table by more than this (points, on both axes) sits in it: the table
 // stays text boxes and shapes.
 constexpr double kObstacleOverlap = 1.0;
+// Text spans every column that holds this share of its width (a header centred over several
+// columns); text reaching a little into the next column stays in its own.
+constexpr double kSpanShare = 0.25;
 // A rule draws a cell's side when it covers this share of the side.
 constexpr double kBorderCoverage = 0.8;
 // A filled rectangle fills a cell when it covers this share of the cell's area.
@@ -253,6 +256,7 @@ struct Chunk {
 // Records whose em boxes overlap, left to right in chunks.
 struct TextRow {
     double top = 0, bottom = 0, baseline = 0;
+    double spaceWidth = 0;  // the width of the row's space records, 0 when it has none
     double fontSize = 0;  // the largest
     std::vector<CKS_TextFontInfo*> records;
     std::vector<Chunk> chunks;
@@ -278,16 +282,38 @@ int leaderDotsIn(const std::u16string& text) {
     return best;
 }
 
+// Where a record's visible characters lie: a record can begin or end with spaces that the page
+// widens (word spacing), which belong to no cell. The row's own space records give their width;
+// without them the other characters are taken to be half an em wide.
+struct Span {
+    double left = 0, right = 0;
+};
+
+constexpr double kGlyphWidthInEm = 0.5;
+
+Span visibleSpan(const CKS_TextFontInfo* r, double rowSpaceWidth) {
+    const Span whole{r->x, r->x + r->width};
+    const std::u16string& text = r->text;
+    const std::size_t first = text.find_first_not_of(u' '), last = text.find_last_not_of(u' ');
+    if (first == std::u16string::npos || (first == 0 && last + 1 == text.size())) return whole;
+    const std::size_t spaces = static_cast<std::size_t>(std::count(text.begin(), text.end(), u' '));
+    double space = rowSpaceWidth;
+    if (!(space > 0)) space = std::max(0.0, r->width - kGlyphWidthInEm * r->fontSize * (text.size() - spaces)) / spaces;
+    const Span visible{r->x + first * space, r->x + r->width - (text.size() - 1 - last) * space};
+    return visible.right > visible.left ? visible : whole;
+}
+
 void buildChunks(TextRow& row) {
     std::sort(row.records.begin(), row.records.end(),
               [](const CKS_TextFontInfo* a, const CKS_TextFontInfo* b) { return a->x < b->x; });
     for (CKS_TextFontInfo* r : row.records) {
-        const double gap = row.chunks.empty() ? 0 : r->x - row.chunks.back().right;
+        const Span span = visibleSpan(r, row.spaceWidth);
+        const double gap = row.chunks.empty() ? 0 : span.left - row.chunks.back().right;
         const double size = std::max(r->fontSize, row.chunks.empty() ? 0.0 : row.chunks.back().records.back()->fontSize);
-        if (row.chunks.empty() || gap > kCellGapInEm * size) row.chunks.push_back({r->x, r->x + r->width, {}, 0, false});
+        if (row.chunks.empty() || gap > kCellGapInEm * size) row.chunks.push_back({span.left, span.right, {}, 0, false});
         Chunk& chunk = row.chunks.back();
         chunk.records.push_back(r);
-        chunk.right = std::max(chunk.right, r->x + r->width);
+        chunk.right = std::max(chunk.right, span.right);
     }
     for (Chunk& chunk : row.chunks) {
         std::u16string text;
@@ -299,7 +325,9 @@ void buildChunks(TextRow& row) {
 
 // The page's upright, non-blank records in rows, top to bottom.
 std::vector<TextRow> textRowsOf(const std::vector<CKS_TextFontInfo*>& records) {
-    std::vector<CKS_TextFontInfo*> upright;
+    std::vector<CKS_TextFontInfo*> upright, spaces;
+    for (CKS_TextFontInfo* r : records)
+        if (isUpright(r) && r->text == u" " && r->width > 0 && std::isfinite(r->baseline)) spaces.push_back(r);
     for (CKS_TextFontInfo* r : records)
         if (isUpright(r) && !isBlank(r) && r->fontSize > 0 && std::isfinite(r->x) && std::isfinite(r->baseline) &&
             std::isfinite(r->width) && r->emBottom > r->emTop)
@@ -332,7 +360,16 @@ std::vector<TextRow> textRowsOf(const std::vector<CKS_TextFontInfo*>& records) {
             row.fontSize = r->fontSize;
         }
     }
-    for (TextRow& row : rows) buildChunks(row);
+    for (TextRow& row : rows) {
+        std::vector<double> widths;
+        for (const CKS_TextFontInfo* space : spaces)
+            if (space->baseline >= row.top && space->baseline <= row.bottom) widths.push_back(space->width);
+        if (!widths.empty()) {
+            std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
+            row.spaceWidth = widths[widths.size() / 2];
+        }
+        buildChunks(row);
+    }
     return rows;
 }
 
@@ -341,8 +378,10 @@ std::vector<TextRow> rowsInside(const std::vector<TextRow>& rows, const Box& reg
     std::vector<TextRow> inner;
     for (const TextRow& row : rows) {
         TextRow part;
+        part.spaceWidth = row.spaceWidth;
         for (CKS_TextFontInfo* r : row.records) {
-            const double middleX = r->x + r->width / 2, middleY = (r->emTop + r->emBottom) / 2;
+            const Span span = visibleSpan(r, row.spaceWidth);
+            const double middleX = (span.left + span.right) / 2, middleY = (r->emTop + r->emBottom) / 2;
             if (middleX > region.left && middleX < region.right && middleY > region.top && middleY < region.bottom)
                 part.records.push_back(r);
         }
@@ -556,8 +595,9 @@ std::optional<PageTable> buildTable(const Candidate& candidate, const std::vecto
             if (candidate.ruledColumns) {
                 // Records go to the column of their middle; a record crossing a drawn rule refuses.
                 for (CKS_TextFontInfo* r : chunk.records) {
+                    const Span span = visibleSpan(r, row.spaceWidth);
                     for (std::size_t e = 1; e + 1 < columns.size(); ++e)
-                        if (r->x < columns[e] - kSamePlace && r->x + r->width > columns[e] + kSamePlace &&
+                        if (span.left < columns[e] - kSamePlace && span.right > columns[e] + kSamePlace &&
                             verticalRuleAt(graphics.rules, columns[e], row.top, row.bottom)) {
                             refusal = "text crosses one of its vertical rules";
                             return std::nullopt;
@@ -567,31 +607,56 @@ std::optional<PageTable> buildTable(const Candidate& candidate, const std::vecto
                 // undrawn column edge spans it); a chunk whose pieces sit in ruled cells is split.
                 int current = -1;
                 for (CKS_TextFontInfo* r : chunk.records) {
-                    const int c = columnAt(columns, r->x + r->width / 2);
+                    const Span span = visibleSpan(r, row.spaceWidth);
+                    const int c = columnAt(columns, (span.left + span.right) / 2);
                     if (c < 0) continue;
                     if (c != current) {
                         if (!placement.chunks.empty() && current >= 0 &&
                             !verticalRuleAt(graphics.rules, columns[c], row.top, row.bottom) && c == current + 1 &&
-                            placement.chunks.back().records.back()->x + placement.chunks.back().records.back()->width >
-                                columns[c] - kSamePlace) {
+                            placement.chunks.back().right > columns[c] - kSamePlace) {
                             placement.chunks.back().lastColumn = c;
                         } else {
-                            placement.chunks.push_back({c, c, {}, r->x, r->x + r->width});
+                            placement.chunks.push_back({c, c, {}, span.left, span.right});
                         }
                         current = c;
                     }
                     PlacedChunk& into = placement.chunks.back();
                     into.records.push_back(r);
-                    into.left = std::min(into.left, r->x);
-                    into.right = std::max(into.right, r->x + r->width);
+                    into.left = std::min(into.left, span.left);
+                    into.right = std::max(into.right, span.right);
                 }
             } else {
-                placed.firstColumn = columnAt(columns, chunk.left + kSamePlace);
-                placed.lastColumn = columnAt(columns, chunk.right - kSamePlace);
-                if (placed.firstColumn < 0) placed.firstColumn = 0;
-                if (placed.lastColumn < 0) placed.lastColumn = columnCount - 1;
-                if (placed.lastColumn < placed.firstColumn) placed.lastColumn = placed.firstColumn;
-                placement.chunks.push_back(std::move(placed));
+                // Pieces of the chunk whose records lie in different columns (headers wider than
+                // their columns can run together) are placed apart; a piece spans every column that
+                // holds a good share of it (a header centred over several columns).
+                std::vector<PlacedChunk> pieces;
+                int current = -2;
+                for (CKS_TextFontInfo* r : chunk.records) {
+                    const Span span = visibleSpan(r, row.spaceWidth);
+                    const int c = columnAt(columns, (span.left + span.right) / 2);
+                    if (c != current || pieces.empty()) pieces.push_back({0, 0, {}, span.left, span.right});
+                    current = c;
+                    PlacedChunk& piece = pieces.back();
+                    piece.records.push_back(r);
+                    piece.left = std::min(piece.left, span.left);
+                    piece.right = std::max(piece.right, span.right);
+                }
+                for (PlacedChunk& piece : pieces) {
+                    const double width = std::max(piece.right - piece.left, kSamePlace);
+                    piece.firstColumn = -1;
+                    for (int c = 0; c < columnCount; ++c) {
+                        const double share = std::min(piece.right, columns[static_cast<std::size_t>(c) + 1]) -
+                                             std::max(piece.left, columns[static_cast<std::size_t>(c)]);
+                        if (share < kSpanShare * width) continue;
+                        if (piece.firstColumn < 0) piece.firstColumn = c;
+                        piece.lastColumn = c;
+                    }
+                    if (piece.firstColumn < 0) {
+                        const int c = columnAt(columns, (piece.left + piece.right) / 2);
+                        piece.firstColumn = piece.lastColumn = c < 0 ? 0 : c;
+                    }
+                    placement.chunks.push_back(std::move(piece));
+                }
             }
         }
         // Two chunks in one column of a row: the column's gap is not clear there.
@@ -667,9 +732,20 @@ std::optional<PageTable> buildTable(const Candidate& candidate, const std::vecto
     }
     // From here on the table is made: its records get their cell lines.
 
-    // Every record placed is the table's, copies left out of a cell's line too.
+    // Every record placed is the table's, copies left out of a cell's line too. The spaces a
+    // record begins or ends with are the gap between cells, not the cell's text: they go.
     for (const RowPlacement& p : placements)
-        for (const PlacedChunk& chunk : p.chunks) takenText.insert(takenText.end(), chunk.records.begin(), chunk.records.end());
+        for (const PlacedChunk& chunk : p.chunks) {
+            takenText.insert(takenText.end(), chunk.records.begin(), chunk.records.end());
+            for (CKS_TextFontInfo* r : chunk.records) {
+                const Span span = visibleSpan(r, p.row->spaceWidth);
+                const std::size_t first = r->text.find_first_not_of(u' '), last = r->text.find_last_not_of(u' ');
+                if (first == std::u16string::npos) continue;
+                r->text = r->text.substr(first, last - first + 1);
+                r->x = span.left;
+                r->width = span.right - span.left;
+            }
+        }
 
     // Column alignments from the cells of one column.
     std::vector<std::vector<std::pair<double, double>>> extents(static_cast<std::size_t>(columnCount));
@@ -934,6 +1010,24 @@ bool isProse(const TextRow& row) {
     return std::any_of(row.chunks.begin(), row.chunks.end(), [](const Chunk& c) { return c.words > kMaxWordsInCell; });
 }
 
+// The columns (between `edges`) whose cells hold more than kMaxWordsInCell words on average, counted
+// over the text that lies in one column.
+int proseColumns(const std::vector<TextRow>& rows, const std::vector<double>& edges) {
+    const std::size_t columns = edges.size() - 1;
+    std::vector<int> words(columns, 0), cells(columns, 0);
+    for (const TextRow& row : rows)
+        for (const Chunk& chunk : row.chunks) {
+            const int first = columnAt(edges, chunk.left + kSamePlace), last = columnAt(edges, chunk.right - kSamePlace);
+            if (first < 0 || first != last) continue;
+            words[static_cast<std::size_t>(first)] += chunk.words;
+            ++cells[static_cast<std::size_t>(first)];
+        }
+    int prose = 0;
+    for (std::size_t c = 0; c < columns; ++c)
+        if (cells[c] > 0 && words[c] > kMaxWordsInCell * cells[c]) ++prose;
+    return prose;
+}
+
 bool hasLeaders(const TextRow& row) {
     return std::any_of(row.chunks.begin(), row.chunks.end(), [](const Chunk& c) { return c.leaders; });
 }
@@ -948,6 +1042,46 @@ Box textBoxOfRows(const std::vector<TextRow>& rows, std::size_t first, std::size
             box.bottom = std::max(box.bottom, rows[k].bottom);
         }
     return box;
+}
+
+bool isMonospaced(const CKS_TextFontInfo* r) {
+    return r->fontName.find(u"Mono") != std::u16string::npos || r->fontName.find(u"Courier") != std::u16string::npos ||
+           r->fontName.find(u"Consolas") != std::u16string::npos;
+}
+
+// Why rows of aligned text between `edges` are not a table, or "" when they may be one.
+std::string unruledRefusal(const std::vector<TextRow>& block, const std::vector<double>& edges) {
+    const int columnCount = static_cast<int>(edges.size()) - 1;
+    if (columnCount < kMinUnruledColumns) return "fewer than three columns";
+    // The column each chunk's middle lies in, row by row.
+    std::vector<std::vector<const Chunk*>> cells(block.size(), std::vector<const Chunk*>(columnCount, nullptr));
+    int characters = 0, monospaced = 0;
+    for (std::size_t k = 0; k < block.size(); ++k)
+        for (const Chunk& chunk : block[k].chunks) {
+            const int c = columnAt(edges, (chunk.left + chunk.right) / 2);
+            if (c >= 0) cells[k][static_cast<std::size_t>(c)] = &chunk;
+            for (const CKS_TextFontInfo* r : chunk.records) {
+                characters += static_cast<int>(r->text.size());
+                if (isMonospaced(r)) monospaced += static_cast<int>(r->text.size());
+            }
+        }
+    // Text set in a typewriter face with spaces for alignment is a code listing or program output.
+    if (2 * monospaced > characters) return "its text is monospaced (a listing)";
+    for (int c = 0; c < columnCount; ++c) {
+        int rowsWithText = 0;
+        for (std::size_t k = 0; k < block.size(); ++k) {
+            const Chunk* chunk = cells[k][static_cast<std::size_t>(c)];
+            if (!chunk) continue;
+            ++rowsWithText;
+            // A bold line in a column below a gap in it heads that column's next part: a list set
+            // in columns, whose rows do not belong together.
+            if (c > 0 && k > 0 && !cells[k - 1][static_cast<std::size_t>(c)] &&
+                std::all_of(chunk->records.begin(), chunk->records.end(), [](const CKS_TextFontInfo* r) { return r->bold; }))
+                return "a column holds headings of its own (a list set in columns)";
+        }
+        if (rowsWithText < kMinColumnFill * static_cast<double>(block.size())) return "a column is mostly empty";
+    }
+    return "";
 }
 
 bool overlapsAny(const Box& box, const std::vector<PageTable>& tables) {
@@ -1039,7 +1173,17 @@ PageTables detectTables(const TextRecordList& records, const std::vector<CKS_Ima
             for (std::size_t j = i + 1; j < lone.size(); ++j) {
                 const Rule& r = page.rules[lone[j]];
                 if (std::fabs(r.from - top.from) <= kSamePlace && std::fabs(r.to - top.to) <= kSamePlace) {
-                    if (r.at - full.back() > kSamePlace) full.push_back(r.at);
+                    if (r.at - full.back() <= kSamePlace) {
+                        lastFull = j;
+                        continue;
+                    }
+                    // A line of prose between two rules (a paragraph, a caption) ends the table:
+                    // the next rule starts another one.
+                    const std::vector<TextRow> band = rowsInside(pageRows, {top.from, full.back(), top.to, r.at});
+                    if (std::any_of(band.begin(), band.end(),
+                                    [](const TextRow& row) { return row.chunks.size() == 1 && isProse(row); }))
+                        break;
+                    full.push_back(r.at);
                     lastFull = j;
                 } else if (r.from >= top.from - kSamePlace && r.to <= top.to + kSamePlace) {
                     partial.push_back(r.at);
@@ -1058,7 +1202,11 @@ PageTables detectTables(const TextRecordList& records, const std::vector<CKS_Ima
             booktabs.columnEdges = columnsFromGaps(inner, top.from, top.to);
             const int columnCount = static_cast<int>(booktabs.columnEdges.size()) - 1;
             if (columnCount < 2 || (full.size() == 2 && columnCount < kMinColumnsWithTwoRules)) continue;
-            if (std::count_if(inner.begin(), inner.end(), [](const TextRow& r) { return isProse(r); }) > 0) continue;
+            if (proseColumns(inner, booktabs.columnEdges) >= 2) {
+                found.notes.push_back("not a table at " + placeText(booktabs.region) +
+                                      " (horizontal rules): two or more of its columns hold prose");
+                continue;
+            }
             booktabs.kind = "horizontal rules";
             candidates.push_back(std::move(booktabs));
         }
@@ -1113,23 +1261,10 @@ PageTables detectTables(const TextRecordList& records, const std::vector<CKS_Ima
             unruled.columnEdges = columnsFromGaps(block, unruled.region.left, unruled.region.right);
             unruled.kind = "aligned text";
             unruled.minRows = kMinUnruledRows;
-            const int columnCount = static_cast<int>(unruled.columnEdges.size()) - 1;
-            // Every column holds text in enough rows, outside the rows that span columns.
-            bool filledColumns = columnCount >= kMinUnruledColumns;
-            for (int c = 0; c < columnCount && filledColumns; ++c) {
-                int rowsWithText = 0;
-                for (const TextRow& row : block)
-                    for (const Chunk& chunk : row.chunks) {
-                        const double middle = (chunk.left + chunk.right) / 2;
-                        if (middle >= unruled.columnEdges[static_cast<std::size_t>(c)] &&
-                            middle < unruled.columnEdges[static_cast<std::size_t>(c) + 1]) {
-                            ++rowsWithText;
-                            break;
-                        }
-                    }
-                filledColumns = rowsWithText >= kMinColumnFill * static_cast<double>(rowCount);
-            }
-            if (filledColumns) {
+            const std::string refusal = unruledRefusal(block, unruled.columnEdges);
+            if (!refusal.empty() && static_cast<int>(unruled.columnEdges.size()) - 1 >= kMinUnruledColumns)
+                found.notes.push_back("not a table at " + placeText(unruled.region) + " (aligned text): " + refusal);
+            if (refusal.empty()) {
                 std::string refusal;
                 std::vector<const CKS_TextFontInfo*> text;
                 std::optional<PageTable> table = buildTable(unruled, pageRows, page, turned, refusal, text);
