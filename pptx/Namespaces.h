@@ -11,6 +11,8 @@ inline constexpr const char* kDrawingMLNamespace = "http://schemas.openxmlformat
 inline constexpr const char* kRelationshipIdNamespace =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 inline constexpr const char* kPresentationMLNamespace = "http://schemas.openxmlformats.org/presentationml/2006/main";
+// The kind of graphic a graphic frame holds (a:graphicData's uri): a DrawingML table.
+inline constexpr const char* kDrawingMLTableUri = "http://schemas.openxmlformats.org/drawingml/2006/table";
 
 // Namespaces of the package's own parts: the content types and the document properties.
 inline constexpr const char* kContentTypesNamespace = "http://schemas.openxmlformats.org/package/2006/content-types";

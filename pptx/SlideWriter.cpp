@@ -11,11 +11,13 @@
 #include "pptx/KSPPTXFreeform.h"
 #include "pptx/KSPPTXGroup.h"
 #include "pptx/KSPPTXPicture.h"
+#include "pptx/KSPPTXTable.h"
 #include "pptx/KSPPTXTextbox.h"
 #include "pptx/KSXMLFileWriter.h"
 #include "pptx/PaintedOverlap.h"
 #include "pptx/PartFiles.h"
 #include "pptx/RuleLines.h"
+#include "pptx/TableLayout.h"
 #include "pptx/TextBoxLayout.h"
 #include "pptx/TextRuns.h"
 #include "records/Bezier.h"
@@ -138,6 +140,24 @@ std::vector<std::vector<const TextLine*>> linesOnOneBaseline(const TextColumn& c
     return grouped;
 }
 
+// The graphic records that no writable table takes over, in their order.
+std::vector<CKS_ImageInfo*> graphicsNotTaken(const std::vector<CKS_ImageInfo*>& records,
+                                             const std::vector<PageTable>& tables) {
+    std::vector<bool> taken(records.size(), false);
+    bool any = false;
+    for (const PageTable& table : tables) {
+        if (!hasUsableGrid(table)) continue;
+        for (const size_t index : table.takenGraphics) {
+            if (index < taken.size()) taken[index] = any = true;
+        }
+    }
+    if (!any) return records;
+    std::vector<CKS_ImageInfo*> kept;
+    for (size_t k = 0; k < records.size(); ++k)
+        if (!taken[k]) kept.push_back(records[k]);
+    return kept;
+}
+
 }  // namespace
 
 SlideWriter::SlideWriter(int pageNumber, int slideNumber, std::string packageFolder)
@@ -149,9 +169,11 @@ SlideWriter::SlideWriter(int pageNumber, int slideNumber, std::string packageFol
 SlideWriter::~SlideWriter() = default;
 
 void SlideWriter::writeSlide(const std::vector<TextSection>& sections, const std::vector<CKS_ImageInfo*>& records,
-                             const std::vector<TextLine*>&, const std::vector<TurnedTextBlock>& turned) {
-    addGraphics(records);
+                             const std::vector<TextLine*>&, const std::vector<TurnedTextBlock>& turned,
+                             const std::vector<PageTable>& tables) {
+    addGraphics(graphicsNotTaken(records, tables));
     const size_t graphics = shapes_.size();
+    addTables(tables);
     addTextBoxes(sections);
     addTurnedTextBoxes(turned);
     groupGraphicsInRuns(graphics);
@@ -317,7 +339,8 @@ void SlideWriter::groupDrawings() {
 
 void SlideWriter::groupGraphicsInRuns(size_t graphics) {
     // A slide whose top level is still long gets its consecutive graphics grouped in runs, so that
-    // a viewer's selection and layer list stay usable. The text boxes stay at the top level.
+    // a viewer's selection and layer list stay usable. The tables and text boxes stay at the top
+    // level.
     if (shapes_.size() <= kMaxTopLevelShapes || graphics < 2) return;
     const size_t texts = shapes_.size() - graphics;
     const size_t runCount = texts + 1 < kMaxTopLevelShapes ? kMaxTopLevelShapes - texts : 1;
@@ -376,6 +399,15 @@ void SlideWriter::addPicture(const CKS_ImageInfo& record, int imageCounter) {
     shapes_.push_back(std::move(picture));
     extents_.emplace_back();
     ++leafShapes_;
+}
+
+void SlideWriter::addTables(const std::vector<PageTable>& tables) {
+    for (const PageTable& table : tables) {
+        std::unique_ptr<KSPPTXTable> shape = tableShapeOf(table, leafShapes_, metrics_);
+        if (!shape) continue;
+        shapes_.push_back(std::move(shape));
+        ++leafShapes_;
+    }
 }
 
 void SlideWriter::addTextBoxes(const std::vector<TextSection>& sections) {

@@ -1,7 +1,7 @@
 #pragma once
-// Writes one page as one slide part: its pictures and freeforms in drawing order, then one text
-// box per text column, the slide XML and its relationships, and the picture copies in the
-// package's media folder.
+// Writes one page as one slide part: its pictures and freeforms in drawing order, then its tables,
+// then one text box per text column, the slide XML and its relationships, and the picture copies
+// in the package's media folder.
 
 #include <memory>
 #include <optional>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "records/CKS_ImageInfo.h"
+#include "records/PageTable.h"
 #include "records/TextGroups.h"
 #include "records/TurnedTextBlock.h"
 #include "pptx/KSPPTXShape.h"
@@ -38,11 +39,15 @@ public:
 
     // Builds the shapes and writes ppt/slides/slide<n>.xml, its relationships part and the copies
     // of its pictures in ppt/media/. The inputs are borrowed for the call; `lines` are not used for
-    // output. Turned text blocks become turned text boxes, after the upright ones. The first
+    // output. Turned text blocks become turned text boxes, after the upright ones. Each table
+    // becomes a table shape above the graphics and below the text boxes, never put into a group;
+    // the graphic records it takes over (indices into `records`) are not written. A table whose
+    // grid is not usable (see hasUsableGrid) is not written and takes no graphics. The first
     // folder, copy or part that cannot be written completely ends the writing: writeFailure() then
     // names it.
     void writeSlide(const std::vector<TextSection>& sections, const std::vector<CKS_ImageInfo*>& records,
-                    const std::vector<TextLine*>& lines, const std::vector<TurnedTextBlock>& turned = {});
+                    const std::vector<TextLine*>& lines, const std::vector<TurnedTextBlock>& turned = {},
+                    const std::vector<PageTable>& tables = {});
 
     // After writeSlide: "" when the slide's files were all written, else "PATH: reason" for the
     // first that was not (the slide part, its relationships, a media copy or their folders).
@@ -74,7 +79,7 @@ private:
     std::optional<size_t> freeformToJoin(const KSPPTXFreeform& freeform, const std::vector<PathExtent>& extents) const;
     // Puts consecutive graphics of one drawing into groups.
     void groupDrawings();
-    // Puts runs of the first `graphics` shapes (the graphics, before the text boxes) into groups
+    // Puts runs of the first `graphics` shapes (the graphics, before the tables and text boxes) into groups
     // when the slide's top level would otherwise hold more than kMaxTopLevelShapes objects.
     void groupGraphicsInRuns(size_t graphics);
     // Gives the groups their ids, after those of the leaf shapes.
@@ -82,6 +87,7 @@ private:
     // Makes the picture's shape and relationship; its file is copied into the package by
     // copyMedia once the shapes are final.
     void addPicture(const CKS_ImageInfo& record, int imageCounter);
+    void addTables(const std::vector<PageTable>& tables);
     void addTextBoxes(const std::vector<TextSection>& sections);
     void addTurnedTextBoxes(const std::vector<TurnedTextBlock>& blocks);
     // The text box of one column: one paragraph per line (lines on one baseline share one), runs

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "records/TextGroups.h"
-#include "pptx/KSPPTXTextbox.h"
+#include "pptx/KSPPTXParagraph.h"
 #include "pptx/TextBoxLayout.h"
 
 namespace tessaly::platform {

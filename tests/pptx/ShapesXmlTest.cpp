@@ -10,9 +10,12 @@
 #include "platform/FileSystem.h"
 #include "pptx/KSPPTXFreeform.h"
 #include "pptx/KSPPTXPicture.h"
+#include "pptx/KSPPTXTable.h"
 #include "pptx/KSPPTXTextbox.h"
 #include "pptx/KSXMLFileWriter.h"
+#include "pptx/TableLayout.h"
 #include "tests/fixtures/TempFolder.h"
+#include "tests/pptx/TableFixtures.h"
 
 namespace tessaly::pptx {
 namespace {
@@ -390,6 +393,239 @@ TEST(ShapesXml, LongPathIsWrittenWhole) {
     for (size_t at = xml.find("<a:pt "); at != std::string::npos; at = xml.find("<a:pt ", at + 1)) ++count;
     EXPECT_EQ(count, 1300u);
     EXPECT_NE(xml.find("<a:pt x = \"3797300\" y = \"12700\"/>"), std::string::npos);  // the last point: (299, 1)
+}
+
+TEST(ShapesXml, ParagraphAlignmentIsWrittenOnlyWhenNotLeft) {
+    const struct {
+        ParagraphAlignment alignment;
+        const char* properties;
+    } cases[] = {{ParagraphAlignment::kLeft, "<a:pPr marL=\"127000\">"},
+                 {ParagraphAlignment::kCentre, "<a:pPr marL=\"127000\" algn=\"ctr\">"},
+                 {ParagraphAlignment::kRight, "<a:pPr marL=\"127000\" algn=\"r\">"}};
+    for (const auto& c : cases) {
+        KSPPTXParagraph paragraph = paragraphWith(run("x", 12, "Arial"), 10);
+        paragraph.alignment = c.alignment;
+        const std::string xml = xmlOf(*textBoxWith(paragraph));
+        EXPECT_NE(xml.find(std::string(c.properties) + "\n"), std::string::npos) << c.properties << "\n" << xml;
+    }
+}
+
+// The a:tc elements of a table's XML, in order, each from its start tag to its end tag.
+std::vector<std::string> tableCellsOf(const std::string& xml) {
+    std::vector<std::string> cells;
+    for (size_t at = xml.find("<a:tc"); at != std::string::npos; at = xml.find("<a:tc", at + 1)) {
+        if (xml.compare(at, 6, "<a:tcP") == 0) continue;
+        const size_t end = xml.find("</a:tc>", at);
+        if (end == std::string::npos) break;
+        cells.push_back(xml.substr(at, end + 7 - at));
+        at = end;
+    }
+    return cells;
+}
+
+// The start tag of an a:tc element.
+std::string startTagOf(const std::string& cell) { return cell.substr(0, cell.find('>') + 1); }
+
+// An a:tc at a row's depth without text: one empty paragraph with an end mark of `size`
+// hundredths, then the cell properties `properties` (one line per element, at depth 7).
+std::string emptyCellXml(const std::string& size, const std::string& properties, const char* startTag = "<a:tc>") {
+    return std::string(startTag) +
+           "\n\t\t\t\t\t\t<a:txBody>"
+           "\n\t\t\t\t\t\t\t<a:bodyPr/>"
+           "\n\t\t\t\t\t\t\t<a:lstStyle/>"
+           "\n\t\t\t\t\t\t\t<a:p>"
+           "\n\t\t\t\t\t\t\t\t<a:endParaRPr sz=\"" +
+           size +
+           "\" dirty=\"0\"/>"
+           "\n\t\t\t\t\t\t\t</a:p>"
+           "\n\t\t\t\t\t\t</a:txBody>" +
+           properties + "\n\t\t\t\t\t</a:tc>";
+}
+
+const char* const kNoMarginsProperties =
+    "\n\t\t\t\t\t\t<a:tcPr marL=\"0\" marR=\"0\" marT=\"0\" marB=\"0\" anchor=\"t\"/>";
+
+TEST(ShapesXml, TableWithOneRuleAndOneFillDrawsNothingElse) {
+    PageTable table = testing::tableWithGrid({72, 172, 272}, {100, 120, 140});
+    testing::addCell(table, 0, 0).bottom = testing::rule(0.5);
+    testing::addCell(table, 0, 1);
+    testing::addCell(table, 1, 0);
+    TableCell& filled = testing::addCell(table, 1, 1);
+    filled.filled = true;
+    filled.fillRGB = {0xD9, 0xE1, 0xF2};
+    std::unique_ptr<KSPPTXTable> shape = tableShapeOf(table, 0, nullptr);
+    ASSERT_TRUE(shape);
+
+    const std::string ruled =
+        "\n\t\t\t\t\t\t<a:tcPr marL=\"0\" marR=\"0\" marT=\"0\" marB=\"0\" anchor=\"t\">"
+        "\n\t\t\t\t\t\t\t<a:lnB w=\"6350\" cap=\"flat\" cmpd=\"sng\">"
+        "\n\t\t\t\t\t\t\t\t<a:solidFill>"
+        "\n\t\t\t\t\t\t\t\t\t<a:srgbClr val=\"000000\"/>"
+        "\n\t\t\t\t\t\t\t\t</a:solidFill>"
+        "\n\t\t\t\t\t\t\t</a:lnB>"
+        "\n\t\t\t\t\t\t</a:tcPr>";
+    const std::string fill =
+        "\n\t\t\t\t\t\t<a:tcPr marL=\"0\" marR=\"0\" marT=\"0\" marB=\"0\" anchor=\"t\">"
+        "\n\t\t\t\t\t\t\t<a:solidFill>"
+        "\n\t\t\t\t\t\t\t\t<a:srgbClr val=\"D9E1F2\"/>"
+        "\n\t\t\t\t\t\t\t</a:solidFill>"
+        "\n\t\t\t\t\t\t</a:tcPr>";
+    EXPECT_EQ(xmlOf(*shape),
+              "\n<p:graphicFrame>"
+              "\n\t<p:nvGraphicFramePr>"
+              "\n\t\t<p:cNvPr id=\"2\" name=\"Table 2\"/>"
+              "\n\t\t<p:cNvGraphicFramePr>"
+              "\n\t\t\t<a:graphicFrameLocks noGrp=\"1\"/>"
+              "\n\t\t</p:cNvGraphicFramePr>"
+              "\n\t\t<p:nvPr/>"
+              "\n\t</p:nvGraphicFramePr>"
+              "\n\t<p:xfrm>"
+              "\n\t\t<a:off x=\"914400\" y=\"1270000\"/>"
+              "\n\t\t<a:ext cx=\"2540000\" cy=\"508000\"/>"
+              "\n\t</p:xfrm>"
+              "\n\t<a:graphic>"
+              "\n\t\t<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/table\">"
+              "\n\t\t\t<a:tbl>"
+              "\n\t\t\t\t<a:tblPr/>"
+              "\n\t\t\t\t<a:tblGrid>"
+              "\n\t\t\t\t\t<a:gridCol w=\"1270000\"/>"
+              "\n\t\t\t\t\t<a:gridCol w=\"1270000\"/>"
+              "\n\t\t\t\t</a:tblGrid>"
+              "\n\t\t\t\t<a:tr h=\"254000\">"
+              "\n\t\t\t\t\t" +
+                  emptyCellXml("1000", ruled) + "\n\t\t\t\t\t" + emptyCellXml("1000", kNoMarginsProperties) +
+                  "\n\t\t\t\t</a:tr>"
+                  "\n\t\t\t\t<a:tr h=\"254000\">"
+                  "\n\t\t\t\t\t" +
+                  emptyCellXml("1000", kNoMarginsProperties) + "\n\t\t\t\t\t" + emptyCellXml("1000", fill) +
+                  "\n\t\t\t\t</a:tr>"
+                  "\n\t\t\t</a:tbl>"
+                  "\n\t\t</a:graphicData>"
+                  "\n\t</a:graphic>"
+                  "\n</p:graphicFrame>");
+}
+
+TEST(ShapesXml, MergedCellsSpanTheirAnchorAndMarkEveryPositionTheyCover) {
+    // A label two rows high beside a header two columns wide over two sub-headers, and a row of
+    // figures; the header is ruled below and on its right, the label on its right and below.
+    // Each rule of a merged cell is written on its top-left position (where LibreOffice reads all
+    // four sides of a merged cell) and on the positions along that side.
+    testing::TableRecords records;
+    PageTable table = testing::tableWithGrid({0, 100, 200, 300}, {0, 20, 40, 60});
+    TableCell& label = testing::addCell(table, 0, 0, 2, 1);
+    label.lines.push_back(records.line("Region", 4, 4, 30));
+    label.right = testing::rule(1);
+    label.bottom = testing::rule(2);
+    TableCell& header = testing::addCell(table, 0, 1, 1, 2);
+    header.lines.push_back(records.line("Sales", 104, 4, 25));
+    header.bottom = testing::rule(0.5);
+    header.right = testing::rule(2);
+    const char* const texts[] = {"2023", "2024", "North", "7", "9"};
+    const int positions[][2] = {{1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}};
+    for (int k = 0; k < 5; ++k) {
+        const int row = positions[k][0], column = positions[k][1];
+        testing::addCell(table, row, column)
+            .lines.push_back(records.line(texts[k], 100.0 * column + 4, 20.0 * row + 4, 20));
+    }
+    std::unique_ptr<KSPPTXTable> shape = tableShapeOf(table, 0, nullptr);
+    ASSERT_TRUE(shape);
+    const std::string xml = xmlOf(*shape);
+    const std::vector<std::string> cells = tableCellsOf(xml);
+    ASSERT_EQ(cells.size(), 9u);
+
+    const struct {
+        const char* startTag;
+        const char* text;  // the cell's text, or nullptr for an empty paragraph
+        std::vector<const char*> rules;
+    } expected[] = {
+        {"<a:tc rowSpan=\"2\">", "Region", {"<a:lnR w=\"12700\"", "<a:lnB w=\"25400\""}},
+        {"<a:tc gridSpan=\"2\">", "Sales", {"<a:lnR w=\"25400\"", "<a:lnB w=\"6350\""}},
+        {"<a:tc hMerge=\"1\">", nullptr, {"<a:lnR w=\"25400\"", "<a:lnB w=\"6350\""}},
+        {"<a:tc vMerge=\"1\">", nullptr, {"<a:lnR w=\"12700\"", "<a:lnB w=\"25400\""}},
+        {"<a:tc>", "2023", {}},
+        {"<a:tc>", "2024", {}},
+        {"<a:tc>", "North", {}},
+        {"<a:tc>", "7", {}},
+        {"<a:tc>", "9", {}},
+    };
+    for (size_t k = 0; k < cells.size(); ++k) {
+        const std::string& cell = cells[k];
+        EXPECT_EQ(startTagOf(cell), expected[k].startTag) << k;
+        if (expected[k].text) {
+            EXPECT_NE(cell.find(std::string("<a:t>") + expected[k].text + "</a:t>"), std::string::npos) << cell;
+            EXPECT_EQ(cell.find("a:endParaRPr"), std::string::npos) << cell;
+        } else {
+            EXPECT_EQ(cell.find("<a:r>"), std::string::npos) << cell;
+            EXPECT_NE(cell.find("<a:endParaRPr sz=\"1000\" dirty=\"0\"/>"), std::string::npos) << cell;
+        }
+        size_t lines = 0;
+        for (size_t at = cell.find("<a:ln"); at != std::string::npos; at = cell.find("<a:ln", at + 1))
+            if (cell.compare(at, 8, "<a:lnSpc") != 0) ++lines;
+        EXPECT_EQ(lines, expected[k].rules.size()) << cell;
+        for (const char* line : expected[k].rules) EXPECT_NE(cell.find(line), std::string::npos) << cell;
+    }
+}
+
+TEST(ShapesXml, TableCellTextKeepsItsPlaceOnThePageThroughItsMargins) {
+    // A left-aligned cell of two lines, the second indented, and a right-aligned figure; the rows
+    // start 3 points above the text.
+    testing::TableRecords records;
+    PageTable table = testing::tableWithGrid({100, 200, 300}, {50, 80});
+    TableCell& name = testing::addCell(table, 0, 0);
+    name.lines.push_back(records.line("Total", 106, 53, 25));
+    name.lines.push_back(records.line("net", 112, 65, 15));
+    TableCell& figure = testing::addCell(table, 0, 1);
+    figure.alignment = CellAlignment::kRight;
+    figure.lines.push_back(records.line("1,234", 270, 53, 25));
+    std::unique_ptr<KSPPTXTable> shape = tableShapeOf(table, 0, nullptr);
+    ASSERT_TRUE(shape);
+    const std::vector<std::string> cells = tableCellsOf(xmlOf(*shape));
+    ASSERT_EQ(cells.size(), 2u);
+
+    // Inset 6 points from the left, 3 from the top; the second line 6 points further in, its
+    // baseline 12 points below the first (a 10-point line and 2 points before it).
+    const std::string& left = cells[0];
+    EXPECT_NE(left.find("<a:tcPr marL=\"76200\" marR=\"0\" marT=\"38100\" marB=\"0\" anchor=\"t\"/>"),
+              std::string::npos)
+        << left;
+    EXPECT_NE(left.find("<a:pPr>\n\t\t\t\t\t\t\t\t\t<a:lnSpc>\n\t\t\t\t\t\t\t\t\t\t<a:spcPts val=\"1000\"/>"),
+              std::string::npos)
+        << left;
+    EXPECT_NE(left.find("<a:pPr marL=\"76200\">\n\t\t\t\t\t\t\t\t\t<a:lnSpc>\n\t\t\t\t\t\t\t\t\t\t<a:spcPts "
+                        "val=\"1000\"/>\n\t\t\t\t\t\t\t\t\t</a:lnSpc>\n\t\t\t\t\t\t\t\t\t<a:spcBef>"
+                        "\n\t\t\t\t\t\t\t\t\t\t<a:spcPts val=\"200\"/>"),
+              std::string::npos)
+        << left;
+
+    // Right-aligned: inset 5 points from the right (the figure ends at 295), none from the left.
+    EXPECT_EQ(cells[1],
+              "<a:tc>"
+              "\n\t\t\t\t\t\t<a:txBody>"
+              "\n\t\t\t\t\t\t\t<a:bodyPr/>"
+              "\n\t\t\t\t\t\t\t<a:lstStyle/>"
+              "\n\t\t\t\t\t\t\t<a:p>"
+              "\n\t\t\t\t\t\t\t\t<a:pPr algn=\"r\">"
+              "\n\t\t\t\t\t\t\t\t\t<a:lnSpc>"
+              "\n\t\t\t\t\t\t\t\t\t\t<a:spcPts val=\"1000\"/>"
+              "\n\t\t\t\t\t\t\t\t\t</a:lnSpc>"
+              "\n\t\t\t\t\t\t\t\t\t<a:spcBef>"
+              "\n\t\t\t\t\t\t\t\t\t\t<a:spcPts val=\"0\"/>"
+              "\n\t\t\t\t\t\t\t\t\t</a:spcBef>"
+              "\n\t\t\t\t\t\t\t\t</a:pPr>"
+              "\n\t\t\t\t\t\t\t\t<a:r>"
+              "\n\t\t\t\t\t\t\t\t\t<a:rPr sz=\"1000\" dirty=\"0\" b=\"0\" i=\"0\">"
+              "\n\t\t\t\t\t\t\t\t\t\t<a:solidFill>"
+              "\n\t\t\t\t\t\t\t\t\t\t\t<a:srgbClr val=\"000000\"/>"
+              "\n\t\t\t\t\t\t\t\t\t\t</a:solidFill>"
+              "\n\t\t\t\t\t\t\t\t\t\t<a:latin typeface=\"Arial\"/>"
+              "\n\t\t\t\t\t\t\t\t\t\t<a:cs typeface=\"Arial\"/>"
+              "\n\t\t\t\t\t\t\t\t\t</a:rPr>"
+              "\n\t\t\t\t\t\t\t\t\t<a:t>1,234</a:t>"
+              "\n\t\t\t\t\t\t\t\t</a:r>"
+              "\n\t\t\t\t\t\t\t</a:p>"
+              "\n\t\t\t\t\t\t</a:txBody>"
+              "\n\t\t\t\t\t\t<a:tcPr marL=\"0\" marR=\"63500\" marT=\"38100\" marB=\"0\" anchor=\"t\"/>"
+              "\n\t\t\t\t\t</a:tc>");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "pptx/KSPPTXFreeform.h"
 #include "pptx/KSPPTXGroup.h"
 #include "pptx/KSPPTXPicture.h"
+#include "pptx/KSPPTXTable.h"
 #include "pptx/KSPPTXTextbox.h"
 #include "pptx/PackageParts.h"
 #include "pptx/SlideWriter.h"
@@ -22,6 +23,7 @@
 #include "pptx/ZipFolder.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tests/pptx/PptxTestSupport.h"
+#include "tests/pptx/TableFixtures.h"
 
 namespace tessaly::pptx {
 namespace {
@@ -664,6 +666,85 @@ TEST_F(SlideWriterTest, TheFirstFileThatCannotBeWrittenIsNamed) {
         EXPECT_EQ(platform::fileExists(folder + "ppt/slides/slide1.xml"), c.slidePartWritten) << c.name;
         EXPECT_FALSE(platform::fileExists(folder + "ppt/slides/_rels/slide1.xml.rels")) << c.name;
     }
+}
+
+// A one-row table from x 10 to 210 whose cells hold "Name" and "Value", taking over `taken`.
+PageTable nameValueTable(testing::TableRecords& records, double top, std::vector<size_t> taken) {
+    PageTable table = testing::tableWithGrid({10, 110, 210}, {top, top + 20});
+    testing::addCell(table, 0, 0).lines.push_back(records.line("Name", 14, top + 4, 30));
+    testing::addCell(table, 0, 1).lines.push_back(records.line("Value", 114, top + 4, 30));
+    table.takenGraphics = std::move(taken);
+    return table;
+}
+
+TEST_F(SlideWriterTest, ATableTakesOverItsRulesAndLiesBetweenTheGraphicsAndTheTextBoxes) {
+    page.rectangle(10, 10, 200, 0.5, 0, 0);    // the table's rules: taken over
+    page.rectangle(300, 300, 50, 50, 255, 0);  // a red square of the page's own
+    page.rectangle(10, 30, 200, 0.5, 0, 0);
+    TextLine caption{page.text(u"Caption", 10, 400, 40)};
+    const std::vector<TextSection> sections{TextSection{TextColumn{&caption}}};
+    testing::TableRecords records;
+    std::vector<PageTable> tables;
+    tables.push_back(nameValueTable(records, 10, {0, 2, 99}));  // 99: no such record, ignored
+    SlideWriter writer(1, 1, package);
+    writer.writeSlide(sections, page.images, {}, {}, tables);
+    EXPECT_EQ(writer.writeFailure(), "");
+
+    const auto& shapes = writer.shapes();
+    ASSERT_EQ(shapes.size(), 3u);
+    const int kinds[] = {KSPPTXShape::kFreeform, KSPPTXShape::kTable, KSPPTXShape::kTextBox};
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        EXPECT_EQ(shapes[i]->shapeKind(), kinds[i]) << i;
+        EXPECT_EQ(shapes[i]->shapeNumber(), int(i)) << i;
+    }
+    EXPECT_EQ(static_cast<const KSPPTXFreeform&>(*shapes[0]).fillRed, 255);
+
+    const std::string slide = slideXml();
+    const size_t freeform = slide.find("name=\"Freeform2\""), table = slide.find("<p:graphicFrame>"),
+                 textBox = slide.find("<p:cNvSpPr txBox=\"1\"/>");
+    ASSERT_NE(table, std::string::npos);
+    EXPECT_LT(freeform, table);
+    EXPECT_LT(table, textBox);
+    EXPECT_NE(slide.find("name=\"Table 3\""), std::string::npos);
+    size_t plainShapes = 0;  // the freeform and the text box
+    for (size_t at = slide.find("<p:sp>"); at != std::string::npos; at = slide.find("<p:sp>", at + 1)) ++plainShapes;
+    EXPECT_EQ(plainShapes, 2u);
+    EXPECT_NE(slide.find("<a:t>Value</a:t>"), std::string::npos);
+}
+
+TEST_F(SlideWriterTest, ATableThatCannotBeWrittenTakesNothingOver) {
+    page.rectangle(10, 10, 200, 0.5, 0, 0);
+    page.rectangle(10, 30, 200, 0.5, 0, 0);
+    testing::TableRecords records;
+    std::vector<PageTable> tables;
+    tables.push_back(nameValueTable(records, 10, {0, 1}));
+    tables.back().rowEdges = {30, 10};  // upside down
+    SlideWriter writer(1, 1, package);
+    writer.writeSlide({}, page.images, {}, {}, tables);
+
+    ASSERT_EQ(writer.shapes().size(), 2u);
+    for (const auto& shape : writer.shapes()) EXPECT_EQ(shape->shapeKind(), KSPPTXShape::kFreeform);
+    EXPECT_EQ(slideXml().find("graphicFrame"), std::string::npos);
+}
+
+TEST_F(SlideWriterTest, TablesStayAtTheTopLevelOfALongSlide) {
+    // 299 squares as in the text box case above and three tables: more than 300 objects, so the
+    // graphics are grouped in runs, and the tables must not go into those groups.
+    for (int i = 0; i < 299; ++i) {
+        const double side = 100 - 0.3 * i;
+        page.rectangle(0, 0, side, side, i % 2 ? 255 : 0, i % 2 ? 0 : 255);
+    }
+    testing::TableRecords records;
+    std::vector<PageTable> tables;
+    for (int i = 0; i < 3; ++i) tables.push_back(nameValueTable(records, 200 + 30.0 * i, {}));
+    SlideWriter writer(1, 1, package);
+    writer.writeSlide({}, page.images, {}, {}, tables);
+
+    const auto& shapes = writer.shapes();
+    ASSERT_LE(shapes.size(), 300u);
+    ASSERT_GE(shapes.size(), 3u);
+    for (size_t i = shapes.size() - 3; i < shapes.size(); ++i) EXPECT_EQ(shapes[i]->shapeKind(), KSPPTXShape::kTable);
+    for (size_t i = 0; i + 3 < shapes.size(); ++i) EXPECT_NE(shapes[i]->shapeKind(), KSPPTXShape::kTable);
 }
 
 }  // namespace

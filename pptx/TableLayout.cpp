@@ -1,0 +1,203 @@
+#include "pptx/TableLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "pptx/TextBoxLayout.h"
+#include "pptx/TextRuns.h"
+
+namespace tessaly::pptx {
+
+namespace {
+
+// The least font size a run or end mark can be written with (ST_TextFontSize: 1 point).
+constexpr double kMinFontSize = 1;
+
+KSPPTXTableRule ruleOf(const CellBorder& border) {
+    KSPPTXTableRule rule;
+    rule.width = std::isfinite(border.width) ? border.width : 0;
+    rule.red = border.rgb[0];
+    rule.green = border.rgb[1];
+    rule.blue = border.rgb[2];
+    return rule;
+}
+
+ParagraphAlignment paragraphAlignmentOf(CellAlignment alignment) {
+    switch (alignment) {
+        case CellAlignment::kCentre: return ParagraphAlignment::kCentre;
+        case CellAlignment::kRight: return ParagraphAlignment::kRight;
+        case CellAlignment::kLeft: break;
+    }
+    return ParagraphAlignment::kLeft;
+}
+
+// The smallest font size of the table's text, or kEmptyCellFontSize when it has none.
+double smallestFontSize(const PageTable& table) {
+    double smallest = std::numeric_limits<double>::infinity();
+    for (const TableCell& cell : table.cells)
+        for (const auto& line : cell.lines)
+            if (line)
+                for (const CKS_TextFontInfo* record : *line)
+                    if (record && std::isfinite(record->fontSize) && record->fontSize > 0)
+                        smallest = std::min(smallest, record->fontSize);
+    return std::isfinite(smallest) ? smallest : kEmptyCellFontSize;
+}
+
+// One line of a cell as a paragraph, with what the cell's margins and spacing need of it.
+struct CellLine {
+    KSPPTXParagraph paragraph;
+    PageLine page;
+    double x = 0;       // page start
+    double end = 0;     // page end
+    double needed = 0;  // width a viewer may draw it with
+    double emTop = 0;
+};
+
+// Fills the cell's paragraphs and margins from its lines. `cellLeft` to `cellRight` and `cellTop`
+// are the merged cell's sides on the page.
+void placeCellText(const TableCell& source, double cellLeft, double cellRight, double cellTop,
+                   platform::FontMetrics* metrics, KSPPTXTableCell& cell) {
+    std::vector<CellLine> lines;
+    for (const auto& line : source.lines) {
+        if (!line || line->empty() || !line->front()) continue;
+        LineRuns lineRuns = buildLineRuns(*line, metrics);
+        if (lineRuns.runs.empty()) continue;  // nothing to show
+        const CKS_TextFontInfo& r = *line->front();
+        CellLine made;
+        made.paragraph.runs = std::move(lineRuns.runs);
+        made.paragraph.alignment = paragraphAlignmentOf(source.alignment);
+        made.page = pageLineOf(*line);
+        made.x = r.x;
+        made.end = r.x + r.lineWidth;
+        made.needed = std::max(0.0, r.lineWidth) + lineRuns.widthMargin;
+        made.emTop = r.lineEmTop;
+        lines.push_back(std::move(made));
+    }
+    if (lines.empty()) return;
+
+    CellTextExtent extent;
+    extent.left = std::numeric_limits<double>::infinity();
+    extent.right = -std::numeric_limits<double>::infinity();
+    extent.top = lines.front().emTop;
+    for (const CellLine& line : lines) {
+        extent.left = std::min(extent.left, line.x);
+        extent.right = std::max(extent.right, line.end);
+    }
+    for (const CellLine& line : lines) {
+        // Left-aligned lines keep their indents from the leftmost line, so the widest reach counts.
+        const double reach =
+            source.alignment == CellAlignment::kLeft ? line.x - extent.left + line.needed : line.needed;
+        extent.width = std::max(extent.width, reach);
+    }
+    const CellMargins margins = cellMargins(source.alignment, cellLeft, cellRight, cellTop, extent);
+    cell.marginLeft = margins.left;
+    cell.marginRight = margins.right;
+    cell.marginTop = margins.top;
+    cell.marginBottom = margins.bottom;
+
+    std::vector<PageLine> pageLines;
+    for (CellLine& line : lines) {
+        if (source.alignment == CellAlignment::kLeft && std::isfinite(line.x - extent.left))
+            line.paragraph.leftMargin = static_cast<float>(line.x - extent.left);
+        pageLines.push_back(line.page);
+    }
+    const std::vector<ParagraphSpacing> spacings = placeParagraphs(cellTop + margins.top, pageLines);
+    for (size_t k = 0; k < lines.size(); ++k) {
+        lines[k].paragraph.lineSpacing = spacings[k].lineSpacing;
+        lines[k].paragraph.spaceBefore = spacings[k].spaceBefore;
+        cell.paragraphs.push_back(std::move(lines[k].paragraph));
+    }
+}
+
+}  // namespace
+
+CellMargins cellMargins(CellAlignment alignment, double cellLeft, double cellRight, double cellTop,
+                        const CellTextExtent& text) {
+    CellMargins margins;
+    const double top = text.top - cellTop;
+    if (std::isfinite(top)) margins.top = std::max(0.0, top);
+    double left = 0, right = 0;
+    if (alignment == CellAlignment::kLeft) left = text.left - cellLeft;
+    if (alignment == CellAlignment::kRight) right = cellRight - text.right;
+    if (!std::isfinite(left) || !std::isfinite(right)) return margins;
+    left = std::max(0.0, left);
+    right = std::max(0.0, right);
+    // What the side margins may take at most: the text keeps its width and the slack.
+    const double room = std::max(0.0, (cellRight - cellLeft) - (text.width + kCellWrapSlack));
+    if (!std::isfinite(room)) return margins;
+    margins.left = std::min(left, room);
+    margins.right = std::min(right, room);
+    return margins;
+}
+
+bool hasUsableGrid(const PageTable& table) {
+    if (table.rowCount() < 1 || table.columnCount() < 1) return false;
+    for (const std::vector<double>* edges : {&table.columnEdges, &table.rowEdges})
+        for (size_t k = 0; k < edges->size(); ++k)
+            if (!std::isfinite((*edges)[k]) || (k > 0 && !((*edges)[k] > (*edges)[k - 1]))) return false;
+    return true;
+}
+
+std::unique_ptr<KSPPTXTable> tableShapeOf(const PageTable& table, int shapeNumber, platform::FontMetrics* metrics) {
+    if (!hasUsableGrid(table)) return nullptr;
+    auto shape = std::make_unique<KSPPTXTable>(shapeNumber);
+    shape->columnEdges = table.columnEdges;
+    shape->rowEdges = table.rowEdges;
+    const int rows = table.rowCount(), columns = table.columnCount();
+    shape->cells.resize(static_cast<size_t>(rows) * static_cast<size_t>(columns));
+
+    // An empty cell's end mark: the size of the table's smallest text, if its row has room for it.
+    const double emptySize = smallestFontSize(table);
+    for (int row = 0; row < rows; ++row) {
+        const double fitting = (table.rowEdges[row + 1] - table.rowEdges[row]) / kSingleLineHeightInEm;
+        for (int column = 0; column < columns; ++column)
+            shape->cellAt(row, column).emptyFontSize =
+                static_cast<float>(std::max(kMinFontSize, std::min(emptySize, fitting)));
+    }
+
+    std::vector<bool> taken(shape->cells.size(), false);
+    auto isTaken = [&](int row, int column) { return taken[static_cast<size_t>(row * columns + column)]; };
+    for (const TableCell& source : table.cells) {
+        if (source.row < 0 || source.row >= rows || source.column < 0 || source.column >= columns) continue;
+        if (isTaken(source.row, source.column)) continue;
+        int rowSpan = std::clamp(source.rowSpan, 1, rows - source.row);
+        int columnSpan = std::clamp(source.columnSpan, 1, columns - source.column);
+        bool free = true;
+        for (int row = source.row; row < source.row + rowSpan; ++row)
+            for (int column = source.column; column < source.column + columnSpan; ++column)
+                free = free && !isTaken(row, column);
+        if (!free) rowSpan = columnSpan = 1;
+        const int lastRow = source.row + rowSpan - 1, lastColumn = source.column + columnSpan - 1;
+
+        for (int row = source.row; row <= lastRow; ++row) {
+            for (int column = source.column; column <= lastColumn; ++column) {
+                taken[static_cast<size_t>(row * columns + column)] = true;
+                KSPPTXTableCell& cell = shape->cellAt(row, column);
+                cell.coveredFromLeft = column > source.column;
+                cell.coveredFromAbove = row > source.row;
+                // The top-left position carries all four sides of the merged cell (LibreOffice
+                // reads a merged cell's sides there only), and every position the sides it lies
+                // on, for a viewer that reads each side from the positions along it.
+                const bool anchor = row == source.row && column == source.column;
+                if (anchor || column == source.column) cell.left = ruleOf(source.left);
+                if (anchor || column == lastColumn) cell.right = ruleOf(source.right);
+                if (anchor || row == source.row) cell.top = ruleOf(source.top);
+                if (anchor || row == lastRow) cell.bottom = ruleOf(source.bottom);
+                cell.filled = source.filled;
+                cell.fillRed = source.fillRGB[0];
+                cell.fillGreen = source.fillRGB[1];
+                cell.fillBlue = source.fillRGB[2];
+            }
+        }
+        KSPPTXTableCell& anchor = shape->cellAt(source.row, source.column);
+        anchor.rowSpan = rowSpan;
+        anchor.columnSpan = columnSpan;
+        placeCellText(source, table.columnEdges[source.column], table.columnEdges[lastColumn + 1],
+                      table.rowEdges[source.row], metrics, anchor);
+    }
+    return shape;
+}
+
+}  // namespace tessaly::pptx

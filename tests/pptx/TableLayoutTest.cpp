@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+
+#include "pptx/KSPPTXTable.h"
+#include "pptx/TableLayout.h"
+#include "tests/pptx/TableFixtures.h"
+
+namespace tessaly::pptx {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+TEST(TableLayout, CellMarginsPutTheTextWhereThePageHasIt) {
+    // A cell from x 100 to 200 whose top is at 50.
+    const struct {
+        const char* name;
+        CellAlignment alignment;
+        CellTextExtent text;  // left, right, top, width
+        CellMargins expected;
+    } cases[] = {
+        {"left-aligned: inset by its distance from the left side",
+         CellAlignment::kLeft,
+         {106, 150, 53, 50},
+         {6, 0, 3, 0}},
+        {"right-aligned: inset by its distance from the right side",
+         CellAlignment::kRight,
+         {160, 195, 53, 40},
+         {0, 5, 3, 0}},
+        {"centred: no side insets", CellAlignment::kCentre, {130, 170, 53, 40}, {0, 0, 3, 0}},
+        {"text above the cell's top: no negative top margin", CellAlignment::kLeft, {100, 150, 48, 50}, {0, 0, 0, 0}},
+        {"text left of the cell's side: no negative margin", CellAlignment::kLeft, {95, 150, 53, 55}, {0, 0, 3, 0}},
+        // 100 wide, 90 needed and 2 of slack: the left inset may take 8 points of its 20.
+        {"left inset cut so the text keeps its width", CellAlignment::kLeft, {120, 210, 53, 90}, {8, 0, 3, 0}},
+        {"right inset cut so the text keeps its width", CellAlignment::kRight, {100, 180, 53, 95}, {0, 3, 3, 0}},
+        {"text wider than the cell: no side insets", CellAlignment::kRight, {100, 150, 53, 120}, {0, 0, 3, 0}},
+        {"extent not a number", CellAlignment::kLeft, {kNaN, kNaN, kNaN, kNaN}, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const CellMargins margins = cellMargins(c.alignment, 100, 200, 50, c.text);
+        EXPECT_DOUBLE_EQ(margins.left, c.expected.left) << c.name;
+        EXPECT_DOUBLE_EQ(margins.right, c.expected.right) << c.name;
+        EXPECT_DOUBLE_EQ(margins.top, c.expected.top) << c.name;
+        EXPECT_DOUBLE_EQ(margins.bottom, c.expected.bottom) << c.name;
+    }
+}
+
+TEST(TableLayout, OnlyAGridOfIncreasingFiniteEdgesIsWritten) {
+    const struct {
+        const char* name;
+        std::vector<double> columns, rows;
+        bool usable;
+    } cases[] = {
+        {"one cell", {0, 10}, {0, 10}, true},
+        {"no rows", {0, 10}, {0}, false},
+        {"no columns", {}, {0, 10}, false},
+        {"columns out of order", {0, 20, 10}, {0, 10}, false},
+        {"two rows on one edge", {0, 10}, {0, 10, 10}, false},
+        {"an edge not a number", {0, kNaN}, {0, 10}, false},
+        {"an edge at infinity", {0, 10}, {0, std::numeric_limits<double>::infinity()}, false},
+    };
+    for (const auto& c : cases) {
+        const PageTable table = testing::tableWithGrid(c.columns, c.rows);
+        EXPECT_EQ(hasUsableGrid(table), c.usable) << c.name;
+        EXPECT_EQ(tableShapeOf(table, 0, nullptr) != nullptr, c.usable) << c.name;
+    }
+}
+
+TEST(TableLayout, CellsThatBreakTheGridStillGiveOneEntryPerPosition) {
+    PageTable table = testing::tableWithGrid({0, 10, 20, 30}, {0, 10, 20});
+    testing::addCell(table, 0, 1, 5, 5);  // reaches past the grid: cut to 2 rows and 2 columns
+    testing::addCell(table, 1, 2);        // over a covered position, its own too: left out
+    testing::addCell(table, 0, 0, 2, 2);  // over covered positions: keeps its top-left position
+    testing::addCell(table, 7, 0);        // outside the grid: left out
+    // (1, 0) is covered by no cell: an empty cell.
+    const std::unique_ptr<KSPPTXTable> shape = tableShapeOf(table, 0, nullptr);
+    ASSERT_TRUE(shape);
+    ASSERT_EQ(shape->cells.size(), 6u);
+    const struct {
+        int row, column, rowSpan, columnSpan;
+        bool fromLeft, fromAbove;
+    } expected[] = {
+        {0, 0, 1, 1, false, false}, {0, 1, 2, 2, false, false}, {0, 2, 1, 1, true, false},
+        {1, 0, 1, 1, false, false}, {1, 1, 1, 1, false, true},  {1, 2, 1, 1, true, true},
+    };
+    for (const auto& e : expected) {
+        const KSPPTXTableCell& cell = shape->cellAt(e.row, e.column);
+        EXPECT_EQ(cell.rowSpan, e.rowSpan) << e.row << "," << e.column;
+        EXPECT_EQ(cell.columnSpan, e.columnSpan) << e.row << "," << e.column;
+        EXPECT_EQ(cell.coveredFromLeft, e.fromLeft) << e.row << "," << e.column;
+        EXPECT_EQ(cell.coveredFromAbove, e.fromAbove) << e.row << "," << e.column;
+    }
+}
+
+TEST(TableLayout, AnEmptyCellAsksNoMoreHeightThanItsRowHas) {
+    // The table's smallest text is 9 points; the second row is only 6 points high.
+    testing::TableRecords records;
+    PageTable table = testing::tableWithGrid({0, 50, 100}, {0, 20, 26});
+    testing::addCell(table, 0, 0).lines.push_back(records.line("Big", 2, 2, 20, 14));
+    testing::addCell(table, 0, 1).lines.push_back(records.line("small", 52, 2, 20, 9));
+    testing::addCell(table, 1, 0);
+    testing::addCell(table, 1, 1);
+    const std::unique_ptr<KSPPTXTable> shape = tableShapeOf(table, 0, nullptr);
+    ASSERT_TRUE(shape);
+    EXPECT_FLOAT_EQ(shape->cellAt(0, 1).emptyFontSize, 9);
+    EXPECT_FLOAT_EQ(shape->cellAt(1, 0).emptyFontSize, 5);  // 6 points / 1.2
+    EXPECT_TRUE(shape->cellAt(1, 0).paragraphs.empty());
+}
+
+}  // namespace
+}  // namespace tessaly::pptx
