@@ -292,7 +292,7 @@ bool ConversionJob::processPage() {
 
         pptx::SlideWriter slide(pageNumber_, slideNumber_, packageFolder_.c_str());
         const std::vector<TurnedTextBlock> turned = layoutTurnedText(textCollector_->records());
-        slide.writeSlide(layout.sections, records, lines, turned);
+        slide.writeSlide(layout.sections, records, lines, turned, tables.tables);
         noteWriteFailure(slide.writeFailure());
         countShapes(slide.shapes(), content);
     } catch (const std::exception& e) {

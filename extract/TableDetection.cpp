@@ -6,6 +6,7 @@
 #include <functional>
 #include <numeric>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace tessaly {
@@ -44,6 +45,8 @@ constexpr double kMinColumnFill = 0.5;
 // Text is centred in its cell when the room left and right of it differ by at most this share of
 // their mean (or by kSamePlace).
 constexpr double kCentreSlackShare = 0.2;
+// A grid of rules holds text in at least this share of its cells.
+constexpr double kMinTextCellShare = 0.25;
 // A graphic overlapping the table by more than this (points, on both axes) sits in it: the table
 // stays text boxes and shapes.
 constexpr double kObstacleOverlap = 1.0;
@@ -290,6 +293,7 @@ struct Span {
 };
 
 constexpr double kGlyphWidthInEm = 0.5;
+constexpr double kPlainSpaceInEm = 0.25;  // a space the page does not widen
 
 Span visibleSpan(const CKS_TextFontInfo* r, double rowSpaceWidth) {
     const Span whole{r->x, r->x + r->width};
@@ -298,9 +302,30 @@ Span visibleSpan(const CKS_TextFontInfo* r, double rowSpaceWidth) {
     if (first == std::u16string::npos || (first == 0 && last + 1 == text.size())) return whole;
     const std::size_t spaces = static_cast<std::size_t>(std::count(text.begin(), text.end(), u' '));
     double space = rowSpaceWidth;
-    if (!(space > 0)) space = std::max(0.0, r->width - kGlyphWidthInEm * r->fontSize * (text.size() - spaces)) / spaces;
+    if (!(space > 0))
+        space = std::max(kPlainSpaceInEm * r->fontSize,
+                         (r->width - kGlyphWidthInEm * r->fontSize * static_cast<double>(text.size() - spaces)) /
+                             static_cast<double>(spaces));
+    space = std::min(space, r->width / static_cast<double>(spaces));
     const Span visible{r->x + first * space, r->x + r->width - (text.size() - 1 - last) * space};
     return visible.right > visible.left ? visible : whole;
+}
+
+// Whether a record holds spaces as wide as a gap between cells inside its text: one string the page
+// draws over several cells.
+bool holdsCellGap(const CKS_TextFontInfo* r, double rowSpaceWidth) {
+    const std::u16string& text = r->text;
+    const std::size_t first = text.find_first_not_of(u' '), last = text.find_last_not_of(u' ');
+    if (first == std::u16string::npos) return false;
+    const auto inner = std::count(text.begin() + static_cast<std::ptrdiff_t>(first),
+                                  text.begin() + static_cast<std::ptrdiff_t>(last), u' ');
+    if (inner == 0) return false;
+    const auto spaces = std::count(text.begin(), text.end(), u' ');
+    double space = rowSpaceWidth;
+    if (!(space > 0))
+        space = std::max(0.0, r->width - kGlyphWidthInEm * r->fontSize * static_cast<double>(text.size() - spaces)) /
+                static_cast<double>(spaces);
+    return space >= kCellGapInEm * r->fontSize;
 }
 
 void buildChunks(TextRow& row) {
@@ -478,7 +503,8 @@ bool isWhiteSpace16(char16_t c) { return c == u' ' || c == u'\u00a0' || c == u'\
 
 // The cell's text as lines: one per text row, left to right, copies drawn for fake bold left out of
 // the line, words drawn apart separated by a space, line fields set on each first record.
-std::vector<std::unique_ptr<TextLine>> cellLines(const std::vector<std::vector<CKS_TextFontInfo*>>& rows) {
+std::vector<std::unique_ptr<TextLine>> cellLines(const std::vector<std::vector<CKS_TextFontInfo*>>& rows,
+                                                 const std::unordered_map<const CKS_TextFontInfo*, double>& spaceWidths) {
     std::vector<std::unique_ptr<TextLine>> lines;
     for (const auto& rowRecords : rows) {
         if (rowRecords.empty()) continue;
@@ -487,6 +513,20 @@ std::vector<std::unique_ptr<TextLine>> cellLines(const std::vector<std::vector<C
             const bool copy = !line->empty() && line->back()->text == r->text &&
                               std::fabs(line->back()->x - r->x) < 0.5 * std::max(line->back()->width, 0.1);
             if (!copy) line->push_back(r);
+        }
+        // The spaces a line begins or ends with belong to the gap between cells, not to the cell.
+        for (CKS_TextFontInfo* r : {line->front(), line->back()}) {
+            const auto known = spaceWidths.find(r);
+            const Span span = visibleSpan(r, known == spaceWidths.end() ? 0.0 : known->second);
+            const std::size_t first = r->text.find_first_not_of(u' '), last = r->text.find_last_not_of(u' ');
+            if (first == std::u16string::npos) continue;
+            const bool keepStart = r != line->front(), keepEnd = r != line->back();
+            const std::size_t from = keepStart ? 0 : first, to = keepEnd ? r->text.size() : last + 1;
+            if (from == 0 && to == r->text.size()) continue;
+            const double left = keepStart ? r->x : span.left, right = keepEnd ? r->x + r->width : span.right;
+            r->text = r->text.substr(from, to - from);
+            r->x = left;
+            r->width = right - left;
         }
         for (std::size_t j = 0; j + 1 < line->size(); ++j) {
             CKS_TextFontInfo* r = (*line)[j];
@@ -505,8 +545,9 @@ std::vector<std::unique_ptr<TextLine>> cellLines(const std::vector<std::vector<C
     return lines;
 }
 
+// `columnAlignment` is what the cell's column agrees on; nullptr when it agrees on nothing.
 CellAlignment alignmentOf(double textLeft, double textRight, double cellLeft, double cellRight,
-                          std::optional<CellAlignment> columnAlignment) {
+                          const CellAlignment* columnAlignment) {
     const double leftSlack = textLeft - cellLeft, rightSlack = cellRight - textRight;
     if (columnAlignment) {
         if (*columnAlignment == CellAlignment::kRight && rightSlack <= kSamePlace) return CellAlignment::kRight;
@@ -552,6 +593,25 @@ struct PlacedRow {
     std::vector<std::vector<PlacedChunk>> lines;  // the text rows of the table row, top to bottom
 };
 
+// Whether `next`, alone on its text row, is the rest of a cell's text that the line above wrapped:
+// the line above in its column ends so near the column's end that the next line's first word
+// would not have fitted after it.
+bool wrapsFrom(const std::vector<PlacedChunk>& above, const PlacedChunk& next, const std::vector<double>& columns) {
+    for (const PlacedChunk& chunk : above) {
+        if (chunk.firstColumn != next.firstColumn || chunk.lastColumn != next.lastColumn) continue;
+        const CKS_TextFontInfo* first = next.records.front();
+        const std::u16string& text = first->text;
+        const std::size_t start = text.find_first_not_of(u' ');
+        const std::size_t end = start == std::u16string::npos ? std::u16string::npos : text.find(u' ', start);
+        double word = next.right - next.left;
+        if (end != std::u16string::npos && !text.empty())
+            word = std::min(word, first->width * static_cast<double>(end - start) / static_cast<double>(text.size()));
+        const double limit = columns[static_cast<std::size_t>(chunk.lastColumn) + 1] - kSamePlace;
+        return chunk.right + word > limit;
+    }
+    return false;
+}
+
 // Builds the table from a candidate, or says why not.
 std::optional<PageTable> buildTable(const Candidate& candidate, const std::vector<TextRow>& pageRows,
                                     const PageGraphics& graphics, const std::vector<CKS_TextFontInfo*>& turned,
@@ -596,6 +656,10 @@ std::optional<PageTable> buildTable(const Candidate& candidate, const std::vecto
                 // Records go to the column of their middle; a record crossing a drawn rule refuses.
                 for (CKS_TextFontInfo* r : chunk.records) {
                     const Span span = visibleSpan(r, row.spaceWidth);
+                    if (holdsCellGap(r, row.spaceWidth) && columnAt(columns, span.left) != columnAt(columns, span.right)) {
+                        refusal = "one string of the page runs over several of its cells";
+                        return std::nullopt;
+                    }
                     for (std::size_t e = 1; e + 1 < columns.size(); ++e)
                         if (span.left < columns[e] - kSamePlace && span.right > columns[e] + kSamePlace &&
                             verticalRuleAt(graphics.rules, columns[e], row.top, row.bottom)) {
@@ -642,6 +706,13 @@ std::optional<PageTable> buildTable(const Candidate& candidate, const std::vecto
                     piece.right = std::max(piece.right, span.right);
                 }
                 for (PlacedChunk& piece : pieces) {
+                    for (const CKS_TextFontInfo* r : piece.records) {
+                        const Span span = visibleSpan(r, row.spaceWidth);
+                        if (holdsCellGap(r, row.spaceWidth) && columnAt(columns, span.left) != columnAt(columns, span.right)) {
+                            refusal = "one string of the page runs over several of its cells";
+                            return std::nullopt;
+                        }
+                    }
                     const double width = std::max(piece.right - piece.left, kSamePlace);
                     piece.firstColumn = -1;
                     for (int c = 0; c < columnCount; ++c) {
@@ -694,9 +765,16 @@ std::optional<PageTable> buildTable(const Candidate& candidate, const std::vecto
         }
         const std::size_t firstOfBand = tableRows.size();
         for (const RowPlacement* p : inBand) {
-            const bool startsRow = tableRows.size() == firstOfBand ||
-                                   (!candidate.gridRows &&
-                                    (p->chunks.size() >= 2 || (!p->chunks.empty() && p->chunks.front().firstColumn == 0)));
+            // A text row continues the row above when all its text is what the line above wrapped,
+            // or when it holds text in one column only and not in the first (a cell's second line).
+            bool continues = false;
+            if (tableRows.size() > firstOfBand && !p->chunks.empty()) {
+                const std::vector<PlacedChunk>& above = tableRows.back().lines.back();
+                continues = std::all_of(p->chunks.begin(), p->chunks.end(),
+                                        [&](const PlacedChunk& chunk) { return wrapsFrom(above, chunk, columns); }) ||
+                            (p->chunks.size() == 1 && p->chunks.front().firstColumn > 0);
+            }
+            const bool startsRow = tableRows.size() == firstOfBand || (!candidate.gridRows && !continues);
             if (startsRow) {
                 tableRows.push_back({p->row->top, p->row->bottom, {}});
             }
@@ -730,21 +808,28 @@ std::optional<PageTable> buildTable(const Candidate& candidate, const std::vecto
         refusal = "it has too few rows or columns";
         return std::nullopt;
     }
+    // A grid of rules with text in few of its cells is a chart, a drawing or a form, not a table.
+    if (candidate.ruledColumns) {
+        std::vector<bool> holdsText(static_cast<std::size_t>(rowCount * columnCount), false);
+        for (int r = 0; r < rowCount; ++r)
+            for (const auto& line : tableRows[static_cast<std::size_t>(r)].lines)
+                for (const PlacedChunk& chunk : line)
+                    for (int c = chunk.firstColumn; c <= chunk.lastColumn; ++c)
+                        holdsText[static_cast<std::size_t>(r * columnCount + c)] = true;
+        const auto withText = std::count(holdsText.begin(), holdsText.end(), true);
+        if (static_cast<double>(withText) < kMinTextCellShare * static_cast<double>(holdsText.size())) {
+            refusal = "most of its cells are empty";
+            return std::nullopt;
+        }
+    }
     // From here on the table is made: its records get their cell lines.
 
-    // Every record placed is the table's, copies left out of a cell's line too. The spaces a
-    // record begins or ends with are the gap between cells, not the cell's text: they go.
+    // Every record placed is the table's, copies left out of a cell's line too.
+    std::unordered_map<const CKS_TextFontInfo*, double> spaceWidths;  // of each record's row
     for (const RowPlacement& p : placements)
         for (const PlacedChunk& chunk : p.chunks) {
             takenText.insert(takenText.end(), chunk.records.begin(), chunk.records.end());
-            for (CKS_TextFontInfo* r : chunk.records) {
-                const Span span = visibleSpan(r, p.row->spaceWidth);
-                const std::size_t first = r->text.find_first_not_of(u' '), last = r->text.find_last_not_of(u' ');
-                if (first == std::u16string::npos) continue;
-                r->text = r->text.substr(first, last - first + 1);
-                r->x = span.left;
-                r->width = span.right - span.left;
-            }
+            for (const CKS_TextFontInfo* r : chunk.records) spaceWidths[r] = p.row->spaceWidth;
         }
 
     // Column alignments from the cells of one column.
@@ -823,9 +908,9 @@ std::optional<PageTable> buildTable(const Candidate& candidate, const std::vecto
             for (auto& l : lines)
                 std::sort(l.begin(), l.end(),
                           [](const CKS_TextFontInfo* a, const CKS_TextFontInfo* b) { return a->x < b->x; });
-            cell.lines = cellLines(lines);
-            const std::optional<CellAlignment> columnAlignment =
-                cell.columnSpan == 1 ? columnAlignments[static_cast<std::size_t>(span.first)] : std::nullopt;
+            cell.lines = cellLines(lines, spaceWidths);
+            const std::optional<CellAlignment>& ofColumn = columnAlignments[static_cast<std::size_t>(span.first)];
+            const CellAlignment* columnAlignment = cell.columnSpan == 1 && ofColumn ? &*ofColumn : nullptr;
             // Ruled cells align between their rules; cells of columns set apart by gaps between the
             // ends of their columns' text.
             double cellLeft = columns[static_cast<std::size_t>(span.first)];
