@@ -91,7 +91,11 @@ int main(int argc, char** argv) {
                 std::printf("G\t%d\t%zu\t%d\t%d\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\n", page, i, r.filled, r.stroked,
                             r.lineWidth, r.boxX, r.boxY, r.boxWidth, r.boxHeight);
             }
-        printTables(page, detectTables(job.textCollector()->records(), records));
+        const PageTables found = detectTables(job.textCollector()->records(), records);
+        printTables(page, found);
+        // The collector owns the pieces of split strings like its own records.
+        job.textCollector()->records().insert(job.textCollector()->records().end(), found.madeRecords.begin(),
+                                              found.madeRecords.end());
         job.clearPage();
     }
     return 0;

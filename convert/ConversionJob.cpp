@@ -281,6 +281,7 @@ bool ConversionJob::processPage() {
             layout = layoutPage(text);
         } else {
             TextRecordList rest = recordsOutsideTables(text, tables);
+            text.insert(text.end(), tables.madeRecords.begin(), tables.madeRecords.end());
             const std::size_t outside = rest.size();
             layout = layoutPage(rest);
             // The gap fillers the layout made belong to the collector's list, like every record.

@@ -53,6 +53,9 @@ constexpr double kObstacleOverlap = 1.0;
 // Text spans every column that holds this share of its width (a header centred over several
 // columns); text reaching a little into the next column stays in its own.
 constexpr double kSpanShare = 0.25;
+// A piece of text this short set before a label in the same column (a bullet, a dash, a mark)
+// belongs to the label's cell.
+constexpr std::size_t kMaxMarkCharacters = 2;
 // A rule draws a cell's side when it covers this share of the side.
 constexpr double kBorderCoverage = 0.8;
 // A filled rectangle fills a cell when it covers this share of the cell's area.
@@ -295,11 +298,17 @@ struct Span {
 constexpr double kGlyphWidthInEm = 0.5;
 constexpr double kPlainSpaceInEm = 0.25;  // a space the page does not widen
 
+// Whether the record knows where each of its characters starts (see characterStarts).
+bool startsKnown(const CKS_TextFontInfo* r) {
+    return r->characterStarts.size() == r->text.size() + 1;
+}
+
 Span visibleSpan(const CKS_TextFontInfo* r, double rowSpaceWidth) {
     const Span whole{r->x, r->x + r->width};
     const std::u16string& text = r->text;
     const std::size_t first = text.find_first_not_of(u' '), last = text.find_last_not_of(u' ');
     if (first == std::u16string::npos || (first == 0 && last + 1 == text.size())) return whole;
+    if (startsKnown(r)) return {r->characterStarts[first], r->characterStarts[last + 1]};
     const std::size_t spaces = static_cast<std::size_t>(std::count(text.begin(), text.end(), u' '));
     double space = rowSpaceWidth;
     if (!(space > 0))
@@ -314,6 +323,7 @@ Span visibleSpan(const CKS_TextFontInfo* r, double rowSpaceWidth) {
 // Whether a record holds spaces as wide as a gap between cells inside its text: one string the page
 // draws over several cells.
 bool holdsCellGap(const CKS_TextFontInfo* r, double rowSpaceWidth) {
+    if (startsKnown(r)) return false;  // such strings were split at their wide gaps
     const std::u16string& text = r->text;
     const std::size_t first = text.find_first_not_of(u' '), last = text.find_last_not_of(u' ');
     if (first == std::u16string::npos) return false;
@@ -348,15 +358,79 @@ void buildChunks(TextRow& row) {
     }
 }
 
-// The page's upright, non-blank records in rows, top to bottom.
-std::vector<TextRow> textRowsOf(const std::vector<CKS_TextFontInfo*>& records) {
+// Pieces of strings that the page draws over several cells, split at their wide gaps. The pieces
+// are new records: the detection hands those of its tables to the caller and releases the rest.
+struct SplitStrings {
+    std::vector<CKS_TextFontInfo*> pieces;
+    std::unordered_map<const CKS_TextFontInfo*, CKS_TextFontInfo*> originalOf;
+
+    SplitStrings() = default;
+    SplitStrings(const SplitStrings&) = delete;
+    SplitStrings& operator=(const SplitStrings&) = delete;
+    ~SplitStrings() {
+        for (CKS_TextFontInfo* piece : pieces)
+            if (piece) piece->release();
+    }
+
+    // The pieces of `r` between runs of spaces as wide as a cell gap, or nothing when it has none.
+    std::vector<CKS_TextFontInfo*> split(CKS_TextFontInfo* r) {
+        std::vector<CKS_TextFontInfo*> made;
+        if (!startsKnown(r)) return made;
+        const std::u16string& text = r->text;
+        const std::vector<float>& starts = r->characterStarts;
+        std::vector<std::pair<std::size_t, std::size_t>> parts;  // [from, to) of non-space text
+        std::size_t from = text.find_first_not_of(u' ');
+        while (from != std::u16string::npos) {
+            std::size_t to = from;
+            for (;;) {
+                const std::size_t space = text.find(u' ', to);
+                if (space == std::u16string::npos) {
+                    to = text.find_last_not_of(u' ') + 1;
+                    break;
+                }
+                const std::size_t next = text.find_first_not_of(u' ', space);
+                if (next == std::u16string::npos) {
+                    to = space;
+                    break;
+                }
+                if (starts[next] - starts[space] >= kCellGapInEm * r->fontSize) {
+                    to = space;
+                    break;
+                }
+                to = next;
+            }
+            parts.push_back({from, to});
+            from = text.find_first_not_of(u' ', to);
+        }
+        if (parts.size() < 2) return made;
+        for (const auto& [a, b] : parts) {
+            CKS_TextFontInfo* piece = r->copy();
+            piece->text = text.substr(a, b - a);
+            piece->x = piece->startX = starts[a];
+            piece->width = piece->advance = starts[b] - starts[a];
+            piece->characterStarts.assign(starts.begin() + static_cast<std::ptrdiff_t>(a),
+                                          starts.begin() + static_cast<std::ptrdiff_t>(b) + 1);
+            pieces.push_back(piece);
+            originalOf[piece] = r;
+            made.push_back(piece);
+        }
+        return made;
+    }
+};
+
+// The page's upright, non-blank records in rows, top to bottom; strings that run over several cells
+// are taken as their pieces.
+std::vector<TextRow> textRowsOf(const std::vector<CKS_TextFontInfo*>& records, SplitStrings& split) {
     std::vector<CKS_TextFontInfo*> upright, spaces;
     for (CKS_TextFontInfo* r : records)
         if (isUpright(r) && r->text == u" " && r->width > 0 && std::isfinite(r->baseline)) spaces.push_back(r);
     for (CKS_TextFontInfo* r : records)
         if (isUpright(r) && !isBlank(r) && r->fontSize > 0 && std::isfinite(r->x) && std::isfinite(r->baseline) &&
-            std::isfinite(r->width) && r->emBottom > r->emTop)
-            upright.push_back(r);
+            std::isfinite(r->width) && r->emBottom > r->emTop) {
+            const std::vector<CKS_TextFontInfo*> pieces = split.split(r);
+            if (pieces.empty()) upright.push_back(r);
+            else upright.insert(upright.end(), pieces.begin(), pieces.end());
+        }
     std::sort(upright.begin(), upright.end(), [](const CKS_TextFontInfo* a, const CKS_TextFontInfo* b) {
         return a->baseline < b->baseline || (a->baseline == b->baseline && a->x < b->x);
     });
@@ -698,7 +772,10 @@ std::optional<PageTable> buildTable(const Candidate& candidate, const std::vecto
                 for (CKS_TextFontInfo* r : chunk.records) {
                     const Span span = visibleSpan(r, row.spaceWidth);
                     const int c = columnAt(columns, (span.left + span.right) / 2);
-                    if (c != current || pieces.empty()) pieces.push_back({0, 0, {}, span.left, span.right});
+                    // Pieces part only between words: a word drawn in several strings stays whole.
+                    const bool wordGap =
+                        !pieces.empty() && span.left - pieces.back().right > kWordSpaceInEm * r->fontSize;
+                    if (pieces.empty() || (c != current && wordGap)) pieces.push_back({0, 0, {}, span.left, span.right});
                     current = c;
                     PlacedChunk& piece = pieces.back();
                     piece.records.push_back(r);
@@ -730,11 +807,26 @@ std::optional<PageTable> buildTable(const Candidate& candidate, const std::vecto
                 }
             }
         }
-        // Two chunks in one column of a row: the column's gap is not clear there.
+        // Two chunks in one column of a row: the column's gap is not clear there, unless one of them
+        // spans columns and gives up the one they share.
+        for (std::size_t k = 1; k < placement.chunks.size(); ++k) {
+            PlacedChunk& before = placement.chunks[k - 1];
+            PlacedChunk& after = placement.chunks[k];
+            if (after.firstColumn <= before.lastColumn && before.lastColumn > before.firstColumn &&
+                after.firstColumn > before.firstColumn)
+                before.lastColumn = after.firstColumn - 1;
+            if (after.firstColumn <= before.lastColumn && after.lastColumn > after.firstColumn &&
+                before.lastColumn < after.lastColumn)
+                after.firstColumn = before.lastColumn + 1;
+        }
         for (std::size_t k = 1; k < placement.chunks.size(); ++k)
             if (placement.chunks[k].firstColumn <= placement.chunks[k - 1].lastColumn) {
-                if (candidate.ruledColumns) {
-                    // In a ruled cell, text set apart is still the cell's.
+                const PlacedChunk& mark = placement.chunks[k - 1];
+                std::size_t markLength = 0;
+                for (const CKS_TextFontInfo* r : mark.records) markLength += r->text.size();
+                // In a ruled cell, text set apart is still the cell's; so is a bullet or a dash set
+                // before a label.
+                if (candidate.ruledColumns || (markLength <= kMaxMarkCharacters && mark.firstColumn == mark.lastColumn)) {
                     PlacedChunk& before = placement.chunks[k - 1];
                     before.records.insert(before.records.end(), placement.chunks[k].records.begin(),
                                           placement.chunks[k].records.end());
@@ -1181,7 +1273,8 @@ bool overlapsAny(const Box& box, const std::vector<PageTable>& tables) {
 
 PageTables detectTables(const TextRecordList& records, const std::vector<CKS_ImageInfo*>& graphics) {
     PageTables found;
-    const std::vector<TextRow> pageRows = textRowsOf(records);
+    SplitStrings split;
+    const std::vector<TextRow> pageRows = textRowsOf(records, split);
     if (pageRows.size() < 2) return found;
     std::vector<CKS_TextFontInfo*> turned;
     for (CKS_TextFontInfo* r : records)
@@ -1371,6 +1464,21 @@ PageTables detectTables(const TextRecordList& records, const std::vector<CKS_Ima
     }
     std::sort(found.tables.begin(), found.tables.end(),
               [](const PageTable& a, const PageTable& b) { return a.rowEdges.front() < b.rowEdges.front(); });
+
+    // A string split for a table leaves the page's text for its pieces: those in cells, and the
+    // others, which the page layout takes instead of the string. Pieces of strings no table took
+    // are let go.
+    const std::unordered_set<const CKS_TextFontInfo*> inTables(found.tableText.begin(), found.tableText.end());
+    std::unordered_set<const CKS_TextFontInfo*> splitForTables;
+    for (CKS_TextFontInfo* piece : split.pieces)
+        if (inTables.count(piece)) splitForTables.insert(split.originalOf.at(piece));
+    for (CKS_TextFontInfo*& piece : split.pieces) {
+        if (!splitForTables.count(split.originalOf.at(piece))) continue;
+        found.madeRecords.push_back(piece);
+        if (!inTables.count(piece)) found.piecesOutside.push_back(piece);
+        piece = nullptr;  // the caller owns it now
+    }
+    found.tableText.insert(found.tableText.end(), splitForTables.begin(), splitForTables.end());
     return found;
 }
 
@@ -1379,6 +1487,7 @@ TextRecordList recordsOutsideTables(const TextRecordList& records, const PageTab
     TextRecordList outside;
     for (CKS_TextFontInfo* r : records)
         if (!inCells.count(r)) outside.push_back(r);
+    outside.insert(outside.end(), tables.piecesOutside.begin(), tables.piecesOutside.end());
     return outside;
 }
 

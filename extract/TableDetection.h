@@ -20,11 +20,18 @@ struct PageTables {
     // Every text record the tables hold: the cells' and the copies drawn for fake bold that the
     // cells leave out.
     std::vector<const CKS_TextFontInfo*> tableText;
+    // Strings that run over several cells are split into pieces for the cells: new records, one
+    // reference each, that the caller takes over (the text collector's list owns them like the
+    // page's own records). The pieces that lie outside every table are laid out in place of their
+    // string: recordsOutsideTables lists them.
+    std::vector<CKS_TextFontInfo*> madeRecords;
+    std::vector<CKS_TextFontInfo*> piecesOutside;
 };
 
 // Finds the tables of a page from its text records (the collector's, before the page layout) and
 // its graphic records (in drawing order). The records of the tables' cells are sorted into the
-// cells' lines and get the line fields there; the other records are left as they are.
+// cells' lines and get the line fields there; the other records are left as they are. The caller
+// takes over `madeRecords`.
 PageTables detectTables(const TextRecordList& records, const std::vector<CKS_ImageInfo*>& graphics);
 
 // The records of `records` that no cell of `tables` holds, in their order: the text that the page

@@ -134,7 +134,16 @@ void TextCollector::drawChar(GfxState* state, double x, double y, double dx, dou
         capture_.deviceAdvanceX += deviceDx;
         capture_.deviceAdvanceY += deviceDy;
     }
+    const std::size_t unitsBefore = capture_.text.size();
     appendDecodedCharacter(capture_.text, u, uLen);
+    for (std::size_t unit = unitsBefore; unit < capture_.text.size(); ++unit)
+        capture_.unitAdvances.push_back(unit == unitsBefore ? std::fabs(dx) : 0.0);
+    if (capture_.text.size() == unitsBefore) {
+        if (capture_.unitAdvances.empty())
+            capture_.leadingAdvance += std::fabs(dx);
+        else
+            capture_.unitAdvances.back() += std::fabs(dx);
+    }
     addToWordBox(state, x, y, dx, dy, code, u, uLen);
 }
 

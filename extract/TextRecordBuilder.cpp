@@ -194,6 +194,17 @@ CKS_TextFontInfo* buildTextRecord(const StringCapture& capture, const ShownStrin
         record->width = box.right - box.left;
         record->height = box.bottom - box.top;
     }
+    // Where each character starts along the advance, for text measured by it.
+    if (record->width > 0 && record->rotation == 0 && !record->mirrored && record->text == capture.text &&
+        capture.unitAdvances.size() == record->text.size()) {
+        record->characterStarts.reserve(record->text.size() + 1);
+        double advanced = capture.leadingAdvance;
+        for (const double unitAdvance : capture.unitAdvances) {
+            record->characterStarts.push_back(toFloat(record->x + advanced * m[0]));
+            advanced += unitAdvance;
+        }
+        record->characterStarts.push_back(toFloat(record->x + advanced * m[0]));
+    }
     if ((record->width <= 0 && box.isPoint()) || liesOffThePage(*record)) {
         record->release();
         return nullptr;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "records/CKS_TextFontInfo.h"
 #include "extract/FontFamilies.h"
@@ -42,6 +43,11 @@ struct StringCapture {
     double deviceAdvanceX = 0.0;  // the characters' advances summed as a vector, in device space
     double deviceAdvanceY = 0.0;
     WordBox wordBox;  // device space
+    // For each UTF-16 unit of `text`: the |x advance| (user space) of the character it belongs to,
+    // on the character's first unit, 0 on its others; a character without a mapping adds its
+    // advance to the unit before it, or to `leadingAdvance` when there is none.
+    std::vector<double> unitAdvances;
+    double leadingAdvance = 0.0;
 };
 
 // The graphics state and font when the string ended.

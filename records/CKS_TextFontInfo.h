@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/KSObject.h"
 
@@ -90,6 +91,13 @@ public:
     // On a section's first record (and copied to the first record of every line placed by them):
     // the column rectangles, sorted by x.
     std::array<ColumnRect, kMaxColumnRects> columnRects{};
+
+    // Upright text measured along its advance: the device x where the character holding each
+    // UTF-16 unit of `text` starts, and then where the last one ends (text.size() + 1 values, the
+    // first x, the last x + width). Empty when unknown (text placed by its glyph box, text the
+    // collector changed). The page layout does not keep it in step with the text it changes; the
+    // table detection, which runs before it, splits strings that run over several cells with it.
+    std::vector<float> characterStarts;
 };
 
 static_assert(sizeof(ColumnRect) == 4 * sizeof(float), "a column rectangle is four packed floats");

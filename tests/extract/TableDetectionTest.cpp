@@ -293,6 +293,73 @@ TEST(TableDetectionUnruled, ProseListsContentsAndFormsAreNotTables) {
     }
 }
 
+// Sets the character starts of an upright record whose characters are `width` points each, except
+// that the characters at `wide` (spaces) are `wideWidth` points.
+void setCharacterStarts(CKS_TextFontInfo* r, double width, std::size_t wide, double wideWidth) {
+    r->characterStarts.clear();
+    double x = r->x;
+    for (std::size_t i = 0; i < r->text.size(); ++i) {
+        r->characterStarts.push_back(static_cast<float>(x));
+        x += i == wide ? wideWidth : width;
+    }
+    r->characterStarts.push_back(static_cast<float>(x));
+    r->width = x - r->x;
+}
+
+TEST(TableDetectionRuled, AStringDrawnOverTwoCellsIsSplitIntoThem) {
+    // Two columns split at x = 150; each row's two cells are one string with a widened space.
+    OwnedRecords records;
+    OwnedGraphics graphics;
+    for (int k = 0; k <= 3; ++k) graphics.line(50, 100 + 20 * k, 250, 100 + 20 * k);
+    for (int k = 0; k <= 2; ++k) graphics.line(50 + 100 * k, 100, 50 + 100 * k, 160);
+    const char* rows[3] = {"Drug Schedule", "Alprazolam IV", "Amphetamine II"};
+    std::vector<CKS_TextFontInfo*> strings;
+    for (int r = 0; r < 3; ++r) {
+        CKS_TextFontInfo* s = records.add(rows[r], 55, 114 + 20 * r, 0);
+        const std::size_t space = testing::utf8(s->text).find(' ');
+        setCharacterStarts(s, 5, space, 100 - 5.0 * static_cast<double>(space));  // the cell after starts at 155
+        strings.push_back(s);
+    }
+    PageTables found = detectTables(records.list, graphics.list);
+    // The pieces are the caller's, like the collector's records.
+    records.list.insert(records.list.end(), found.madeRecords.begin(), found.madeRecords.end());
+
+    ASSERT_EQ(found.tables.size(), 1u);
+    EXPECT_EQ(rowTexts(found.tables[0]),
+              (std::vector<std::string>{"Drug|Schedule", "Alprazolam|IV", "Amphetamine|II"}));
+    EXPECT_DOUBLE_EQ(cellAt(found.tables[0], 1, 1)->lines[0]->front()->x, 155);
+    EXPECT_EQ(found.madeRecords.size(), 6u);
+    // Neither the strings nor their pieces are left for the text boxes.
+    EXPECT_TRUE(recordsOutsideTables(records.list, found).empty());
+}
+
+TEST(TableDetectionHorizontalRules, ALabelWrappedOntoASecondLineStaysInItsRow) {
+    OwnedRecords records;
+    OwnedGraphics graphics;
+    graphics.hrule(50, 300, 100);
+    graphics.hrule(50, 300, 118);
+    graphics.hrule(50, 300, 190);
+    records.add("Feature", 52, 112, 35);
+    records.add("Since", 160, 112, 25);
+    records.add("Note", 240, 112, 20);
+    // The first label fills its column (to 148, the column ends at 154) and wraps.
+    records.add("Link annotation to a", 52, 132, 96);
+    records.add("document", 52, 144, 40);
+    records.add("1.2", 160, 132, 12);
+    records.add("none", 240, 132, 20);
+    records.add("Movie", 52, 160, 25);
+    records.add("1.3", 160, 160, 12);
+    records.add("old", 240, 160, 15);
+    records.add("Sound", 52, 175, 25);
+    records.add("1.2", 160, 175, 12);
+    records.add("new", 240, 175, 15);
+    const PageTables found = detectTables(records.list, graphics.list);
+
+    ASSERT_EQ(found.tables.size(), 1u);
+    EXPECT_EQ(rowTexts(found.tables[0]), (std::vector<std::string>{"Feature|Since|Note", "Link annotation to a/document|1.2|none",
+                                                                    "Movie|1.3|old", "Sound|1.2|new"}));
+}
+
 TEST(TableDetection, APageWithoutTablesKeepsItsRecordsUntouched) {
     OwnedRecords records;
     CKS_TextFontInfo* word = records.add("Hello", 50, 100, 25);
