@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cwctype>
 #include <functional>
 #include <numeric>
 #include <optional>
@@ -38,6 +39,10 @@ constexpr int kMinUnruledRows = 3;
 constexpr int kMinColumnsWithTwoRules = 3;
 // Rows of a table without rules follow each other within this many font sizes, baseline to baseline.
 constexpr double kMaxRowPitchInEm = 2.5;
+// Font sizes closer than this (points) are one size.
+constexpr double kSameSizeSlack = 0.5;
+// Rows of a table without rules lie at least this many font sizes apart, baseline to baseline.
+constexpr double kMinRowPitchInEm = 1.0;
 // A cell of more words than this is prose: a page of prose columns is not a table.
 constexpr int kMaxWordsInCell = 8;
 // Every column of a table without rules holds text in at least this share of its rows.
@@ -671,9 +676,19 @@ struct PlacedRow {
 // the line above in its column ends so near the column's end that the next line's first word
 // would not have fitted after it.
 bool wrapsFrom(const std::vector<PlacedChunk>& above, const PlacedChunk& next, const std::vector<double>& columns) {
+    // Only words wrap; numbers below numbers are rows of their own.
+    const bool words = std::any_of(next.records.begin(), next.records.end(), [](const CKS_TextFontInfo* r) {
+        return std::any_of(r->text.begin(), r->text.end(), [](char16_t c) { return std::iswalpha(c) != 0; });
+    });
+    if (!words) return false;
     for (const PlacedChunk& chunk : above) {
         if (chunk.firstColumn != next.firstColumn || chunk.lastColumn != next.lastColumn) continue;
         const CKS_TextFontInfo* first = next.records.front();
+        // A line in another face (a bold header above the body) is not the same text going on.
+        const CKS_TextFontInfo* last = chunk.records.back();
+        if (first->bold != last->bold || first->italic != last->italic ||
+            std::fabs(first->fontSize - last->fontSize) > kSameSizeSlack)
+            return false;
         const std::u16string& text = first->text;
         const std::size_t start = text.find_first_not_of(u' ');
         const std::size_t end = start == std::u16string::npos ? std::u16string::npos : text.find(u' ', start);
@@ -684,6 +699,17 @@ bool wrapsFrom(const std::vector<PlacedChunk>& above, const PlacedChunk& next, c
         return chunk.right + word > limit;
     }
     return false;
+}
+
+// Whether half the rows or more lie closer than an em to the row above: the stacked parts of a
+// formula (limits, fractions, matrices). A table's sub- and superscripts set on rows of their own
+// make a few such pairs only.
+bool stackedLikeAFormula(const std::vector<TextRow>& rows) {
+    std::size_t close = 0;
+    for (std::size_t k = 1; k < rows.size(); ++k)
+        if (rows[k].baseline - rows[k - 1].baseline < kMinRowPitchInEm * std::max(rows[k].fontSize, rows[k - 1].fontSize))
+            ++close;
+    return rows.size() > 1 && 2 * close >= rows.size() - 1;
 }
 
 // Builds the table from a candidate, or says why not.
@@ -1244,6 +1270,12 @@ std::string unruledRefusal(const std::vector<TextRow>& block, const std::vector<
         }
     // Text set in a typewriter face with spaces for alignment is a code listing or program output.
     if (2 * monospaced > characters) return "its text is monospaced (a listing)";
+    if (stackedLikeAFormula(block)) return "its rows lie closer than an em (a formula)";
+    // Rows with text in every column: a table has several; text that merely lines up has few.
+    int fullRows = 0;
+    for (const auto& row : cells)
+        fullRows += std::all_of(row.begin(), row.end(), [](const Chunk* c) { return c != nullptr; }) ? 1 : 0;
+    if (fullRows < kMinUnruledRows) return "too few of its rows hold text in every column";
     for (int c = 0; c < columnCount; ++c) {
         int rowsWithText = 0;
         for (std::size_t k = 0; k < block.size(); ++k) {
@@ -1380,6 +1412,11 @@ PageTables detectTables(const TextRecordList& records, const std::vector<CKS_Ima
             booktabs.columnEdges = columnsFromGaps(inner, top.from, top.to);
             const int columnCount = static_cast<int>(booktabs.columnEdges.size()) - 1;
             if (columnCount < 2 || (full.size() == 2 && columnCount < kMinColumnsWithTwoRules)) continue;
+            if (stackedLikeAFormula(inner)) {
+                found.notes.push_back("not a table at " + placeText(booktabs.region) +
+                                      " (horizontal rules): its rows lie closer than an em (a formula)");
+                continue;
+            }
             if (proseColumns(inner, booktabs.columnEdges) >= 2) {
                 found.notes.push_back("not a table at " + placeText(booktabs.region) +
                                       " (horizontal rules): two or more of its columns hold prose");
