@@ -67,7 +67,11 @@ constexpr double kBorderCoverage = 0.8;
 constexpr double kFillCoverage = 0.9;
 // Rules beyond this many on a page are not looked at for grids: they bound the work on pages of
 // hatching or drawings made of thousands of strokes (such pages are not tables).
-constexpr std::size_t kMaxRules = 4000;
+constexpr std::size_t kMaxRules = 2000;
+// A candidate of more grid cells than this is not made into a table: it bounds the work of the
+// cells' borders and merges (each looks through the page's rules) on hostile grids; the largest
+// tables of real documents hold a few hundred cells.
+constexpr std::size_t kMaxTableCells = 5000;
 // Leader dots: a cell of this many dots or more in a row marks a table of contents or a form.
 constexpr int kMinLeaderDots = 4;
 
@@ -719,6 +723,10 @@ std::optional<PageTable> buildTable(const Candidate& candidate, const std::vecto
     const Box& region = candidate.region;
     const std::vector<double>& columns = candidate.columnEdges;
     const int columnCount = static_cast<int>(columns.size()) - 1;
+    if (static_cast<std::size_t>(columnCount) * std::max<std::size_t>(candidate.ruleRows.size(), 1) > kMaxTableCells) {
+        refusal = "it has too many cells";
+        return std::nullopt;
+    }
     for (const Box& obstacle : graphics.obstacles)
         if (overlaps(obstacle, region, kObstacleOverlap)) {
             refusal = "a picture or a drawing lies in it";
@@ -922,6 +930,10 @@ std::optional<PageTable> buildTable(const Candidate& candidate, const std::vecto
     }
     table.rowEdges.push_back(std::max(tableRows.empty() ? region.bottom : tableRows.back().bottom, table.rowEdges.back()));
     const int rowCount = static_cast<int>(tableRows.size());
+    if (static_cast<std::size_t>(rowCount) * static_cast<std::size_t>(columnCount) > kMaxTableCells) {
+        refusal = "it has too many cells";
+        return std::nullopt;
+    }
     if (rowCount < candidate.minRows || columnCount < 2) {
         refusal = "it has too few rows or columns";
         return std::nullopt;

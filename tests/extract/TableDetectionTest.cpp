@@ -360,6 +360,22 @@ TEST(TableDetectionHorizontalRules, ALabelWrappedOntoASecondLineStaysInItsRow) {
                                                                     "Movie|1.3|old", "Sound|1.2|new"}));
 }
 
+TEST(TableDetectionRuled, AGridOfTooManyCellsIsNotMadeIntoATable) {
+    // 100 x 100 cells of 5 points, a letter in each: far beyond what the detection lays out.
+    OwnedRecords records;
+    OwnedGraphics graphics;
+    for (int k = 0; k <= 100; ++k) {
+        graphics.line(50, 100 + 5.0f * k, 550, 100 + 5.0f * k);
+        graphics.line(50 + 5.0f * k, 100, 50 + 5.0f * k, 600);
+    }
+    for (int r = 0; r < 100; ++r)
+        for (int c = 0; c < 100; ++c) records.add("x", 51 + 5 * c, 104 + 5 * r, 2, 3);
+    const PageTables found = detectTables(records.list, graphics.list);
+    EXPECT_TRUE(found.tables.empty());
+    ASSERT_FALSE(found.notes.empty());
+    EXPECT_NE(found.notes[0].find("too many cells"), std::string::npos) << found.notes[0];
+}
+
 TEST(TableDetection, APageWithoutTablesKeepsItsRecordsUntouched) {
     OwnedRecords records;
     CKS_TextFontInfo* word = records.add("Hello", 50, 100, 25);
