@@ -6,7 +6,8 @@
 //
 // Output, one item per line:
 //   N  page note           a table found or a candidate refused, with its place and reason
-//   T  page rows columns   a table, then one line per row:
+//   T  page rows columns left top right bottom
+//                          a table (its box in points), then one line per row:
 //   R  cell|cell|...       its cells' text (a cell's lines joined by a space), '|' between cells,
 //                          a merged cell once
 // With --graphics, every freeform of the page first:
@@ -43,7 +44,8 @@ std::string cellText(const TableCell& cell) {
 void printTables(int page, const PageTables& found) {
     for (const std::string& note : found.notes) std::printf("N\t%d\t%s\n", page, note.c_str());
     for (const PageTable& table : found.tables) {
-        std::printf("T\t%d\t%d\t%d\n", page, table.rowCount(), table.columnCount());
+        std::printf("T\t%d\t%d\t%d\t%.1f\t%.1f\t%.1f\t%.1f\n", page, table.rowCount(), table.columnCount(),
+                    table.columnEdges.front(), table.rowEdges.front(), table.columnEdges.back(), table.rowEdges.back());
         for (int row = 0; row < table.rowCount(); ++row) {
             std::string line;
             bool first = true;
