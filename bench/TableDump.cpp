@@ -33,7 +33,7 @@ namespace {
 std::string cellText(const TableCell& cell) {
     std::u16string text;
     for (const auto& line : cell.lines) {
-        if (!text.empty()) text += u' ';
+        if (!text.empty()) text += std::getenv("TABLE_DUMP_LINES") ? u" / " : u" ";
         for (const CKS_TextFontInfo* r : *line) text += r->text;
     }
     std::string utf8 = platform::utf16ToUtf8(text);

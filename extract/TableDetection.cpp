@@ -27,9 +27,10 @@ constexpr double kThickestStrokedRule = 3.0;
 // Text on one row further apart than this many font sizes is in two cells: word spaces stay below
 // 0.6 em even in justified lines, and columns of a table are set at least an em apart.
 constexpr double kCellGapInEm = 1.0;
-// Two records are on one text row when their em boxes overlap by this share of the smaller one
-// (sub- and superscripts overlap their line by more than half; lines of a paragraph not at all).
-constexpr double kSameRowOverlap = 0.5;
+// Two records are on one text row when their em boxes overlap by this share of the smaller one:
+// sub- and superscripts and symbols set over each other overlap their line by about three
+// quarters; a larger line beside a paragraph's lines can overlap two of them by half each.
+constexpr double kSameRowOverlap = 0.65;
 // A table without rules needs this many columns and rows: two columns are a list, a form or two
 // columns of prose as often as they are a table.
 constexpr int kMinUnruledColumns = 3;
@@ -39,6 +40,9 @@ constexpr int kMinUnruledRows = 3;
 constexpr int kMinColumnsWithTwoRules = 3;
 // Rows of a table without rules follow each other within this many font sizes, baseline to baseline.
 constexpr double kMaxRowPitchInEm = 2.5;
+// From this code point on (CJK radicals, kana, ideographs, Hangul and the rest of the BMP) letters
+// have no capitals: a wrapped line of such text may start with any of them.
+constexpr char16_t kFirstCaselessScript = 0x2E80;
 // Font sizes closer than this (points) are one size.
 constexpr double kSameSizeSlack = 0.5;
 // Rows of a table without rules lie at least this many font sizes apart, baseline to baseline.
@@ -58,6 +62,10 @@ constexpr double kObstacleOverlap = 1.0;
 // Text spans every column that holds this share of its width (a header centred over several
 // columns); text reaching a little into the next column stays in its own.
 constexpr double kSpanShare = 0.25;
+// A record overlapping the one before it by more than this share of the narrower one's width, on a
+// baseline more than this many font sizes away, is set over it: a glyph of its own.
+constexpr double kStackedShare = 0.5;
+constexpr double kStackedShift = 0.1;
 // A piece of text this short set before a label in the same column (a bullet, a dash, a mark)
 // belongs to the label's cell.
 constexpr std::size_t kMaxMarkCharacters = 2;
@@ -615,7 +623,12 @@ std::vector<std::unique_ptr<TextLine>> cellLines(const std::vector<std::vector<C
             CKS_TextFontInfo* r = (*line)[j];
             const CKS_TextFontInfo* s = (*line)[j + 1];
             if (r->text.empty() || s->text.empty()) continue;
-            if (!(s->x - r->x - r->width > kWordSpaceInEm * r->fontSize)) continue;
+            // Glyphs set over each other on baselines of their own (a relation drawn as two
+            // symbols, one above the other) are two words, as they were two lines of text.
+            const double overlap = r->x + r->width - s->x;
+            const bool stacked = overlap > kStackedShare * std::min(r->width, s->width) &&
+                                 std::fabs(r->baseline - s->baseline) > kStackedShift * r->fontSize;
+            if (!stacked && !(s->x - r->x - r->width > kWordSpaceInEm * r->fontSize)) continue;
             if (isWhiteSpace16(r->text.back()) || isWhiteSpace16(s->text.front())) continue;
             r->text += u' ';
         }
@@ -680,11 +693,15 @@ struct PlacedRow {
 // the line above in its column ends so near the column's end that the next line's first word
 // would not have fitted after it.
 bool wrapsFrom(const std::vector<PlacedChunk>& above, const PlacedChunk& next, const std::vector<double>& columns) {
-    // Only words wrap; numbers below numbers are rows of their own.
-    const bool words = std::any_of(next.records.begin(), next.records.end(), [](const CKS_TextFontInfo* r) {
-        return std::any_of(r->text.begin(), r->text.end(), [](char16_t c) { return std::iswalpha(c) != 0; });
-    });
-    if (!words) return false;
+    // Only running words wrap: a line going on starts with a small letter; numbers, capitals and
+    // marks below a line start rows of their own.
+    const std::u16string& start = next.records.front()->text;
+    const std::size_t first = start.find_first_not_of(u' ');
+    if (first == std::u16string::npos) return false;
+    const char16_t c = start[first];
+    // Scripts without capitals (Chinese, Japanese, Korean) go on with any character.
+    const bool goesOn = c >= kFirstCaselessScript || std::iswlower(static_cast<wint_t>(c)) != 0;
+    if (!goesOn) return false;
     for (const PlacedChunk& chunk : above) {
         if (chunk.firstColumn != next.firstColumn || chunk.lastColumn != next.lastColumn) continue;
         const CKS_TextFontInfo* first = next.records.front();
@@ -783,9 +800,13 @@ std::optional<PageTable> buildTable(const Candidate& candidate, const std::vecto
                     const int c = columnAt(columns, (span.left + span.right) / 2);
                     if (c < 0) continue;
                     if (c != current) {
-                        if (!placement.chunks.empty() && current >= 0 &&
-                            !verticalRuleAt(graphics.rules, columns[c], row.top, row.bottom) && c == current + 1 &&
-                            placement.chunks.back().right > columns[c] - kSamePlace) {
+                        // Text that runs on over an edge no rule is drawn at spans it: a record
+                        // reaching past the edge, or the next piece of a word drawn in pieces.
+                        const bool runsOn = !placement.chunks.empty() &&
+                                            (placement.chunks.back().right > columns[c] - kSamePlace ||
+                                             span.left - placement.chunks.back().right <= kWordSpaceInEm * r->fontSize);
+                        if (runsOn && current >= 0 && c == current + 1 &&
+                            !verticalRuleAt(graphics.rules, columns[c], row.top, row.bottom)) {
                             placement.chunks.back().lastColumn = c;
                         } else {
                             placement.chunks.push_back({c, c, {}, span.left, span.right});
