@@ -274,6 +274,8 @@ bool ConversionJob::processPage() {
         TextRecordList& text = textCollector_->records();
         PageTables tables;
         if (tables_) tables = detectTables(text, records);
+        // The pieces of split strings belong to the collector's list from here on, like every record.
+        text.insert(text.end(), tables.madeRecords.begin(), tables.madeRecords.end());
         for (const std::string& note : tables.notes)
             KSTraceFormat("[Tessaly] ConversionJob page %d: %s\n", pageNumber_, note.c_str());
         PageTextLayout layout;
@@ -281,7 +283,6 @@ bool ConversionJob::processPage() {
             layout = layoutPage(text);
         } else {
             TextRecordList rest = recordsOutsideTables(text, tables);
-            text.insert(text.end(), tables.madeRecords.begin(), tables.madeRecords.end());
             const std::size_t outside = rest.size();
             layout = layoutPage(rest);
             // The gap fillers the layout made belong to the collector's list, like every record.

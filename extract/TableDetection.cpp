@@ -76,6 +76,9 @@ constexpr double kFillCoverage = 0.9;
 // Rules beyond this many on a page are not looked at for grids: they bound the work on pages of
 // hatching or drawings made of thousands of strokes (such pages are not tables).
 constexpr std::size_t kMaxRules = 2000;
+// Filled rectangles looked at as cell fills; more are taken as drawings (they bound the fills'
+// work per cell the same way kMaxRules bounds the rules').
+constexpr std::size_t kMaxFills = 2000;
 // A candidate of more grid cells than this is not made into a table: it bounds the work of the
 // cells' borders and merges (each looks through the page's rules) on hostile grids; the largest
 // tables of real documents hold a few hundred cells.
@@ -130,6 +133,7 @@ struct Subpath {
     std::vector<PathPoint> points;
     bool closed = false;
     bool straight = true;
+    bool finite = true;  // every point a number: a damaged path's others are left alone
 };
 
 std::vector<Subpath> subpathsOf(const CKS_ImageInfo& record) {
@@ -137,6 +141,8 @@ std::vector<Subpath> subpathsOf(const CKS_ImageInfo& record) {
     for (const PathElement& element : record.elements) {
         if (element.dropped) continue;
         if (element.elementKind == PathElement::kMoveTo || paths.empty()) paths.emplace_back();
+        for (int k = 0; k < std::min(element.pointCount, PathElement::kMaxPoints); ++k)
+            if (!std::isfinite(element.points[k].x) || !std::isfinite(element.points[k].y)) paths.back().finite = false;
         Subpath& path = paths.back();
         if (element.elementKind == PathElement::kCurveTo) {
             path.straight = false;
@@ -215,14 +221,16 @@ PageGraphics gatherGraphics(const std::vector<CKS_ImageInfo*>& graphics) {
         const CKS_ImageInfo& record = *graphics[index];
         if (record.kind == CKS_ImageInfo::kPicture) {
             if (record.maskPairFlag != 0 || !(record.width > 0) || !(record.height > 0)) continue;
-            page.obstacles.push_back({record.x, record.y, record.x + record.width, record.y + record.height});
+            if (std::isfinite(record.x) && std::isfinite(record.y) && std::isfinite(record.width) &&
+                std::isfinite(record.height))
+                page.obstacles.push_back({record.x, record.y, record.x + record.width, record.y + record.height});
             page.recordHasOther[index] = true;
             continue;
         }
         if (record.kind != CKS_ImageInfo::kFreeform) continue;
         const Box extent{record.boxX, record.boxY, record.boxX + record.boxWidth, record.boxY + record.boxHeight};
         for (const Subpath& path : subpathsOf(record)) {
-            if (path.points.size() < 2) continue;
+            if (path.points.size() < 2 || !path.finite) continue;
             const std::optional<Box> rectangle = rectangleOf(path);
             const bool lineStroke = record.stroked && path.straight && record.lineWidth <= kThickestStrokedRule;
             if (record.filled && rectangle) {
@@ -241,7 +249,7 @@ PageGraphics gatherGraphics(const std::vector<CKS_ImageInfo*>& graphics) {
                     ++page.partsOfRecord[index];
                     continue;
                 }
-                if (thickness > 0 && record.fillOpacity >= 1.0) {
+                if (thickness > 0 && record.fillOpacity >= 1.0 && page.fills.size() < kMaxFills) {
                     page.fills.push_back({*rectangle, record.fillRGB, index});
                     ++page.partsOfRecord[index];
                     if (lineStroke) addStrokedSegments(path, record, index, page);
@@ -255,7 +263,9 @@ PageGraphics gatherGraphics(const std::vector<CKS_ImageInfo*>& graphics) {
             }
             page.recordHasOther[index] = true;
         }
-        if (page.recordHasOther[index]) page.obstacles.push_back(extent);
+        const bool finiteExtent = std::isfinite(extent.left) && std::isfinite(extent.top) &&
+                                  std::isfinite(extent.right) && std::isfinite(extent.bottom);
+        if (page.recordHasOther[index] && finiteExtent) page.obstacles.push_back(extent);
     }
     return page;
 }
@@ -317,7 +327,11 @@ constexpr double kPlainSpaceInEm = 0.25;  // a space the page does not widen
 
 // Whether the record knows where each of its characters starts (see characterStarts).
 bool startsKnown(const CKS_TextFontInfo* r) {
-    return r->characterStarts.size() == r->text.size() + 1;
+    const std::vector<float>& starts = r->characterStarts;
+    if (starts.size() != r->text.size() + 1) return false;
+    for (std::size_t k = 0; k < starts.size(); ++k)
+        if (!std::isfinite(starts[k]) || (k > 0 && starts[k] < starts[k - 1])) return false;
+    return true;
 }
 
 Span visibleSpan(const CKS_TextFontInfo* r, double rowSpaceWidth) {
@@ -442,8 +456,9 @@ std::vector<TextRow> textRowsOf(const std::vector<CKS_TextFontInfo*>& records, S
     for (CKS_TextFontInfo* r : records)
         if (isUpright(r) && r->text == u" " && r->width > 0 && std::isfinite(r->baseline)) spaces.push_back(r);
     for (CKS_TextFontInfo* r : records)
-        if (isUpright(r) && !isBlank(r) && r->fontSize > 0 && std::isfinite(r->x) && std::isfinite(r->baseline) &&
-            std::isfinite(r->width) && r->emBottom > r->emTop) {
+        if (isUpright(r) && !isBlank(r) && r->fontSize > 0 && std::isfinite(r->fontSize) && std::isfinite(r->x) &&
+            std::isfinite(r->baseline) && std::isfinite(r->width) && std::isfinite(r->emTop) &&
+            std::isfinite(r->emBottom) && r->emBottom > r->emTop) {
             const std::vector<CKS_TextFontInfo*> pieces = split.split(r);
             if (pieces.empty()) upright.push_back(r);
             else upright.insert(upright.end(), pieces.begin(), pieces.end());
@@ -959,6 +974,12 @@ std::optional<PageTable> buildTable(const Candidate& candidate, const std::vecto
         refusal = "it has too few rows or columns";
         return std::nullopt;
     }
+    // Text reaching beyond its row (a damaged font's descent) or edges that are no numbers leave
+    // rows or columns of no size: such a grid cannot be written.
+    if (!table.hasUsableGrid()) {
+        refusal = "its rows or columns have no size";
+        return std::nullopt;
+    }
     // A grid of rules with text in few of its cells is a chart, a drawing or a form, not a table.
     if (candidate.ruledColumns) {
         std::vector<bool> holdsText(static_cast<std::size_t>(rowCount * columnCount), false);
@@ -975,13 +996,14 @@ std::optional<PageTable> buildTable(const Candidate& candidate, const std::vecto
     }
     // From here on the table is made: its records get their cell lines.
 
-    // Every record placed is the table's, copies left out of a cell's line too.
+    // Every record placed in a row is the table's, copies left out of a cell's line too.
     std::unordered_map<const CKS_TextFontInfo*, double> spaceWidths;  // of each record's row
     for (const RowPlacement& p : placements)
-        for (const PlacedChunk& chunk : p.chunks) {
-            takenText.insert(takenText.end(), chunk.records.begin(), chunk.records.end());
+        for (const PlacedChunk& chunk : p.chunks)
             for (const CKS_TextFontInfo* r : chunk.records) spaceWidths[r] = p.row->spaceWidth;
-        }
+    for (const PlacedRow& row : tableRows)
+        for (const auto& line : row.lines)
+            for (const PlacedChunk& chunk : line) takenText.insert(takenText.end(), chunk.records.begin(), chunk.records.end());
 
     // Column alignments from the cells of one column.
     std::vector<std::vector<std::pair<double, double>>> extents(static_cast<std::size_t>(columnCount));
@@ -1289,6 +1311,7 @@ bool isMonospaced(const CKS_TextFontInfo* r) {
 std::string unruledRefusal(const std::vector<TextRow>& block, const std::vector<double>& edges) {
     const int columnCount = static_cast<int>(edges.size()) - 1;
     if (columnCount < kMinUnruledColumns) return "fewer than three columns";
+    if (block.size() * static_cast<std::size_t>(columnCount) > kMaxTableCells) return "it has too many cells";
     // The column each chunk's middle lies in, row by row.
     std::vector<std::vector<const Chunk*>> cells(block.size(), std::vector<const Chunk*>(columnCount, nullptr));
     int characters = 0, monospaced = 0;
@@ -1391,6 +1414,10 @@ PageTables detectTables(const TextRecordList& records, const std::vector<CKS_Ima
             // A grid whose rows are all drawn: every band between rules holds one row of text.
             grid.gridRows = columnXs.size() >= 2 && rowYs.size() >= 3;
             grid.kind = "ruled grid";
+            if ((grid.columnEdges.size() - 1) * (grid.ruleRows.size() - 1) > kMaxTableCells) {
+                found.notes.push_back("not a table at " + placeText(region) + " (ruled grid): it has too many cells");
+                continue;
+            }
             if (grid.gridRows) {
                 for (std::size_t b = 0; b + 1 < grid.ruleRows.size() && grid.gridRows; ++b) {
                     const std::vector<TextRow> band =
@@ -1412,12 +1439,12 @@ PageTables detectTables(const TextRecordList& records, const std::vector<CKS_Ima
             const Rule& top = page.rules[lone[i]];
             std::vector<double> full{top.at};
             std::vector<double> partial;
-            std::size_t lastFull = i;
+            std::vector<std::size_t> members{i};  // the rules of lone that the table takes
             for (std::size_t j = i + 1; j < lone.size(); ++j) {
                 const Rule& r = page.rules[lone[j]];
                 if (std::fabs(r.from - top.from) <= kSamePlace && std::fabs(r.to - top.to) <= kSamePlace) {
                     if (r.at - full.back() <= kSamePlace) {
-                        lastFull = j;
+                        members.push_back(j);
                         continue;
                     }
                     // A line of prose between two rules (a paragraph, a caption) ends the table:
@@ -1427,13 +1454,15 @@ PageTables detectTables(const TextRecordList& records, const std::vector<CKS_Ima
                                     [](const TextRow& row) { return row.chunks.size() == 1 && isProse(row); }))
                         break;
                     full.push_back(r.at);
-                    lastFull = j;
+                    members.push_back(j);
                 } else if (r.from >= top.from - kSamePlace && r.to <= top.to + kSamePlace) {
                     partial.push_back(r.at);
+                    members.push_back(j);
                 }
             }
             if (full.size() < 2) continue;
-            for (std::size_t j = i; j <= lastFull; ++j) used[j] = true;
+            for (std::size_t j : members)
+                if (page.rules[lone[j]].at <= full.back() + kSamePlace) used[j] = true;
             Candidate booktabs;
             booktabs.region = {top.from, full.front(), top.to, full.back()};
             std::vector<double> rowsY = full;
@@ -1545,7 +1574,7 @@ PageTables detectTables(const TextRecordList& records, const std::vector<CKS_Ima
     for (CKS_TextFontInfo*& piece : split.pieces) {
         if (!splitForTables.count(split.originalOf.at(piece))) continue;
         found.madeRecords.push_back(piece);
-        if (!inTables.count(piece)) found.piecesOutside.push_back(piece);
+        if (!inTables.count(piece)) found.piecesOutside.push_back({split.originalOf.at(piece), piece});
         piece = nullptr;  // the caller owns it now
     }
     found.tableText.insert(found.tableText.end(), splitForTables.begin(), splitForTables.end());
@@ -1554,10 +1583,18 @@ PageTables detectTables(const TextRecordList& records, const std::vector<CKS_Ima
 
 TextRecordList recordsOutsideTables(const TextRecordList& records, const PageTables& tables) {
     const std::unordered_set<const CKS_TextFontInfo*> inCells(tables.tableText.begin(), tables.tableText.end());
+    std::unordered_set<const CKS_TextFontInfo*> placedPieces;  // given the place of their string
+    for (const auto& entry : tables.piecesOutside) placedPieces.insert(entry.second);
     TextRecordList outside;
-    for (CKS_TextFontInfo* r : records)
-        if (!inCells.count(r)) outside.push_back(r);
-    outside.insert(outside.end(), tables.piecesOutside.begin(), tables.piecesOutside.end());
+    for (CKS_TextFontInfo* r : records) {
+        if (placedPieces.count(r)) continue;
+        if (!inCells.count(r)) {
+            outside.push_back(r);
+            continue;
+        }
+        for (const auto& [string, piece] : tables.piecesOutside)
+            if (string == r) outside.push_back(piece);
+    }
     return outside;
 }
 

@@ -4,6 +4,7 @@
 // boxes and rules. Plain functions over the records; no PDF core involved.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "records/CKS_ImageInfo.h"
@@ -23,9 +24,9 @@ struct PageTables {
     // Strings that run over several cells are split into pieces for the cells: new records, one
     // reference each, that the caller takes over (the text collector's list owns them like the
     // page's own records). The pieces that lie outside every table are laid out in place of their
-    // string: recordsOutsideTables lists them.
+    // string: recordsOutsideTables lists them where the string was. Each entry: string, piece.
     std::vector<CKS_TextFontInfo*> madeRecords;
-    std::vector<CKS_TextFontInfo*> piecesOutside;
+    std::vector<std::pair<const CKS_TextFontInfo*, CKS_TextFontInfo*>> piecesOutside;
 };
 
 // Finds the tables of a page from its text records (the collector's, before the page layout) and
@@ -34,8 +35,9 @@ struct PageTables {
 // takes over `madeRecords`.
 PageTables detectTables(const TextRecordList& records, const std::vector<CKS_ImageInfo*>& graphics);
 
-// The records of `records` that no cell of `tables` holds, in their order: the text that the page
-// layout still lays out as text boxes.
+// The records of `records` that no cell of `tables` holds, in their order, with the pieces of a
+// split string outside the tables where the string was: the text that the page layout still lays
+// out as text boxes. `records` may hold the pieces already (the caller's list owns them).
 TextRecordList recordsOutsideTables(const TextRecordList& records, const PageTables& tables);
 
 }  // namespace tessaly

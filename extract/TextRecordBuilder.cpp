@@ -195,7 +195,7 @@ CKS_TextFontInfo* buildTextRecord(const StringCapture& capture, const ShownStrin
         record->height = box.bottom - box.top;
     }
     // Where each character starts along the advance, for text measured by it.
-    if (record->width > 0 && record->rotation == 0 && !record->mirrored && record->text == capture.text &&
+    if (record->width > 0 && m[0] > 0 && record->rotation == 0 && !record->mirrored && record->text == capture.text &&
         capture.unitAdvances.size() == record->text.size()) {
         record->characterStarts.reserve(record->text.size() + 1);
         double advanced = capture.leadingAdvance;

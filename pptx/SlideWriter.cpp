@@ -146,7 +146,7 @@ std::vector<CKS_ImageInfo*> graphicsNotTaken(const std::vector<CKS_ImageInfo*>& 
     std::vector<bool> taken(records.size(), false);
     bool any = false;
     for (const PageTable& table : tables) {
-        if (!hasUsableGrid(table)) continue;
+        if (!table.hasUsableGrid()) continue;
         for (const size_t index : table.takenGraphics) {
             if (index < taken.size()) taken[index] = any = true;
         }

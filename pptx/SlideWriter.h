@@ -42,7 +42,7 @@ public:
     // output. Turned text blocks become turned text boxes, after the upright ones. Each table
     // becomes a table shape above the graphics and below the text boxes, never put into a group;
     // the graphic records it takes over (indices into `records`) are not written. A table whose
-    // grid is not usable (see hasUsableGrid) is not written and takes no graphics. The first
+    // grid is not usable (see PageTable::hasUsableGrid) is not written and takes no graphics. The first
     // folder, copy or part that cannot be written completely ends the writing: writeFailure() then
     // names it.
     void writeSlide(const std::vector<TextSection>& sections, const std::vector<CKS_ImageInfo*>& records,

@@ -132,16 +132,8 @@ CellMargins cellMargins(CellAlignment alignment, double cellLeft, double cellRig
     return margins;
 }
 
-bool hasUsableGrid(const PageTable& table) {
-    if (table.rowCount() < 1 || table.columnCount() < 1) return false;
-    for (const std::vector<double>* edges : {&table.columnEdges, &table.rowEdges})
-        for (size_t k = 0; k < edges->size(); ++k)
-            if (!std::isfinite((*edges)[k]) || (k > 0 && !((*edges)[k] > (*edges)[k - 1]))) return false;
-    return true;
-}
-
 std::unique_ptr<KSPPTXTable> tableShapeOf(const PageTable& table, int shapeNumber, platform::FontMetrics* metrics) {
-    if (!hasUsableGrid(table)) return nullptr;
+    if (!table.hasUsableGrid()) return nullptr;
     auto shape = std::make_unique<KSPPTXTable>(shapeNumber);
     shape->columnEdges = table.columnEdges;
     shape->rowEdges = table.rowEdges;

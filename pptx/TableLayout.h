@@ -44,11 +44,8 @@ struct CellMargins {
 CellMargins cellMargins(CellAlignment alignment, double cellLeft, double cellRight, double cellTop,
                         const CellTextExtent& text);
 
-// Whether the table can be written: at least one row and one column, every edge finite and each
-// edge beyond the one before.
-bool hasUsableGrid(const PageTable& table);
-
-// The table shape numbered `shapeNumber`, or nullptr when the grid is not usable. Runs are fitted
+// The table shape numbered `shapeNumber`, or nullptr when the grid is not usable (see
+// PageTable::hasUsableGrid). Runs are fitted
 // with `metrics` (nullptr: natural widths). A cell that reaches past the grid is cut at its edge;
 // a cell over a position another cell already covers keeps only its top-left position, or is left
 // out when that is covered too; positions no cell covers are empty cells. A merged cell's rules

@@ -7,6 +7,7 @@
 // the records.
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -54,6 +55,16 @@ struct PageTable {
 
     int rowCount() const { return rowEdges.empty() ? 0 : static_cast<int>(rowEdges.size()) - 1; }
     int columnCount() const { return columnEdges.empty() ? 0 : static_cast<int>(columnEdges.size()) - 1; }
+
+    // Whether the grid can be written: a row and a column at least, every edge a finite number,
+    // each edge past the one before it.
+    bool hasUsableGrid() const {
+        if (rowCount() < 1 || columnCount() < 1) return false;
+        for (const std::vector<double>* edges : {&columnEdges, &rowEdges})
+            for (std::size_t k = 0; k < edges->size(); ++k)
+                if (!std::isfinite((*edges)[k]) || (k > 0 && !((*edges)[k] > (*edges)[k - 1]))) return false;
+        return true;
+    }
 };
 
 }  // namespace tessaly

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -374,6 +375,66 @@ TEST(TableDetectionRuled, AGridOfTooManyCellsIsNotMadeIntoATable) {
     EXPECT_TRUE(found.tables.empty());
     ASSERT_FALSE(found.notes.empty());
     EXPECT_NE(found.notes[0].find("too many cells"), std::string::npos) << found.notes[0];
+}
+
+// Every record of the page is either in a cell of a table or left for the text boxes.
+void expectNoTextLost(const OwnedRecords& records, const PageTables& found, const char* name) {
+    std::size_t inCells = 0;
+    for (const PageTable& table : found.tables) {
+        EXPECT_TRUE(table.hasUsableGrid()) << name;
+        for (const TableCell& cell : table.cells)
+            for (const auto& line : cell.lines) inCells += line->size();
+    }
+    const std::size_t outside = recordsOutsideTables(records.list, found).size();
+    EXPECT_GE(inCells + outside, records.list.size() - found.madeRecords.size()) << name;
+}
+
+TEST(TableDetectionDamaged, GeometryThatIsNoNumberOrRunsAwayNeverGivesAGridThatCannotBeWritten) {
+    const double inf = std::numeric_limits<double>::infinity();
+    {
+        RuledGrid page;  // a record whose em top overflowed
+        page.records.add("x", 80, 114, 4)->emTop = -inf;
+        const PageTables found = detectTables(page.records.list, page.graphics.list);
+        expectNoTextLost(page.records, found, "em top");
+    }
+    {
+        RuledGrid page;  // a mark whose font gives a descent of six ems
+        CKS_TextFontInfo* deep = page.records.add("*", 70, 114, 4);
+        deep->emBottom = deep->bottom = 114 + 60;
+        const PageTables found = detectTables(page.records.list, page.graphics.list);
+        expectNoTextLost(page.records, found, "descent");
+    }
+    {
+        RuledGrid page;  // the top rule runs on to a point single precision cannot hold
+        page.graphics.line(350, 100, std::numeric_limits<float>::infinity(), 100);
+        const PageTables found = detectTables(page.records.list, page.graphics.list);
+        expectNoTextLost(page.records, found, "rule");
+        EXPECT_EQ(found.tables.size(), 1u);  // the damaged path is left alone, the grid is a table
+    }
+    {
+        RuledGrid page;  // character starts that are no number: the string is not split by them
+        CKS_TextFontInfo* s = page.records.add("left right", 255, 154, 0);
+        setCharacterStarts(s, 5, 4, 30);
+        s->characterStarts[0] = std::numeric_limits<float>::quiet_NaN();
+        PageTables found = detectTables(page.records.list, page.graphics.list);
+        page.records.list.insert(page.records.list.end(), found.madeRecords.begin(), found.madeRecords.end());
+        EXPECT_TRUE(found.madeRecords.empty());
+        expectNoTextLost(page.records, found, "starts");
+    }
+}
+
+TEST(TableDetectionHorizontalRules, TwoTablesSideBySideAreTwoTables) {
+    // The fixture's table, and beside it a copy 300 points right and 5 points down.
+    BooktabsTable page;
+    page.graphics.hrule(350, 600, 105);
+    page.graphics.hrule(350, 600, 123);
+    page.graphics.hrule(350, 600, 177);
+    const std::size_t count = page.records.list.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const CKS_TextFontInfo* r = page.records.list[k];
+        page.records.add(testing::utf8(r->text), r->x + 300, r->baseline + 5, r->width);
+    }
+    EXPECT_EQ(detectTables(page.records.list, page.graphics.list).tables.size(), 2u);
 }
 
 TEST(TableDetection, APageWithoutTablesKeepsItsRecordsUntouched) {

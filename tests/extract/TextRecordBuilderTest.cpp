@@ -104,6 +104,21 @@ TEST_F(BuildRecordTest, StyleFlagsComeFromTheDescriptorAndTheName) {
     EXPECT_EQ(record->fontName, u"Calibri");
 }
 
+TEST_F(BuildRecordTest, CharacterStartsAreKeptOnlyForTextMeasuredAlongTheDeviceX) {
+    // A page turned half round by its matrix, and text turned half round by its own: upright on the
+    // device, but its advance runs against the device x axis, so the glyph box places it.
+    state.ctm = {-1, 0, 0, 1, 612, 0};
+    state.textMatrix = {-1, 0, 0, -1, 100, 100};
+    capture.bytes = "ab ";
+    capture.text = u"ab ";
+    capture.unitAdvances = {5, 5, 5};
+    capture.advance = 15;
+    capture.wordBox.add(497, 683, 512, 695);
+    const auto record = build();
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(record->characterStarts.empty());
+}
+
 TEST(ColorByteTest, RoundsSixteenDotSixteenComponentsToBytes) {
     EXPECT_EQ(colorByte(0), 0);
     EXPECT_EQ(colorByte(65536), 255);

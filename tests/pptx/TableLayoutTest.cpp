@@ -62,7 +62,7 @@ TEST(TableLayout, OnlyAGridOfIncreasingFiniteEdgesIsWritten) {
     };
     for (const auto& c : cases) {
         const PageTable table = testing::tableWithGrid(c.columns, c.rows);
-        EXPECT_EQ(hasUsableGrid(table), c.usable) << c.name;
+        EXPECT_EQ(table.hasUsableGrid(), c.usable) << c.name;
         EXPECT_EQ(tableShapeOf(table, 0, nullptr) != nullptr, c.usable) << c.name;
     }
 }
