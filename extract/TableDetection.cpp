@@ -1471,6 +1471,9 @@ PageTables detectTables(const TextRecordList& records, const std::vector<CKS_Ima
             booktabs.ruleRows = clustered(rowsY);
             const std::vector<TextRow> inner = rowsInside(pageRows, booktabs.region);
             if (inner.size() < 2) continue;
+            // Rules under form fields frame labels one per line: a table has rows of two cells or more.
+            if (std::count_if(inner.begin(), inner.end(), [](const TextRow& row) { return row.chunks.size() >= 2; }) < 2)
+                continue;
             booktabs.columnEdges = columnsFromGaps(inner, top.from, top.to);
             const int columnCount = static_cast<int>(booktabs.columnEdges.size()) - 1;
             if (columnCount < 2 || (full.size() == 2 && columnCount < kMinColumnsWithTwoRules)) continue;

@@ -437,6 +437,19 @@ TEST(TableDetectionHorizontalRules, TwoTablesSideBySideAreTwoTables) {
     EXPECT_EQ(detectTables(page.records.list, page.graphics.list).tables.size(), 2u);
 }
 
+TEST(TableDetectionHorizontalRules, LabelsOverTheRulesOfAFormAreNotATable) {
+    // A cover page's fields: a label and its value on each line, one rule under each field.
+    OwnedRecords records;
+    OwnedGraphics graphics;
+    records.add("Computer science", 120, 100, 80);
+    records.add("Name", 120, 130, 30);
+    records.add("Professor", 250, 130, 40);
+    records.add("2024", 120, 160, 20);
+    for (int k = 0; k < 3; ++k) graphics.hrule(110, 330, 104 + 30.0f * k);
+    graphics.hrule(110, 330, 80);
+    EXPECT_TRUE(detectTables(records.list, graphics.list).tables.empty());
+}
+
 TEST(TableDetection, APageWithoutTablesKeepsItsRecordsUntouched) {
     OwnedRecords records;
     CKS_TextFontInfo* word = records.add("Hello", 50, 100, 25);
