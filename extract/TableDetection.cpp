@@ -1432,16 +1432,31 @@ PageTables detectTables(const TextRecordList& records, const std::vector<CKS_Ima
         }
         // Horizontal rules of one width, one above the other, around text in columns: a table ruled
         // with horizontal lines only. Shorter rules between them (under a spanning header) join it.
-        std::sort(lone.begin(), lone.end(), [&](std::size_t a, std::size_t b) { return page.rules[a].at < page.rules[b].at; });
-        std::vector<bool> used(lone.size(), false);
-        for (std::size_t i = 0; i < lone.size(); ++i) {
+        // Pieces of one rule drawn cell by cell (touching, on one line) are one rule here.
+        std::sort(lone.begin(), lone.end(), [&](std::size_t a, std::size_t b) {
+            const Rule& x = page.rules[a];
+            const Rule& y = page.rules[b];
+            return x.at < y.at || (x.at == y.at && x.from < y.from);
+        });
+        std::vector<Rule> lines;
+        for (std::size_t index : lone) {
+            const Rule& rule = page.rules[index];
+            if (!lines.empty() && std::fabs(rule.at - lines.back().at) <= kSamePlace &&
+                rule.from <= lines.back().to + kSamePlace)
+                lines.back().to = std::max(lines.back().to, rule.to);
+            else
+                lines.push_back(rule);
+        }
+        std::sort(lines.begin(), lines.end(), [](const Rule& a, const Rule& b) { return a.at < b.at; });
+        std::vector<bool> used(lines.size(), false);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
             if (used[i]) continue;
-            const Rule& top = page.rules[lone[i]];
+            const Rule& top = lines[i];
             std::vector<double> full{top.at};
             std::vector<double> partial;
-            std::vector<std::size_t> members{i};  // the rules of lone that the table takes
-            for (std::size_t j = i + 1; j < lone.size(); ++j) {
-                const Rule& r = page.rules[lone[j]];
+            std::vector<std::size_t> members{i};  // the lines that the table takes
+            for (std::size_t j = i + 1; j < lines.size(); ++j) {
+                const Rule& r = lines[j];
                 if (std::fabs(r.from - top.from) <= kSamePlace && std::fabs(r.to - top.to) <= kSamePlace) {
                     if (r.at - full.back() <= kSamePlace) {
                         members.push_back(j);
@@ -1462,7 +1477,7 @@ PageTables detectTables(const TextRecordList& records, const std::vector<CKS_Ima
             }
             if (full.size() < 2) continue;
             for (std::size_t j : members)
-                if (page.rules[lone[j]].at <= full.back() + kSamePlace) used[j] = true;
+                if (lines[j].at <= full.back() + kSamePlace) used[j] = true;
             Candidate booktabs;
             booktabs.region = {top.from, full.front(), top.to, full.back()};
             std::vector<double> rowsY = full;
