@@ -8,8 +8,8 @@
 //   N  page note           a table found or a candidate refused, with its place and reason
 //   T  page rows columns left top right bottom
 //                          a table (its box in points), then one line per row:
-//   R  cell|cell|...       its cells' text (a cell's lines joined by a space), '|' between cells,
-//                          a merged cell once
+//   R  cell|cell|...       its cells' text (a cell's lines joined by a space, or by " / " when
+//                          TABLE_DUMP_LINES is set), '|' between cells, a merged cell once
 // With --graphics, every freeform of the page first:
 //   G  page index filled stroked lineWidth x y width height
 

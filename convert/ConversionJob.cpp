@@ -269,8 +269,7 @@ bool ConversionJob::processPage() {
         // A picture the page needs that could not be written fails the document like any part.
         noteWriteFailure(imageCollector_->writeFailure());
 
-        // Tables first: their text leaves the page's text for their cells, and the rest is laid out
-        // as text boxes. A page without tables is laid out exactly as it always was.
+        // Tables first: their text leaves the page's text for their cells.
         TextRecordList& text = textCollector_->records();
         PageTables tables;
         if (tables_) tables = detectTables(text, records);
@@ -278,16 +277,12 @@ bool ConversionJob::processPage() {
         text.insert(text.end(), tables.madeRecords.begin(), tables.madeRecords.end());
         for (const std::string& note : tables.notes)
             KSTraceFormat("[Tessaly] ConversionJob page %d: %s\n", pageNumber_, note.c_str());
-        PageTextLayout layout;
-        if (tables.tables.empty()) {
-            layout = layoutPage(text);
-        } else {
-            TextRecordList rest = recordsOutsideTables(text, tables);
-            const std::size_t outside = rest.size();
-            layout = layoutPage(rest);
-            // The gap fillers the layout made belong to the collector's list, like every record.
-            text.insert(text.end(), rest.begin() + static_cast<std::ptrdiff_t>(outside), rest.end());
-        }
+        // The text outside the tables (all of it on a page without tables) is laid out as text boxes;
+        // the gap fillers the layout makes belong to the collector's list, like every record.
+        TextRecordList rest = recordsOutsideTables(text, tables);
+        const std::size_t outside = rest.size();
+        PageTextLayout layout = layoutPage(rest);
+        text.insert(text.end(), rest.begin() + static_cast<std::ptrdiff_t>(outside), rest.end());
         std::vector<TextLine*> lines;
         lines.reserve(layout.lines.size());
         for (const auto& line : layout.lines) lines.push_back(line.get());

@@ -334,19 +334,26 @@ bool startsKnown(const CKS_TextFontInfo* r) {
     return true;
 }
 
+// The width of one space of a record that holds `spaces` of them: the row's own space records' when
+// it has any, else what the record's width leaves after its other characters (at least a plain
+// space), and never more than the record's width shared among its spaces.
+double spaceWidthOf(const CKS_TextFontInfo* r, std::size_t spaces, double rowSpaceWidth) {
+    double space = rowSpaceWidth;
+    if (!(space > 0))
+        space = std::max(kPlainSpaceInEm * r->fontSize,
+                         (r->width - kGlyphWidthInEm * r->fontSize * static_cast<double>(r->text.size() - spaces)) /
+                             static_cast<double>(spaces));
+    return std::min(space, r->width / static_cast<double>(spaces));
+}
+
 Span visibleSpan(const CKS_TextFontInfo* r, double rowSpaceWidth) {
     const Span whole{r->x, r->x + r->width};
     const std::u16string& text = r->text;
     const std::size_t first = text.find_first_not_of(u' '), last = text.find_last_not_of(u' ');
     if (first == std::u16string::npos || (first == 0 && last + 1 == text.size())) return whole;
     if (startsKnown(r)) return {r->characterStarts[first], r->characterStarts[last + 1]};
-    const std::size_t spaces = static_cast<std::size_t>(std::count(text.begin(), text.end(), u' '));
-    double space = rowSpaceWidth;
-    if (!(space > 0))
-        space = std::max(kPlainSpaceInEm * r->fontSize,
-                         (r->width - kGlyphWidthInEm * r->fontSize * static_cast<double>(text.size() - spaces)) /
-                             static_cast<double>(spaces));
-    space = std::min(space, r->width / static_cast<double>(spaces));
+    const double space =
+        spaceWidthOf(r, static_cast<std::size_t>(std::count(text.begin(), text.end(), u' ')), rowSpaceWidth);
     const Span visible{r->x + first * space, r->x + r->width - (text.size() - 1 - last) * space};
     return visible.right > visible.left ? visible : whole;
 }
@@ -361,12 +368,8 @@ bool holdsCellGap(const CKS_TextFontInfo* r, double rowSpaceWidth) {
     const auto inner = std::count(text.begin() + static_cast<std::ptrdiff_t>(first),
                                   text.begin() + static_cast<std::ptrdiff_t>(last), u' ');
     if (inner == 0) return false;
-    const auto spaces = std::count(text.begin(), text.end(), u' ');
-    double space = rowSpaceWidth;
-    if (!(space > 0))
-        space = std::max(0.0, r->width - kGlyphWidthInEm * r->fontSize * static_cast<double>(text.size() - spaces)) /
-                static_cast<double>(spaces);
-    return space >= kCellGapInEm * r->fontSize;
+    const auto spaces = static_cast<std::size_t>(std::count(text.begin(), text.end(), u' '));
+    return spaceWidthOf(r, spaces, rowSpaceWidth) >= kCellGapInEm * r->fontSize;
 }
 
 void buildChunks(TextRow& row) {
@@ -491,10 +494,14 @@ std::vector<TextRow> textRowsOf(const std::vector<CKS_TextFontInfo*>& records, S
             row.fontSize = r->fontSize;
         }
     }
+    // Each row's space records, found by their baselines.
+    std::sort(spaces.begin(), spaces.end(),
+              [](const CKS_TextFontInfo* a, const CKS_TextFontInfo* b) { return a->baseline < b->baseline; });
     for (TextRow& row : rows) {
         std::vector<double> widths;
-        for (const CKS_TextFontInfo* space : spaces)
-            if (space->baseline >= row.top && space->baseline <= row.bottom) widths.push_back(space->width);
+        auto space = std::lower_bound(spaces.begin(), spaces.end(), row.top,
+                                      [](const CKS_TextFontInfo* r, double top) { return r->baseline < top; });
+        for (; space != spaces.end() && (*space)->baseline <= row.bottom; ++space) widths.push_back((*space)->width);
         if (!widths.empty()) {
             std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
             row.spaceWidth = widths[widths.size() / 2];
@@ -537,6 +544,11 @@ std::string placeText(const Box& box) {
     char text[64];
     std::snprintf(text, sizeof text, "%.0f,%.0f", box.left, box.top);
     return text;
+}
+
+// The trace's words for a candidate of `kind` at `region` that is not a table, and why.
+std::string refusalNote(const Box& region, const std::string& kind, const std::string& reason) {
+    return "not a table at " + placeText(region) + " (" + kind + "): " + reason;
 }
 
 // ---- Building a table from a region, its columns and its row bands ------------------------------
@@ -1415,7 +1427,7 @@ PageTables detectTables(const TextRecordList& records, const std::vector<CKS_Ima
             grid.gridRows = columnXs.size() >= 2 && rowYs.size() >= 3;
             grid.kind = "ruled grid";
             if ((grid.columnEdges.size() - 1) * (grid.ruleRows.size() - 1) > kMaxTableCells) {
-                found.notes.push_back("not a table at " + placeText(region) + " (ruled grid): it has too many cells");
+                found.notes.push_back(refusalNote(region, "ruled grid", "it has too many cells"));
                 continue;
             }
             if (grid.gridRows) {
@@ -1493,13 +1505,13 @@ PageTables detectTables(const TextRecordList& records, const std::vector<CKS_Ima
             const int columnCount = static_cast<int>(booktabs.columnEdges.size()) - 1;
             if (columnCount < 2 || (full.size() == 2 && columnCount < kMinColumnsWithTwoRules)) continue;
             if (stackedLikeAFormula(inner)) {
-                found.notes.push_back("not a table at " + placeText(booktabs.region) +
-                                      " (horizontal rules): its rows lie closer than an em (a formula)");
+                found.notes.push_back(
+                    refusalNote(booktabs.region, "horizontal rules", "its rows lie closer than an em (a formula)"));
                 continue;
             }
             if (proseColumns(inner, booktabs.columnEdges) >= 2) {
-                found.notes.push_back("not a table at " + placeText(booktabs.region) +
-                                      " (horizontal rules): two or more of its columns hold prose");
+                found.notes.push_back(
+                    refusalNote(booktabs.region, "horizontal rules", "two or more of its columns hold prose"));
                 continue;
             }
             booktabs.kind = "horizontal rules";
@@ -1507,24 +1519,29 @@ PageTables detectTables(const TextRecordList& records, const std::vector<CKS_Ima
         }
     }
 
+    // Makes a candidate a table of the page, or notes why it is none; says whether it is one.
+    auto consider = [&](const Candidate& candidate) {
+        std::string refusal;
+        std::vector<const CKS_TextFontInfo*> text;
+        std::optional<PageTable> table = buildTable(candidate, pageRows, page, turned, refusal, text);
+        if (!table) {
+            found.notes.push_back(refusalNote(candidate.region, candidate.kind, refusal));
+            return false;
+        }
+        char where[160];
+        std::snprintf(where, sizeof where, "table at %s (%d rows x %d columns, %s)", placeText(candidate.region).c_str(),
+                      table->rowCount(), table->columnCount(), candidate.kind.c_str());
+        found.notes.push_back(where);
+        found.tables.push_back(std::move(*table));
+        found.tableText.insert(found.tableText.end(), text.begin(), text.end());
+        return true;
+    };
+
     // The places of candidates refused: their text is not looked at again as a table without rules.
     std::vector<Box> refused;
     for (const Candidate& candidate : candidates) {
-        std::string refusal;
         if (overlapsAny(candidate.region, found.tables)) continue;
-        std::vector<const CKS_TextFontInfo*> text;
-        std::optional<PageTable> table = buildTable(candidate, pageRows, page, turned, refusal, text);
-        char where[160];
-        if (table) {
-            std::snprintf(where, sizeof where, "table at %s (%d rows x %d columns, %s)", placeText(candidate.region).c_str(),
-                          table->rowCount(), table->columnCount(), candidate.kind.c_str());
-            found.notes.push_back(where);
-            found.tables.push_back(std::move(*table));
-            found.tableText.insert(found.tableText.end(), text.begin(), text.end());
-        } else {
-            found.notes.push_back("not a table at " + placeText(candidate.region) + " (" + candidate.kind + "): " + refusal);
-            refused.push_back(candidate.region);
-        }
+        if (!consider(candidate)) refused.push_back(candidate.region);
     }
 
     // Tables without rules: runs of rows of short cells, three or more of them in three or more
@@ -1558,24 +1575,8 @@ PageTables detectTables(const TextRecordList& records, const std::vector<CKS_Ima
             unruled.minRows = kMinUnruledRows;
             const std::string refusal = unruledRefusal(block, unruled.columnEdges);
             if (!refusal.empty() && static_cast<int>(unruled.columnEdges.size()) - 1 >= kMinUnruledColumns)
-                found.notes.push_back("not a table at " + placeText(unruled.region) + " (aligned text): " + refusal);
-            if (refusal.empty()) {
-                std::string refusal;
-                std::vector<const CKS_TextFontInfo*> text;
-                std::optional<PageTable> table = buildTable(unruled, pageRows, page, turned, refusal, text);
-                char where[160];
-                if (table) {
-                    std::snprintf(where, sizeof where, "table at %s (%d rows x %d columns, %s)",
-                                  placeText(unruled.region).c_str(), table->rowCount(), table->columnCount(),
-                                  unruled.kind.c_str());
-                    found.notes.push_back(where);
-                    found.tables.push_back(std::move(*table));
-                    found.tableText.insert(found.tableText.end(), text.begin(), text.end());
-                } else {
-                    found.notes.push_back("not a table at " + placeText(unruled.region) + " (aligned text): " +
-                                          refusal);
-                }
-            }
+                found.notes.push_back(refusalNote(unruled.region, unruled.kind, refusal));
+            if (refusal.empty()) consider(unruled);
         }
         start = end + 1;
     }

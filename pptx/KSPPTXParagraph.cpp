@@ -29,12 +29,6 @@ std::string fontSizeText(float points) {
     return formatWhole(std::clamp(size, kMinFontSizeHundredths, kMaxFontSizeHundredths));
 }
 
-void writeEmpty(KSXMLFileWriter& w, const char* name, const char* attribute, const std::string& value) {
-    w.writeStartElement(name);
-    w.writeAttribute(attribute, value.c_str());
-    w.writeEndElement();
-}
-
 const char* alignmentText(ParagraphAlignment alignment) {
     switch (alignment) {
         case ParagraphAlignment::kCentre: return "ctr";
@@ -60,15 +54,15 @@ void writeRun(KSXMLFileWriter& w, const KSPPTXRun& run) {
         KSString colour(run.colour);
         colour.replace("#", "");
         w.writeStartElement("a:solidFill");
-        writeEmpty(w, "a:srgbClr", "val", colour.c_str());
+        writeEmptyElement(w, "a:srgbClr", {{"val", colour.c_str()}});
         w.writeEndElement();
     }
     w.writeStartElement("a:latin");
     w.writeAttribute("typeface", run.latinTypeface);
     if (run.latinTypeface == kCalibri) w.writeAttribute("pitchFamily", kCalibriPitchFamily);
     w.writeEndElement();
-    if (!run.eastAsianTypeface.isEmpty()) writeEmpty(w, "a:ea", "typeface", run.eastAsianTypeface.c_str());
-    writeEmpty(w, "a:cs", "typeface", run.complexScriptTypeface.c_str());
+    if (!run.eastAsianTypeface.isEmpty()) writeEmptyElement(w, "a:ea", {{"typeface", run.eastAsianTypeface.c_str()}});
+    writeEmptyElement(w, "a:cs", {{"typeface", run.complexScriptTypeface.c_str()}});
     w.writeEndElement();
     w.writeStartElement("a:t");
     w.writeString(run.text);
@@ -86,11 +80,11 @@ void writeParagraph(KSXMLFileWriter& w, const KSPPTXParagraph& paragraph) {
         w.writeAttribute("marL", formatWithin(paragraph.leftMargin * kEmuPerPoint, 0, kMaxTextMarginEmu).c_str());
     if (const char* alignment = alignmentText(paragraph.alignment)) w.writeAttribute("algn", alignment);
     w.writeStartElement("a:lnSpc");
-    writeEmpty(w, "a:spcPts", "val", spacingText(paragraph.lineSpacing));
+    writeEmptyElement(w, "a:spcPts", {{"val", spacingText(paragraph.lineSpacing)}});
     w.writeEndElement();
     if (paragraph.spaceBefore >= 0) {
         w.writeStartElement("a:spcBef");
-        writeEmpty(w, "a:spcPts", "val", spacingText(paragraph.spaceBefore));
+        writeEmptyElement(w, "a:spcPts", {{"val", spacingText(paragraph.spaceBefore)}});
         w.writeEndElement();
     }
     w.writeEndElement();

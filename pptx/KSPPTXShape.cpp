@@ -41,10 +41,15 @@ void KSPPTXShape::write(KSXMLFileWriter* writer) {
     writer_->writeEndElement();
 }
 
+void writeEmptyElement(KSXMLFileWriter& writer, const char* name,
+                       std::initializer_list<std::pair<const char*, std::string>> attributes) {
+    writer.writeStartElement(name);
+    for (const auto& [attribute, value] : attributes) writer.writeAttribute(attribute, value.c_str());
+    writer.writeEndElement();
+}
+
 void KSPPTXShape::writeEmpty(const char* name, std::initializer_list<std::pair<const char*, std::string>> attributes) {
-    writer_->writeStartElement(name);
-    for (const auto& [attribute, value] : attributes) writer_->writeAttribute(attribute, value.c_str());
-    writer_->writeEndElement();
+    writeEmptyElement(*writer_, name, attributes);
 }
 
 void KSPPTXShape::writeOffsetAndExtent(const std::string& x, const std::string& y, const std::string& cx,

@@ -52,6 +52,10 @@ struct BodyProperties {
     KSString anchor{"ctr"};  // kept for completeness; not written
 };
 
+// An element holding only attributes, written as an empty-element tag.
+void writeEmptyElement(KSXMLFileWriter& writer, const char* name,
+                       std::initializer_list<std::pair<const char*, std::string>> attributes = {});
+
 class KSPPTXShape {
 public:
     static constexpr int kTextBox = 0;

@@ -84,7 +84,7 @@ void KSPPTXTable::writeTable() {
 void KSPPTXTable::writeCell(const KSPPTXTableCell& cell) {
     KSXMLFileWriter* w = writer();
     w->writeStartElement("a:tc");
-    if (cell.coveredFromLeft || cell.coveredFromAbove) {
+    if (cell.covered()) {
         if (cell.coveredFromLeft) w->writeAttribute("hMerge", "1");
         if (cell.coveredFromAbove) w->writeAttribute("vMerge", "1");
     } else {
@@ -95,7 +95,7 @@ void KSPPTXTable::writeCell(const KSPPTXTableCell& cell) {
     writeEmpty("a:bodyPr");
     writeEmpty("a:lstStyle");
     bool wroteText = false;
-    if (!cell.coveredFromLeft && !cell.coveredFromAbove) {
+    if (!cell.covered()) {
         for (const KSPPTXParagraph& paragraph : cell.paragraphs) {
             if (paragraph.runs.empty()) continue;
             writeParagraph(*w, paragraph);

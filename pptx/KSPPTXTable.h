@@ -24,6 +24,8 @@ struct KSPPTXTableCell {
     int columnSpan = 1;
     bool coveredFromLeft = false;   // hMerge: part of a merged cell that starts in a column to the left
     bool coveredFromAbove = false;  // vMerge: part of a merged cell that starts in a row above
+    // Part of a merged cell that starts elsewhere: it holds no text of its own.
+    bool covered() const { return coveredFromLeft || coveredFromAbove; }
     // Insets of the text from the cell's sides, in points (written within ST_Coordinate32 and never
     // below 0).
     double marginLeft = 0, marginRight = 0, marginTop = 0, marginBottom = 0;

@@ -95,22 +95,8 @@ public:
     // A text record that starts a line (its line fields set as the layout would).
     CKS_TextFontInfo* text(const std::u16string& text, double x, double top, double width,
                            const std::u16string& font = u"Arial", double size = 12) {
-        auto* record = new CKS_TextFontInfo();
-        record->text = text;
-        record->fontName = font;
-        record->fontSize = size;
-        record->x = x;
-        record->width = width;
-        record->lineWidth = width;
-        record->top = record->lineTop = top;
-        record->emTop = record->lineEmTop = top;
-        record->bottom = record->lineBottom = top + size;
-        record->emBottom = record->lineEmBottom = top + size;
-        record->baseline = top + 0.8 * size;
-        record->pageWidth = 612;
-        record->pageHeight = 792;
-        texts.push_back(record);
-        return record;
+        texts.push_back(testing::lineRecord(text, x, top, width, font, size));
+        return texts.back();
     }
 
     std::vector<CKS_ImageInfo*> images;

@@ -14,6 +14,27 @@
 
 namespace tessaly::pptx::testing {
 
+// A new upright record that starts a line, owned by the caller: `text` from `x`, `width` wide,
+// its em top (and line top) at `top`, its baseline 0.8 em below, its line one em high, the line
+// fields set as the page layout sets them on a line's first record.
+inline CKS_TextFontInfo* lineRecord(std::u16string text, double x, double top, double width, std::u16string font,
+                                    double size) {
+    auto* record = new CKS_TextFontInfo();
+    record->text = std::move(text);
+    record->fontName = std::move(font);
+    record->fontSize = size;
+    record->x = x;
+    record->width = record->lineWidth = width;
+    record->top = record->lineTop = top;
+    record->emTop = record->lineEmTop = top;
+    record->bottom = record->lineBottom = top + size;
+    record->emBottom = record->lineEmBottom = top + size;
+    record->baseline = top + 0.8 * size;
+    record->pageWidth = 612;
+    record->pageHeight = 792;
+    return record;
+}
+
 class TableRecords {
 public:
     TableRecords() { KSSetTraceEnabled(false); }
@@ -28,21 +49,8 @@ public:
     // at `top`, its baseline 0.8 em below, its line one em high; the line fields set as the page
     // layout sets them on a line's first record.
     std::unique_ptr<TextLine> line(const std::string& text, double x, double top, double width, double size = 10) {
-        auto* record = new CKS_TextFontInfo();
-        record->text = platform::utf8ToUtf16(text);
-        record->fontName = u"Arial";
-        record->fontSize = size;
-        record->x = x;
-        record->width = record->lineWidth = width;
-        record->top = record->lineTop = top;
-        record->emTop = record->lineEmTop = top;
-        record->bottom = record->lineBottom = top + size;
-        record->emBottom = record->lineEmBottom = top + size;
-        record->baseline = top + 0.8 * size;
-        record->pageWidth = 612;
-        record->pageHeight = 792;
-        records_.push_back(record);
-        return std::make_unique<TextLine>(TextLine{record});
+        records_.push_back(lineRecord(platform::utf8ToUtf16(text), x, top, width, u"Arial", size));
+        return std::make_unique<TextLine>(TextLine{records_.back()});
     }
 
 private:

@@ -136,11 +136,8 @@ bool respond(Transfer& transfer) {
                     "the response announces " + std::to_string(request.declaredLength) +
                         " bytes, more than the limit of " + std::to_string(transfer.maxBodyBytes),
                     true);
-    if (!transfer.receiver->onResponse(request.status, request.declaredLength)) {
-        transfer.refused = true;
-        transfer.refusal = "the response was refused (status " + std::to_string(request.status) + ")";
-        return false;
-    }
+    if (!transfer.receiver->onResponse(request.status, request.declaredLength))
+        return stop(transfer, "the response was refused (status " + std::to_string(request.status) + ")", false);
     return true;
 }
 
@@ -174,8 +171,7 @@ size_t onWrite(char* data, size_t size, size_t count, void* user) {
     }
     request.received += length;
     if (!transfer.receiver->onBlock(data, bytes)) {
-        transfer.refused = true;
-        transfer.refusal = "the receiver stopped the transfer";
+        stop(transfer, "the receiver stopped the transfer", false);
         return 0;
     }
     return bytes;
