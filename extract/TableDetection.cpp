@@ -570,6 +570,15 @@ std::vector<double> clustered(std::vector<double> values) {
     return result;
 }
 
+// The grid lines at `lines` (sorted, clustered), with the region's outer sides `low` and `high` added
+// where no line lies: a rule drawn along the side is the edge, at its middle, so the border drawn
+// on that edge covers the rule; the other rules' ends reach past it by half its width.
+std::vector<double> withOuterEdges(std::vector<double> lines, double low, double high) {
+    if (lines.empty() || lines.front() - low > kSamePlace) lines.insert(lines.begin(), low);
+    if (high - lines.back() > kSamePlace) lines.push_back(high);
+    return lines;
+}
+
 // Which column a page x falls in (the edges are increasing); -1 outside.
 int columnAt(const std::vector<double>& edges, double x) {
     for (std::size_t c = 0; c + 1 < edges.size(); ++c)
@@ -1410,18 +1419,8 @@ PageTables detectTables(const TextRecordList& records, const std::vector<CKS_Ima
             if (rowYs.size() < 2 || region.width() <= kSamePlace || region.height() <= kSamePlace) continue;
             Candidate grid;
             grid.region = region;
-            grid.columnEdges = clustered([&] {
-                std::vector<double> v = columnXs;
-                v.push_back(region.left);
-                v.push_back(region.right);
-                return v;
-            }());
-            grid.ruleRows = clustered([&] {
-                std::vector<double> v = rowYs;
-                v.push_back(region.top);
-                v.push_back(region.bottom);
-                return v;
-            }());
+            grid.columnEdges = withOuterEdges(columnXs, region.left, region.right);
+            grid.ruleRows = withOuterEdges(rowYs, region.top, region.bottom);
             grid.ruledColumns = true;
             // A grid whose rows are all drawn: every band between rules holds one row of text.
             grid.gridRows = columnXs.size() >= 2 && rowYs.size() >= 3;

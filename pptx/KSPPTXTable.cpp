@@ -17,8 +17,16 @@ constexpr double kMaxLineWidthEmu = 20116800;
 // Cell margins are ST_Coordinate32: 32-bit integers (and never below 0 here).
 constexpr double kMaxCellMarginEmu = std::numeric_limits<std::int32_t>::max();
 
-// An edge in whole EMU; differences of rounded edges add up to the difference of the ends.
-double edgeEmu(double points) { return std::round(points * kEmuPerPoint); }
+// EMU in a hundredth of a millimetre: the unit in which LibreOffice keeps a table's geometry.
+constexpr double kEmuPerHundredthMillimetre = 360;
+
+// An edge of the grid, on a whole hundredth of a millimetre. Column widths and row heights are
+// differences of rounded edges, so they add up to the difference of the ends, and a viewer that
+// cuts each row's height to its own unit cuts nothing: in a long table the cuts would otherwise
+// add up, moving the rules down the table by a sizeable part of a point.
+double edgeEmu(double points) {
+    return std::round(points * kEmuPerPoint / kEmuPerHundredthMillimetre) * kEmuPerHundredthMillimetre;
+}
 
 std::string marginText(double points) { return formatWithin(points * kEmuPerPoint, 0, kMaxCellMarginEmu); }
 

@@ -140,6 +140,21 @@ TEST(TableDetectionRuled, AGridBecomesOneTableWithItsCellsBordersAndRules) {
     EXPECT_NE(found.notes[0].find("3 rows x 3 columns"), std::string::npos) << found.notes[0];
 }
 
+TEST(TableDetectionRuled, AGridOfFilledRulesHasItsEdgesInTheRulesMiddles) {
+    // Rules 1 point thick, the horizontal ones reaching over the vertical ones to their outer
+    // sides, as many PDFs draw a grid: every edge lies in the middle of its rule, so the border
+    // drawn centred on it covers the rule, and the outer edges do not move out by the overhang.
+    RuledGrid page;
+    OwnedGraphics rules;
+    for (int k = 0; k <= 3; ++k) rules.filledBox(49.5f, 99.5f + 20 * k, 350.5f, 100.5f + 20 * k);
+    for (int k = 0; k <= 3; ++k) rules.filledBox(49.5f + 100 * k, 100.5f, 50.5f + 100 * k, 159.5f);
+    const PageTables found = detectTables(page.records.list, rules.list);
+
+    ASSERT_EQ(found.tables.size(), 1u);
+    EXPECT_EQ(found.tables[0].columnEdges, (std::vector<double>{50, 150, 250, 350}));
+    EXPECT_EQ(found.tables[0].rowEdges, (std::vector<double>{100, 120, 140, 160}));
+}
+
 TEST(TableDetectionRuled, AGraphicOrTurnedTextInTheGridKeepsItAsItIs) {
     {
         RuledGrid page;

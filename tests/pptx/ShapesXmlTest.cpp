@@ -446,7 +446,7 @@ const char* const kNoMarginsProperties =
     "\n\t\t\t\t\t\t<a:tcPr marL=\"0\" marR=\"0\" marT=\"0\" marB=\"0\" anchor=\"t\"/>";
 
 TEST(ShapesXml, TableWithOneRuleAndOneFillDrawsNothingElse) {
-    PageTable table = testing::tableWithGrid({72, 172, 272}, {100, 120, 140});
+    PageTable table = testing::tableWithGrid({72, 144, 216}, {72, 90, 108});
     testing::addCell(table, 0, 0).bottom = testing::rule(0.5);
     testing::addCell(table, 0, 1);
     testing::addCell(table, 1, 0);
@@ -480,22 +480,22 @@ TEST(ShapesXml, TableWithOneRuleAndOneFillDrawsNothingElse) {
               "\n\t\t<p:nvPr/>"
               "\n\t</p:nvGraphicFramePr>"
               "\n\t<p:xfrm>"
-              "\n\t\t<a:off x=\"914400\" y=\"1270000\"/>"
-              "\n\t\t<a:ext cx=\"2540000\" cy=\"508000\"/>"
+              "\n\t\t<a:off x=\"914400\" y=\"914400\"/>"
+              "\n\t\t<a:ext cx=\"1828800\" cy=\"457200\"/>"
               "\n\t</p:xfrm>"
               "\n\t<a:graphic>"
               "\n\t\t<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/table\">"
               "\n\t\t\t<a:tbl>"
               "\n\t\t\t\t<a:tblPr/>"
               "\n\t\t\t\t<a:tblGrid>"
-              "\n\t\t\t\t\t<a:gridCol w=\"1270000\"/>"
-              "\n\t\t\t\t\t<a:gridCol w=\"1270000\"/>"
+              "\n\t\t\t\t\t<a:gridCol w=\"914400\"/>"
+              "\n\t\t\t\t\t<a:gridCol w=\"914400\"/>"
               "\n\t\t\t\t</a:tblGrid>"
-              "\n\t\t\t\t<a:tr h=\"254000\">"
+              "\n\t\t\t\t<a:tr h=\"228600\">"
               "\n\t\t\t\t\t" +
                   emptyCellXml("1000", ruled) + "\n\t\t\t\t\t" + emptyCellXml("1000", kNoMarginsProperties) +
                   "\n\t\t\t\t</a:tr>"
-                  "\n\t\t\t\t<a:tr h=\"254000\">"
+                  "\n\t\t\t\t<a:tr h=\"228600\">"
                   "\n\t\t\t\t\t" +
                   emptyCellXml("1000", kNoMarginsProperties) + "\n\t\t\t\t\t" + emptyCellXml("1000", fill) +
                   "\n\t\t\t\t</a:tr>"
@@ -503,6 +503,35 @@ TEST(ShapesXml, TableWithOneRuleAndOneFillDrawsNothingElse) {
                   "\n\t\t</a:graphicData>"
                   "\n\t</a:graphic>"
                   "\n</p:graphicFrame>");
+}
+
+TEST(ShapesXml, LongTableRowsAreWholeHundredthsOfAMillimetreThatAddUpToThePage) {
+    // Forty rows 9.66 pt high (a size that is no whole number of hundredths of a millimetre): each
+    // height is, so a viewer keeping tables in that unit cuts nothing, and every row's bottom stays
+    // within half a hundredth of a millimetre of its place on the page.
+    const double kRowHeight = 9.66, kTop = 100;
+    const int kRows = 40;
+    std::vector<double> rowEdges;
+    for (int row = 0; row <= kRows; ++row) rowEdges.push_back(kTop + row * kRowHeight);
+    PageTable table = testing::tableWithGrid({72, 172}, rowEdges);
+    for (int row = 0; row < kRows; ++row) testing::addCell(table, row, 0);
+    std::unique_ptr<KSPPTXTable> shape = tableShapeOf(table, 0, nullptr);
+    ASSERT_TRUE(shape);
+    const std::string xml = xmlOf(*shape);
+
+    const std::string offset = "<a:off x=\"914400\" y=\"";
+    const size_t at = xml.find(offset);
+    ASSERT_NE(at, std::string::npos);
+    double bottom = std::stod(xml.substr(at + offset.size()));
+    int rows = 0;
+    for (size_t from = xml.find("<a:tr h=\""); from != std::string::npos; from = xml.find("<a:tr h=\"", from + 1)) {
+        const double height = std::stod(xml.substr(from + 9));
+        EXPECT_EQ(std::fmod(height, 360.0), 0.0) << "row " << rows;
+        bottom += height;
+        ++rows;
+        EXPECT_LE(std::abs(bottom - (kTop + rows * kRowHeight) * 12700), 180.0) << "row " << rows;
+    }
+    EXPECT_EQ(rows, kRows);
 }
 
 TEST(ShapesXml, MergedCellsSpanTheirAnchorAndMarkEveryPositionTheyCover) {
