@@ -1279,8 +1279,43 @@ std::vector<double> columnsFromGaps(const std::vector<TextRow>& rows, double lef
         if (!merged.empty() && span.first <= merged.back().second) merged.back().second = std::max(merged.back().second, span.second);
         else merged.push_back(span);
     }
+    // Each edge lies in the middle of the gap that stays clear between its two columns on every
+    // row. A phrase of another row (words a word space apart) that reaches into a gap from the
+    // column on one side, aligned with that column as its text is (the same left end, right end or
+    // middle), narrows the gap: a header wider than the figures under it. Other phrases over a gap
+    // (a header centred over two columns) span the columns and do not move the edge.
+    std::vector<std::pair<double, double>> gaps;
+    for (std::size_t k = 1; k < merged.size(); ++k) gaps.push_back({merged[k - 1].second, merged[k].first});
+    auto alignedWith = [](const Span& phrase, const std::pair<double, double>& column) {
+        return std::fabs(phrase.left - column.first) <= kSamePlace || std::fabs(phrase.right - column.second) <= kSamePlace ||
+               std::fabs((phrase.left + phrase.right) - (column.first + column.second)) / 2 <= kSamePlace;
+    };
+    auto narrow = [&](const Span& phrase) {
+        for (std::size_t k = 0; k < gaps.size(); ++k) {
+            auto& [gapLeft, gapRight] = gaps[k];
+            if (phrase.left < gapLeft && phrase.right > gapLeft && phrase.right < gapRight && alignedWith(phrase, merged[k]))
+                gapLeft = phrase.right;
+            if (phrase.right > gapRight && phrase.left < gapRight && phrase.left > gapLeft &&
+                alignedWith(phrase, merged[k + 1]))
+                gapRight = phrase.left;
+        }
+    };
+    for (const TextRow& row : rows)
+        for (const Chunk& chunk : row.chunks) {
+            std::optional<Span> phrase;
+            for (const CKS_TextFontInfo* r : chunk.records) {
+                const Span span = visibleSpan(r, row.spaceWidth);
+                if (phrase && span.left - phrase->right <= kWordSpaceInEm * r->fontSize) {
+                    phrase->right = std::max(phrase->right, span.right);
+                    continue;
+                }
+                if (phrase) narrow(*phrase);
+                phrase = span;
+            }
+            if (phrase) narrow(*phrase);
+        }
     std::vector<double> edges{left};
-    for (std::size_t k = 1; k < merged.size(); ++k) edges.push_back((merged[k - 1].second + merged[k].first) / 2);
+    for (const auto& [gapLeft, gapRight] : gaps) edges.push_back((gapLeft + gapRight) / 2);
     edges.push_back(right);
     return edges;
 }

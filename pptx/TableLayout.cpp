@@ -45,6 +45,17 @@ double smallestFontSize(const PageTable& table) {
     return std::isfinite(smallest) ? smallest : kEmptyCellFontSize;
 }
 
+// Moves `side` onto `neighbour`'s side `sharedWith`, the same edge seen from the neighbouring
+// cell, when that cell has a rule there (the wider rule stays) or is a single cell whose side is
+// exactly that edge. A merged neighbour's side is longer than the edge and keeps what it has.
+void moveSharedRule(KSPPTXTableRule& side, const KSPPTXTableCell& neighbour, KSPPTXTableRule& sharedWith) {
+    if (!(side.width > 0)) return;
+    const bool single = !neighbour.covered() && neighbour.rowSpan == 1 && neighbour.columnSpan == 1;
+    if (!(sharedWith.width > 0) && !single) return;
+    if (side.width > sharedWith.width) sharedWith = side;
+    side = KSPPTXTableRule();
+}
+
 // One line of a cell as a paragraph, with what the cell's margins and spacing need of it.
 struct CellLine {
     KSPPTXParagraph paragraph;
@@ -109,6 +120,25 @@ void placeCellText(const TableCell& source, double cellLeft, double cellRight, d
         lines[k].paragraph.spaceBefore = spacings[k].spaceBefore;
         cell.paragraphs.push_back(std::move(lines[k].paragraph));
     }
+}
+
+// A rule between two cells is written once where it can be: as the bottom of the cell above it and
+// the right side of the cell to its left (the wider of the two when both cells have it). LibreOffice reads a cell
+// inside the table that has a top without a bottom, or a left without a right, as having that
+// rule on both sides, drawing a rule the page does not have.
+void writeSharedRulesOnce(KSPPTXTable& shape) {
+    for (int row = 0; row < shape.rowCount(); ++row)
+        for (int column = 0; column < shape.columnCount(); ++column) {
+            KSPPTXTableCell& cell = shape.cellAt(row, column);
+            if (row > 0) {
+                KSPPTXTableCell& above = shape.cellAt(row - 1, column);
+                moveSharedRule(cell.top, above, above.bottom);
+            }
+            if (column > 0) {
+                KSPPTXTableCell& before = shape.cellAt(row, column - 1);
+                moveSharedRule(cell.left, before, before.right);
+            }
+        }
 }
 
 }  // namespace
@@ -189,6 +219,7 @@ std::unique_ptr<KSPPTXTable> tableShapeOf(const PageTable& table, int shapeNumbe
         placeCellText(source, table.columnEdges[source.column], table.columnEdges[lastColumn + 1],
                       table.rowEdges[source.row], metrics, anchor);
     }
+    writeSharedRulesOnce(*shape);
     return shape;
 }
 

@@ -45,11 +45,12 @@ CellMargins cellMargins(CellAlignment alignment, double cellLeft, double cellRig
                         const CellTextExtent& text);
 
 // The table shape numbered `shapeNumber`, or nullptr when the grid is not usable (see
-// PageTable::hasUsableGrid). Runs are fitted
-// with `metrics` (nullptr: natural widths). A cell that reaches past the grid is cut at its edge;
-// a cell over a position another cell already covers keeps only its top-left position, or is left
-// out when that is covered too; positions no cell covers are empty cells. A merged cell's rules
-// are written on its top-left position and on the positions along each of its sides.
+// PageTable::hasUsableGrid). Runs are fitted with `metrics` (nullptr: natural widths). A cell
+// that reaches past the grid is cut at its edge; a cell over a position another cell already
+// covers keeps only its top-left position, or is left out when that is covered too; positions no
+// cell covers are empty cells. A merged cell's rules are written on its top-left position and on
+// the positions along each of its sides. A rule two cells share is written once, on the cell above
+// it or to its left.
 std::unique_ptr<KSPPTXTable> tableShapeOf(const PageTable& table, int shapeNumber, platform::FontMetrics* metrics);
 
 }  // namespace tessaly::pptx

@@ -266,6 +266,33 @@ TEST(TableDetectionHorizontalRules, AHeaderCenteredOverTwoColumnsSpansThem) {
     EXPECT_EQ(rowTexts(table)[1], "Star|Mass|Luminosity");
 }
 
+TEST(TableDetectionHorizontalRules, HeadersWiderThanTheirFiguresMoveTheColumnEdgesOutOfTheirWay) {
+    // The number columns' headers, right-aligned with their figures, reach far left of them and
+    // lie less than an em apart. The edges must leave each header whole in its own column.
+    OwnedRecords records;
+    OwnedGraphics graphics;
+    for (float y : {100.0f, 118.0f, 172.0f}) graphics.hrule(50, 300, y);
+    records.add("Star", 52, 112, 20);
+    records.add("Mass of the star", 120, 112, 54);  // 120 to 174
+    records.add("Luminosity", 180, 112, 110);        // 180 to 290
+    const char* rows[3][3] = {{"Sun", "1.00", "1.00"}, {"Alpha Cen A", "10.10", "1.52"}, {"Eri", "0.82", "0.34"}};
+    for (int r = 0; r < 3; ++r) {
+        records.add(rows[r][0], 52, 132 + 15 * r, r == 1 ? 52 : 18);
+        records.add(rows[r][1], 152, 132 + 15 * r, 22);  // right ends at 174
+        records.add(rows[r][2], 272, 132 + 15 * r, 18);  // right ends at 290
+    }
+    const PageTables found = detectTables(records.list, graphics.list);
+
+    ASSERT_EQ(found.tables.size(), 1u);
+    const PageTable& table = found.tables[0];
+    ASSERT_EQ(table.columnCount(), 3);
+    EXPECT_LT(table.columnEdges[1], 120);
+    EXPECT_LT(table.columnEdges[2], 180);
+    EXPECT_EQ(rowTexts(table), (std::vector<std::string>{"Star|Mass of the star|Luminosity", "Sun|1.00|1.00",
+                                                         "Alpha Cen A|10.10|1.52", "Eri|0.82|0.34"}));
+    for (const TableCell& cell : table.cells) EXPECT_EQ(cell.columnSpan, 1);
+}
+
 TEST(TableDetectionUnruled, TextAlignedInThreeColumnsOverThreeRowsIsATable) {
     OwnedRecords records;
     records.add("Some text above the table that runs over a good part of the line", 50, 80, 300);

@@ -108,5 +108,56 @@ TEST(TableLayout, AnEmptyCellAsksNoMoreHeightThanItsRowHas) {
     EXPECT_TRUE(shape->cellAt(1, 0).paragraphs.empty());
 }
 
+TEST(TableLayout, ARuleTwoCellsShareIsWrittenOnceOnTheCellAboveOrToTheLeft) {
+    // A 2 x 2 grid ruled everywhere, the rule under the first row 1 point on the cell above and
+    // 2 points on the cell below; and a lone rule above the second row's right cell, which
+    // LibreOffice would also draw under that cell.
+    for (const bool everywhere : {true, false}) {
+        SCOPED_TRACE(everywhere ? "ruled everywhere" : "one rule above a cell");
+        PageTable table = testing::tableWithGrid({0, 50, 100}, {0, 20, 40});
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 2; ++column) {
+                TableCell& cell = testing::addCell(table, row, column);
+                if (everywhere) cell.left = cell.right = cell.top = cell.bottom = testing::rule(1);
+            }
+        table.cells[3].top = testing::rule(2);
+        const std::unique_ptr<KSPPTXTable> shape = tableShapeOf(table, 0, nullptr);
+        ASSERT_TRUE(shape);
+        const KSPPTXTableCell &topLeft = shape->cellAt(0, 0), &topRight = shape->cellAt(0, 1);
+        const KSPPTXTableCell &bottomLeft = shape->cellAt(1, 0), &bottomRight = shape->cellAt(1, 1);
+        if (everywhere) {
+            // The outer sides stay where they are; each inner rule is on the cell above or to the left.
+            EXPECT_EQ(topLeft.left.width, 1);
+            EXPECT_EQ(topLeft.top.width, 1);
+            EXPECT_EQ(topLeft.right.width, 1);
+            EXPECT_EQ(topLeft.bottom.width, 1);
+            EXPECT_EQ(topRight.left.width, 0);
+            EXPECT_EQ(topRight.bottom.width, 2);  // the wider of the two
+            EXPECT_EQ(bottomLeft.top.width, 0);
+            EXPECT_EQ(bottomLeft.left.width, 1);
+            EXPECT_EQ(bottomRight.top.width, 0);
+            EXPECT_EQ(bottomRight.left.width, 0);
+            EXPECT_EQ(bottomRight.right.width, 1);
+            EXPECT_EQ(bottomRight.bottom.width, 1);
+        } else {
+            // The cell above is a single cell: its bottom is that edge.
+            EXPECT_EQ(topRight.bottom.width, 2);
+            EXPECT_EQ(bottomRight.top.width, 0);
+        }
+    }
+}
+
+TEST(TableLayout, ARuleUnderPartOfAMergedCellStaysOnTheCellBelowIt) {
+    // A header over two columns, a rule above the second row's right cell only.
+    PageTable table = testing::tableWithGrid({0, 50, 100}, {0, 20, 40});
+    testing::addCell(table, 0, 0, 1, 2);
+    testing::addCell(table, 1, 0);
+    testing::addCell(table, 1, 1).top = testing::rule(1);
+    const std::unique_ptr<KSPPTXTable> shape = tableShapeOf(table, 0, nullptr);
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(shape->cellAt(0, 0).bottom.width, 0);
+    EXPECT_EQ(shape->cellAt(1, 1).top.width, 1);
+}
+
 }  // namespace
 }  // namespace tessaly::pptx
