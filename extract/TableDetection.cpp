@@ -60,8 +60,13 @@ constexpr double kMinTextCellShare = 0.25;
 // stays text boxes and shapes.
 constexpr double kObstacleOverlap = 1.0;
 // Text spans every column that holds this share of its width (a header centred over several
-// columns); text reaching a little into the next column stays in its own.
+// columns). Text reaching into the next column by kSamePlace at most stays in its own; reaching
+// further, it spans that column too, for a cell holds its text on one line.
 constexpr double kSpanShare = 0.25;
+// Words further apart than this many font sizes are two phrases, which may lie in two cells:
+// words of a label or a header lie a word space apart (about 0.25 to 0.33 em outside justified
+// text), while headers set side by side over their columns lie further apart.
+constexpr double kPhraseGapInEm = 0.4;
 // A record overlapping the one before it by more than this share of the narrower one's width, on a
 // baseline more than this many font sizes away, is set over it: a glyph of its own.
 constexpr double kStackedShare = 0.5;
@@ -863,10 +868,11 @@ std::optional<PageTable> buildTable(const Candidate& candidate, const std::vecto
                 for (CKS_TextFontInfo* r : chunk.records) {
                     const Span span = visibleSpan(r, row.spaceWidth);
                     const int c = columnAt(columns, (span.left + span.right) / 2);
-                    // Pieces part only between words: a word drawn in several strings stays whole.
-                    const bool wordGap =
-                        !pieces.empty() && span.left - pieces.back().right > kWordSpaceInEm * r->fontSize;
-                    if (pieces.empty() || (c != current && wordGap)) pieces.push_back({0, 0, {}, span.left, span.right});
+                    // Pieces part only between phrases: a phrase (and a word drawn in several
+                    // strings) stays whole.
+                    const bool phraseGap =
+                        !pieces.empty() && span.left - pieces.back().right > kPhraseGapInEm * r->fontSize;
+                    if (pieces.empty() || (c != current && phraseGap)) pieces.push_back({0, 0, {}, span.left, span.right});
                     current = c;
                     PlacedChunk& piece = pieces.back();
                     piece.records.push_back(r);
@@ -894,6 +900,12 @@ std::optional<PageTable> buildTable(const Candidate& candidate, const std::vecto
                         const int c = columnAt(columns, (piece.left + piece.right) / 2);
                         piece.firstColumn = piece.lastColumn = c < 0 ? 0 : c;
                     }
+                    while (piece.firstColumn > 0 &&
+                           piece.left < columns[static_cast<std::size_t>(piece.firstColumn)] - kSamePlace)
+                        --piece.firstColumn;
+                    while (piece.lastColumn + 1 < columnCount &&
+                           piece.right > columns[static_cast<std::size_t>(piece.lastColumn) + 1] + kSamePlace)
+                        ++piece.lastColumn;
                     placement.chunks.push_back(std::move(piece));
                 }
             }
@@ -1280,7 +1292,7 @@ std::vector<double> columnsFromGaps(const std::vector<TextRow>& rows, double lef
         else merged.push_back(span);
     }
     // Each edge lies in the middle of the gap that stays clear between its two columns on every
-    // row. A phrase of another row (words a word space apart) that reaches into a gap from the
+    // row. A phrase of another row (see kPhraseGapInEm) that reaches into a gap from the
     // column on one side, aligned with that column as its text is (the same left end, right end or
     // middle), narrows the gap: a header wider than the figures under it. Other phrases over a gap
     // (a header centred over two columns) span the columns and do not move the edge.
@@ -1305,7 +1317,7 @@ std::vector<double> columnsFromGaps(const std::vector<TextRow>& rows, double lef
             std::optional<Span> phrase;
             for (const CKS_TextFontInfo* r : chunk.records) {
                 const Span span = visibleSpan(r, row.spaceWidth);
-                if (phrase && span.left - phrase->right <= kWordSpaceInEm * r->fontSize) {
+                if (phrase && span.left - phrase->right <= kPhraseGapInEm * r->fontSize) {
                     phrase->right = std::max(phrase->right, span.right);
                     continue;
                 }
