@@ -66,9 +66,14 @@ struct CellLine {
     double emTop = 0;
 };
 
+// What a cell's last line may give up of its spacing so that its row does not grow, in points.
+constexpr double kMaxLastLineSqueeze = 1;
+
 // Fills the cell's paragraphs and margins from its lines. `cellLeft` to `cellRight` and `cellTop`
-// are the merged cell's sides on the page.
-void placeCellText(const TableCell& source, double cellLeft, double cellRight, double cellTop,
+// to `cellBottom` are the merged cell's sides on the page. A cell whose text needs more height than
+// its rows have makes a viewer grow them, moving every row below, so where the lines need more
+// than the cell's height the top margin gives up the difference, then (a little) the last line.
+void placeCellText(const TableCell& source, double cellLeft, double cellRight, double cellTop, double cellBottom,
                    platform::FontMetrics* metrics, KSPPTXTableCell& cell) {
     std::vector<CellLine> lines;
     for (const auto& line : source.lines) {
@@ -115,11 +120,23 @@ void placeCellText(const TableCell& source, double cellLeft, double cellRight, d
         pageLines.push_back(line.page);
     }
     const std::vector<ParagraphSpacing> spacings = placeParagraphs(cellTop + margins.top, pageLines);
+    double linesHeight = 0;  // points
     for (size_t k = 0; k < lines.size(); ++k) {
         lines[k].paragraph.lineSpacing = spacings[k].lineSpacing;
         lines[k].paragraph.spaceBefore = spacings[k].spaceBefore;
+        linesHeight += (spacings[k].lineSpacing + spacings[k].spaceBefore) / static_cast<double>(kHundredthsPerPoint);
         cell.paragraphs.push_back(std::move(lines[k].paragraph));
     }
+    double excess = cell.marginTop + linesHeight - (cellBottom - cellTop);
+    if (!std::isfinite(excess) || !(excess > 0)) return;
+    const double fromMargin = std::min(cell.marginTop, excess);
+    cell.marginTop -= fromMargin;
+    excess -= fromMargin;
+    // Lines set a little closer than the rows (rows 25.3 points apart holding two lines 12.7 points
+    // apart): the last line's spacing gives up the rest, raising that line by as much.
+    KSPPTXParagraph& last = cell.paragraphs.back();
+    const int squeeze = static_cast<int>(std::ceil(excess * kHundredthsPerPoint));
+    if (excess > 0 && excess <= kMaxLastLineSqueeze && last.lineSpacing > squeeze) last.lineSpacing -= squeeze;
 }
 
 // A rule between two cells is written once where it can be: as the bottom of the cell above it and
@@ -217,7 +234,7 @@ std::unique_ptr<KSPPTXTable> tableShapeOf(const PageTable& table, int shapeNumbe
         anchor.rowSpan = rowSpan;
         anchor.columnSpan = columnSpan;
         placeCellText(source, table.columnEdges[source.column], table.columnEdges[lastColumn + 1],
-                      table.rowEdges[source.row], metrics, anchor);
+                      table.rowEdges[source.row], table.rowEdges[lastRow + 1], metrics, anchor);
     }
     writeSharedRulesOnce(*shape);
     return shape;

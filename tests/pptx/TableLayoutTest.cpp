@@ -108,6 +108,34 @@ TEST(TableLayout, AnEmptyCellAsksNoMoreHeightThanItsRowHas) {
     EXPECT_TRUE(shape->cellAt(1, 0).paragraphs.empty());
 }
 
+TEST(TableLayout, ACellsTextNeverAsksMoreHeightThanItsRowHas) {
+    // A line 10 points high whose em top lies 3 points below its row's top: in a row 20 points
+    // high it keeps that top margin; in one 12 points high the margin gives up what would make the
+    // row grow (a viewer grows the row and moves every row below it); in one 9 points high the
+    // line's own spacing gives up the rest.
+    const struct {
+        double rowHeight;
+        double marginTop;
+        bool fillsRow;
+    } cases[] = {{20, 3, false}, {12, 2, true}, {9, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rowHeight);
+        testing::TableRecords records;
+        PageTable table = testing::tableWithGrid({0, 100}, {0, c.rowHeight});
+        testing::addCell(table, 0, 0).lines.push_back(records.line("Figure", 2, 3, 30));
+        const std::unique_ptr<KSPPTXTable> shape = tableShapeOf(table, 0, nullptr);
+        ASSERT_TRUE(shape);
+        const KSPPTXTableCell& cell = shape->cellAt(0, 0);
+        ASSERT_EQ(cell.paragraphs.size(), 1u);
+        const double lineHeight = (cell.paragraphs[0].lineSpacing + cell.paragraphs[0].spaceBefore) / 100.0;
+        EXPECT_NEAR(cell.marginTop, c.marginTop, 1e-9);
+        EXPECT_LE(cell.marginTop + lineHeight, c.rowHeight + 1e-9);
+        if (c.fillsRow) {
+            EXPECT_NEAR(cell.marginTop + lineHeight, c.rowHeight, 0.01);
+        }
+    }
+}
+
 TEST(TableLayout, ARuleTwoCellsShareIsWrittenOnceOnTheCellAboveOrToTheLeft) {
     // A 2 x 2 grid ruled everywhere, the rule under the first row 1 point on the cell above and
     // 2 points on the cell below; and a lone rule above the second row's right cell, which
