@@ -63,6 +63,13 @@ constexpr double kObstacleOverlap = 1.0;
 // columns). Text reaching into the next column by kSamePlace at most stays in its own; reaching
 // further, it spans that column too, for a cell holds its text on one line.
 constexpr double kSpanShare = 0.25;
+// A text row reaching up into the row above by more than this (points) shares its table row: the
+// lines of different columns interleave, and a row cut between them would be lower than a line.
+constexpr double kInterleavedRowOverlap = 1.0;
+// Lines of one paragraph lie at most this many font sizes apart, baseline to baseline (single to
+// one-and-a-half spacing): in a grid, text in boxes one above the other that reads on like this is
+// one cell's.
+constexpr double kParagraphLinePitchInEm = 1.6;
 // Words further apart than this many font sizes are two phrases, which may lie in two cells:
 // words of a label or a header lie a word space apart (about 0.25 to 0.33 em outside justified
 // text), while headers set side by side over their columns lie further apart.
@@ -774,6 +781,128 @@ bool stackedLikeAFormula(const std::vector<TextRow>& rows) {
     return rows.size() > 1 && 2 * close >= rows.size() - 1;
 }
 
+// The cell whose top-left grid position is (row, column), or end().
+std::vector<TableCell>::iterator cellStartingAt(std::vector<TableCell>& cells, int row, int column) {
+    return std::find_if(cells.begin(), cells.end(), [&](const TableCell& c) { return c.row == row && c.column == column; });
+}
+
+void sortCells(std::vector<TableCell>& cells) {
+    std::sort(cells.begin(), cells.end(), [](const TableCell& a, const TableCell& b) {
+        return a.row < b.row || (a.row == b.row && a.column < b.column);
+    });
+}
+
+// The left and right ends of a cell's text.
+Span textSpanOf(const TableCell& cell) {
+    Span span{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    for (const auto& line : cell.lines)
+        for (const CKS_TextFontInfo* r : *line) {
+            span.left = std::min(span.left, r->x);
+            span.right = std::max(span.right, r->x + r->width);
+        }
+    return span;
+}
+
+// Whether the text of `upper` and then of `lower` reads as one paragraph: the first line of the
+// lower follows the last line of the upper at a line's distance.
+bool continuesDown(const TableCell& upper, const TableCell& lower) {
+    if (upper.lines.empty() || lower.lines.empty()) return true;
+    const CKS_TextFontInfo* last = upper.lines.back()->front();
+    const CKS_TextFontInfo* next = lower.lines.front()->front();
+    return next->baseline - last->baseline <= kParagraphLinePitchInEm * std::max(last->fontSize, next->fontSize);
+}
+
+// Merges the single cells of a ruled grid that no drawn rule divides: first along each row, runs of
+// positions holding one text at most (a header centred over columns); then down each column, runs
+// whose texts read as one paragraph (a label beside several rows, or wrapped over them).
+void mergeAcrossUndrawnRules(PageTable& table, const std::vector<Rule>& rules) {
+    const int rowCount = table.rowCount(), columnCount = table.columnCount();
+    std::vector<TableCell>& cells = table.cells;
+    for (int r = 0; r < rowCount; ++r) {
+        const double top = table.rowEdges[static_cast<std::size_t>(r)], bottom = table.rowEdges[static_cast<std::size_t>(r) + 1];
+        int c = 0;
+        while (c < columnCount) {
+            auto first = cellStartingAt(cells, r, c);
+            if (first == cells.end() || first->columnSpan != 1) {
+                c = first == cells.end() ? c + 1 : c + first->columnSpan;
+                continue;
+            }
+            int end = c;
+            while (end + 1 < columnCount &&
+                   borderAlong(rules, false, table.columnEdges[static_cast<std::size_t>(end) + 1], top, bottom).width == 0) {
+                auto next = cellStartingAt(cells, r, end + 1);
+                if (next == cells.end() || next->columnSpan != 1) break;
+                ++end;
+            }
+            int withText = 0;
+            for (int k = c; k <= end; ++k) withText += cellStartingAt(cells, r, k)->lines.empty() ? 0 : 1;
+            if (end > c && withText <= 1) {
+                TableCell merged;
+                merged.row = r;
+                merged.column = c;
+                merged.columnSpan = end - c + 1;
+                for (int k = c; k <= end; ++k) {
+                    auto cell = cellStartingAt(cells, r, k);
+                    if (!cell->lines.empty()) merged.lines = std::move(cell->lines);
+                    cells.erase(cell);
+                }
+                const Span text = textSpanOf(merged);
+                merged.alignment = merged.lines.empty() ? CellAlignment::kLeft
+                                                        : alignmentOf(text.left, text.right, table.columnEdges[static_cast<std::size_t>(c)],
+                                                                      table.columnEdges[static_cast<std::size_t>(end) + 1], nullptr);
+                cells.push_back(std::move(merged));
+            }
+            c = end + 1;
+        }
+    }
+    sortCells(cells);
+
+    for (int c = 0; c < columnCount; ++c) {
+        const double left = table.columnEdges[static_cast<std::size_t>(c)], right = table.columnEdges[static_cast<std::size_t>(c) + 1];
+        int r = 0;
+        while (r < rowCount) {
+            // The run of rows from r down that no rule in this column divides, of single cells
+            // whose texts read on from one to the next.
+            auto first = cellStartingAt(cells, r, c);
+            if (first == cells.end() || first->columnSpan != 1 || first->rowSpan != 1) {
+                ++r;
+                continue;
+            }
+            int end = r;
+            const TableCell* lastText = first->lines.empty() ? nullptr : &*first;
+            while (end + 1 < rowCount &&
+                   borderAlong(rules, true, table.rowEdges[static_cast<std::size_t>(end) + 1], left, right).width == 0) {
+                auto next = cellStartingAt(cells, end + 1, c);
+                if (next == cells.end() || next->columnSpan != 1) break;
+                if (!next->lines.empty()) {
+                    if (lastText && !continuesDown(*lastText, *next)) break;
+                    lastText = &*next;
+                }
+                ++end;
+            }
+            if (end > r) {
+                TableCell merged;
+                merged.row = r;
+                merged.column = c;
+                merged.rowSpan = end - r + 1;
+                bool aligned = false;
+                for (int k = r; k <= end; ++k) {
+                    auto cell = cellStartingAt(cells, k, c);
+                    if (!cell->lines.empty() && !aligned) {
+                        merged.alignment = cell->alignment;
+                        aligned = true;
+                    }
+                    for (auto& line : cell->lines) merged.lines.push_back(std::move(line));
+                    cells.erase(cell);
+                }
+                cells.push_back(std::move(merged));
+            }
+            r = end + 1;
+        }
+    }
+    sortCells(cells);
+}
+
 // Builds the table from a candidate, or says why not.
 std::optional<PageTable> buildTable(const Candidate& candidate, const std::vector<TextRow>& pageRows,
                                     const PageGraphics& graphics, const std::vector<CKS_TextFontInfo*>& turned,
@@ -961,13 +1090,15 @@ std::optional<PageTable> buildTable(const Candidate& candidate, const std::vecto
         const std::size_t firstOfBand = tableRows.size();
         for (const RowPlacement* p : inBand) {
             // A text row continues the row above when all its text is what the line above wrapped,
-            // or when it holds text in one column only and not in the first (a cell's second line).
+            // when it holds text in one column only and not in the first (a cell's second line), or
+            // when it reaches up into the row's text (lines of different columns interleaved).
             bool continues = false;
             if (tableRows.size() > firstOfBand && !p->chunks.empty()) {
                 const std::vector<PlacedChunk>& above = tableRows.back().lines.back();
                 continues = std::all_of(p->chunks.begin(), p->chunks.end(),
                                         [&](const PlacedChunk& chunk) { return wrapsFrom(above, chunk, columns); }) ||
-                            (p->chunks.size() == 1 && p->chunks.front().firstColumn > 0);
+                            (p->chunks.size() == 1 && p->chunks.front().firstColumn > 0) ||
+                            p->row->top < tableRows.back().bottom - kInterleavedRowOverlap;
             }
             const bool startsRow = tableRows.size() == firstOfBand || (!candidate.gridRows && !continues);
             if (startsRow) {
@@ -1141,50 +1272,10 @@ std::optional<PageTable> buildTable(const Candidate& candidate, const std::vecto
         return a.row < b.row || (a.row == b.row && a.column < b.column);
     });
 
-    // In a grid, cells of one column with no rule between them are one cell when at most one of
-    // them holds text: a label set beside several rows.
+    // In a grid, positions no rule divides are one box on the page, and one cell: a header over
+    // several columns whose rules start below it, a label beside several rows.
     if (candidate.gridRows) {
-        auto at = [&](int row, int column) {
-            return std::find_if(table.cells.begin(), table.cells.end(),
-                                [&](const TableCell& c) { return c.row == row && c.column == column; });
-        };
-        for (int c = 0; c < columnCount; ++c) {
-            const double left = columns[static_cast<std::size_t>(c)], right = columns[static_cast<std::size_t>(c) + 1];
-            int r = 0;
-            while (r < rowCount) {
-                // The run of rows from r down that no rule in this column divides.
-                int end = r;
-                while (end + 1 < rowCount &&
-                       borderAlong(graphics.rules, true, table.rowEdges[static_cast<std::size_t>(end) + 1], left, right)
-                               .width == 0)
-                    ++end;
-                int withText = 0, single = 0;
-                for (int k = r; k <= end; ++k) {
-                    auto cell = at(k, c);
-                    if (cell != table.cells.end() && cell->columnSpan == 1) ++single;
-                    if (cell != table.cells.end() && !cell->lines.empty()) ++withText;
-                }
-                if (end > r && withText <= 1 && single == end - r + 1) {
-                    TableCell merged;
-                    merged.row = r;
-                    merged.column = c;
-                    merged.rowSpan = end - r + 1;
-                    for (int k = r; k <= end; ++k) {
-                        auto cell = at(k, c);
-                        if (!cell->lines.empty()) {
-                            merged.lines = std::move(cell->lines);
-                            merged.alignment = cell->alignment;
-                        }
-                        table.cells.erase(cell);
-                    }
-                    table.cells.push_back(std::move(merged));
-                }
-                r = end + 1;
-            }
-        }
-        std::sort(table.cells.begin(), table.cells.end(), [](const TableCell& a, const TableCell& b) {
-            return a.row < b.row || (a.row == b.row && a.column < b.column);
-        });
+        mergeAcrossUndrawnRules(table, graphics.rules);
     }
 
     // Borders and fills.
