@@ -964,6 +964,7 @@ std::optional<PageTable> buildTable(const Candidate& candidate, const std::vecto
                 }
                 // A chunk spans the columns between the ones of its ends (text that crosses an
                 // undrawn column edge spans it); a chunk whose pieces sit in ruled cells is split.
+                const std::size_t firstPlaced = placement.chunks.size();
                 int current = -1;
                 for (CKS_TextFontInfo* r : chunk.records) {
                     const Span span = visibleSpan(r, row.spaceWidth);
@@ -987,6 +988,17 @@ std::optional<PageTable> buildTable(const Candidate& candidate, const std::vecto
                     into.records.push_back(r);
                     into.left = std::min(into.left, span.left);
                     into.right = std::max(into.right, span.right);
+                }
+                // Text wider than its column (a header centred over columns whose rules start
+                // below it) spans the columns it reaches over; drawn rules it crosses refused above.
+                for (std::size_t k = firstPlaced; k < placement.chunks.size(); ++k) {
+                    PlacedChunk& placed = placement.chunks[k];
+                    while (placed.firstColumn > 0 &&
+                           placed.left < columns[static_cast<std::size_t>(placed.firstColumn)] - kSamePlace)
+                        --placed.firstColumn;
+                    while (placed.lastColumn + 1 < columnCount &&
+                           placed.right > columns[static_cast<std::size_t>(placed.lastColumn) + 1] + kSamePlace)
+                        ++placed.lastColumn;
                 }
             } else {
                 // Pieces of the chunk whose records lie in different columns (headers wider than
@@ -1301,15 +1313,17 @@ std::optional<PageTable> buildTable(const Candidate& candidate, const std::vecto
     }
 
     // Graphics taken over: every rule of the record lies on a grid line inside the table, and every
-    // fill of it covers whole cells.
+    // fill of it covers whole cells. Inside the table as built, not the candidate's region: rows
+    // the table leaves out (ruled rows without text below it) keep their rules as shapes.
+    const Box extent{table.columnEdges.front(), table.rowEdges.front(), table.columnEdges.back(), table.rowEdges.back()};
     auto onGrid = [&](const Rule& rule) {
         const std::vector<double>& edges = rule.horizontal ? table.rowEdges : table.columnEdges;
-        const double low = rule.horizontal ? region.left : region.top, high = rule.horizontal ? region.right : region.bottom;
+        const double low = rule.horizontal ? extent.left : extent.top, high = rule.horizontal ? extent.right : extent.bottom;
         const bool atEdge = std::any_of(edges.begin(), edges.end(), [&](double e) { return std::fabs(e - rule.at) <= kSamePlace; });
         return atEdge && rule.from >= low - kSamePlace && rule.to <= high + kSamePlace;
     };
     auto coversCells = [&](const FillBox& fill) {
-        if (!inside(fill.box, region, kSamePlace)) return false;
+        if (!inside(fill.box, extent, kSamePlace)) return false;
         auto near = [](const std::vector<double>& edges, double v) {
             return std::any_of(edges.begin(), edges.end(), [&](double e) { return std::fabs(e - v) <= kSamePlace; });
         };

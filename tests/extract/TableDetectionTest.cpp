@@ -155,6 +155,33 @@ TEST(TableDetectionRuled, AGridOfFilledRulesHasItsEdgesInTheRulesMiddles) {
     EXPECT_EQ(found.tables[0].rowEdges, (std::vector<double>{100, 120, 140, 160}));
 }
 
+TEST(TableDetectionRuled, RulesReachingPastTheRowsTheTableKeepsStayShapes) {
+    // A grid of three columns: a two-line header and a row of text, then two ruled rows left blank,
+    // the vertical rules running through them all. The table keeps the rows with text; the rules
+    // of the blank rows, and the vertical ones that run on into them, must stay on the slide.
+    OwnedRecords records;
+    OwnedGraphics graphics;
+    const float rows[] = {100, 130, 150, 170, 190};
+    for (float y : rows) graphics.line(50, y, 350, y);
+    for (int k = 0; k <= 3; ++k) graphics.line(50 + 100.0f * k, 100, 50 + 100.0f * k, 190);
+    for (int c = 0; c < 3; ++c) {
+        const std::string column(1, static_cast<char>('a' + c));
+        records.add(column + "1", 55 + 100 * c, 112, 12);
+        records.add(column + "2", 55 + 100 * c, 125, 12);
+        records.add(column + "3", 55 + 100 * c, 144, 12);
+    }
+    const PageTables found = detectTables(records.list, graphics.list);
+
+    ASSERT_EQ(found.tables.size(), 1u);
+    const PageTable& table = found.tables[0];
+    EXPECT_DOUBLE_EQ(table.rowEdges.back(), 150);
+    for (std::size_t index : table.takenGraphics) {
+        const CKS_ImageInfo* rule = graphics.list[index];
+        EXPECT_LE(rule->boxY + rule->boxHeight, 150 + 2) << "graphic " << index;
+    }
+    EXPECT_EQ(table.takenGraphics.size(), 3u);  // the rules at 100, 130 and 150
+}
+
 TEST(TableDetectionRuled, AGraphicOrTurnedTextInTheGridKeepsItAsItIs) {
     {
         RuledGrid page;
