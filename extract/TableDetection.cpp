@@ -35,6 +35,9 @@ constexpr double kSameRowOverlap = 0.65;
 // columns of prose as often as they are a table.
 constexpr int kMinUnruledColumns = 3;
 constexpr int kMinUnruledRows = 3;
+// Text set apart inside a ruled column of a grid makes columns of its own when this many rows at
+// least show them, as many rows as an unruled table needs.
+constexpr int kMinSubColumnRows = kMinUnruledRows;
 // A table with horizontal rules only needs this many columns when it has only two rules (a top and a
 // bottom rule could just as well frame a figure or a quotation).
 constexpr int kMinColumnsWithTwoRules = 3;
@@ -812,10 +815,9 @@ bool continuesDown(const TableCell& upper, const TableCell& lower) {
     return next->baseline - last->baseline <= kParagraphLinePitchInEm * std::max(last->fontSize, next->fontSize);
 }
 
-// Merges the single cells of a ruled grid that no drawn rule divides: first along each row, runs of
-// positions holding one text at most (a header centred over columns); then down each column, runs
-// whose texts read as one paragraph (a label beside several rows, or wrapped over them).
-void mergeAcrossUndrawnRules(PageTable& table, const std::vector<Rule>& rules) {
+// Merges the single cells along each row of a ruled table that no drawn rule divides (none reaches
+// into the row), in runs holding one text: a header centred over columns whose rules start below it.
+void mergeAlongUndrawnRules(PageTable& table, const std::vector<Rule>& rules) {
     const int rowCount = table.rowCount(), columnCount = table.columnCount();
     std::vector<TableCell>& cells = table.cells;
     for (int r = 0; r < rowCount; ++r) {
@@ -829,14 +831,14 @@ void mergeAcrossUndrawnRules(PageTable& table, const std::vector<Rule>& rules) {
             }
             int end = c;
             while (end + 1 < columnCount &&
-                   borderAlong(rules, false, table.columnEdges[static_cast<std::size_t>(end) + 1], top, bottom).width == 0) {
+                   !verticalRuleAt(rules, table.columnEdges[static_cast<std::size_t>(end) + 1], top, bottom)) {
                 auto next = cellStartingAt(cells, r, end + 1);
                 if (next == cells.end() || next->columnSpan != 1) break;
                 ++end;
             }
             int withText = 0;
             for (int k = c; k <= end; ++k) withText += cellStartingAt(cells, r, k)->lines.empty() ? 0 : 1;
-            if (end > c && withText <= 1) {
+            if (end > c && withText == 1) {
                 TableCell merged;
                 merged.row = r;
                 merged.column = c;
@@ -847,16 +849,22 @@ void mergeAcrossUndrawnRules(PageTable& table, const std::vector<Rule>& rules) {
                     cells.erase(cell);
                 }
                 const Span text = textSpanOf(merged);
-                merged.alignment = merged.lines.empty() ? CellAlignment::kLeft
-                                                        : alignmentOf(text.left, text.right, table.columnEdges[static_cast<std::size_t>(c)],
-                                                                      table.columnEdges[static_cast<std::size_t>(end) + 1], nullptr);
+                merged.alignment = alignmentOf(text.left, text.right, table.columnEdges[static_cast<std::size_t>(c)],
+                                               table.columnEdges[static_cast<std::size_t>(end) + 1], nullptr);
                 cells.push_back(std::move(merged));
             }
             c = end + 1;
         }
     }
     sortCells(cells);
+}
 
+// Merges the single cells down each column of a grid whose rows are all ruled that no drawn rule
+// divides, in runs whose texts read as one paragraph: a label beside several rows, or wrapped
+// over them.
+void mergeDownUndrawnRules(PageTable& table, const std::vector<Rule>& rules) {
+    const int rowCount = table.rowCount(), columnCount = table.columnCount();
+    std::vector<TableCell>& cells = table.cells;
     for (int c = 0; c < columnCount; ++c) {
         const double left = table.columnEdges[static_cast<std::size_t>(c)], right = table.columnEdges[static_cast<std::size_t>(c) + 1];
         int r = 0;
@@ -1286,9 +1294,8 @@ std::optional<PageTable> buildTable(const Candidate& candidate, const std::vecto
 
     // In a grid, positions no rule divides are one box on the page, and one cell: a header over
     // several columns whose rules start below it, a label beside several rows.
-    if (candidate.gridRows) {
-        mergeAcrossUndrawnRules(table, graphics.rules);
-    }
+    if (candidate.ruledColumns) mergeAlongUndrawnRules(table, graphics.rules);
+    if (candidate.gridRows) mergeDownUndrawnRules(table, graphics.rules);
 
     // Borders and fills.
     for (TableCell& cell : table.cells) {
@@ -1352,6 +1359,24 @@ std::optional<PageTable> buildTable(const Candidate& candidate, const std::vecto
 }
 
 // ---- Finding candidates ------------------------------------------------------------------------
+
+// Whether a vertical `rule` has text of `region` on both sides along it (on text rows reaching
+// into its length).
+bool dividesText(const std::vector<TextRow>& rows, const Rule& rule, const Box& region) {
+    bool left = false, right = false;
+    for (const TextRow& row : rows) {
+        if (row.bottom <= rule.from || row.top >= rule.to) continue;
+        for (const CKS_TextFontInfo* r : row.records) {
+            const Span span = visibleSpan(r, row.spaceWidth);
+            const double middle = (span.left + span.right) / 2;
+            if (middle <= region.left || middle >= region.right) continue;
+            left = left || span.right <= rule.at + kSamePlace;
+            right = right || span.left >= rule.at - kSamePlace;
+        }
+        if (left && right) return true;
+    }
+    return false;
+}
 
 // Groups of rules that touch or cross (a grid and its frame).
 std::vector<std::vector<std::size_t>> connectedRules(const std::vector<Rule>& rules) {
@@ -1463,6 +1488,30 @@ bool hasLeaders(const TextRow& row) {
     return std::any_of(row.chunks.begin(), row.chunks.end(), [](const Chunk& c) { return c.leaders; });
 }
 
+// The edges of a ruled grid with, inside each of its ruled columns, the columns its text sets apart
+// there (figures under a header whose sub-columns have no rules of their own): where at least
+// kMinSubColumnRows rows have the column's most pieces of text, none of them prose or leaders.
+std::vector<double> withSubColumns(const std::vector<TextRow>& rows, const std::vector<double>& edges,
+                                   const Box& region) {
+    std::vector<double> refined{edges.front()};
+    for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
+        const std::vector<TextRow> inColumn = rowsInside(rows, {edges[k], region.top, edges[k + 1], region.bottom});
+        std::size_t most = 0;
+        for (const TextRow& row : inColumn) most = std::max(most, row.chunks.size());
+        const auto fullRows = std::count_if(inColumn.begin(), inColumn.end(),
+                                            [&](const TextRow& row) { return row.chunks.size() == most; });
+        const bool setApart = most >= 2 && fullRows >= kMinSubColumnRows &&
+                              std::none_of(inColumn.begin(), inColumn.end(), [](const TextRow& row) { return hasLeaders(row); });
+        if (setApart) {
+            const std::vector<double> sub = columnsFromGaps(inColumn, edges[k], edges[k + 1]);
+            if (sub.size() > 2 && proseColumns(inColumn, sub) == 0) refined.insert(refined.end(), sub.begin() + 1, sub.end() - 1);
+        }
+        refined.push_back(edges[k + 1]);
+    }
+    return refined;
+}
+
+
 Box textBoxOfRows(const std::vector<TextRow>& rows, std::size_t first, std::size_t last) {
     Box box{1e18, 1e18, -1e18, -1e18};
     for (std::size_t k = first; k <= last; ++k)
@@ -1563,6 +1612,15 @@ PageTables detectTables(const TextRecordList& records, const std::vector<CKS_Ima
                     region.right = std::max(region.right, rule.at);
                 }
             }
+            // An inner vertical rule divides columns only where it has text on both sides: a
+            // connector drawn from a box, or a tick, divides nothing.
+            xs.clear();
+            for (std::size_t i : group) {
+                const Rule& rule = page.rules[i];
+                if (rule.horizontal) continue;
+                const bool outer = rule.at - region.left <= kSamePlace || region.right - rule.at <= kSamePlace;
+                if (outer || dividesText(pageRows, rule, region)) xs.push_back(rule.at);
+            }
             if (xs.empty()) {
                 for (std::size_t i : group) lone.push_back(i);
                 continue;
@@ -1571,7 +1629,9 @@ PageTables detectTables(const TextRecordList& records, const std::vector<CKS_Ima
             if (rowYs.size() < 2 || region.width() <= kSamePlace || region.height() <= kSamePlace) continue;
             Candidate grid;
             grid.region = region;
-            grid.columnEdges = withOuterEdges(columnXs, region.left, region.right);
+            const std::vector<double> ruledColumns = withOuterEdges(columnXs, region.left, region.right);
+            if (ruledColumns.size() < 3) continue;  // a box, not a grid
+            grid.columnEdges = withSubColumns(rowsInside(pageRows, region), ruledColumns, region);
             grid.ruleRows = withOuterEdges(rowYs, region.top, region.bottom);
             grid.ruledColumns = true;
             // A grid whose rows are all drawn: every band between rules holds one row of text.
@@ -1590,7 +1650,6 @@ PageTables detectTables(const TextRecordList& records, const std::vector<CKS_Ima
                     if (rowsWithTwoCells >= 2) grid.gridRows = false;  // rows of text inside a band: open rows
                 }
             }
-            if (grid.columnEdges.size() < 3) continue;  // a box, not a grid
             candidates.push_back(std::move(grid));
         }
         // Horizontal rules of one width, one above the other, around text in columns: a table ruled

@@ -182,6 +182,52 @@ TEST(TableDetectionRuled, RulesReachingPastTheRowsTheTableKeepsStayShapes) {
     EXPECT_EQ(table.takenGraphics.size(), 3u);  // the rules at 100, 130 and 150
 }
 
+TEST(TableDetectionRuled, FiguresSetApartInsideARuledColumnAreColumnsOfTheirOwn) {
+    // Rules around a label column and one group column; inside the group, no rules: a header over
+    // it, three sub-headers and three rows of figures set apart under them.
+    OwnedRecords records;
+    OwnedGraphics graphics;
+    for (int k = 0; k <= 5; ++k) graphics.line(50, 100 + 20.0f * k, 350, 100 + 20.0f * k);
+    for (float x : {50.0f, 150.0f, 350.0f}) graphics.line(x, 100, x, 200);
+    records.add("Results", 230, 114, 40);
+    records.add("Group", 55, 134, 30);
+    const char* columns[3][5] = {{"N", "12", "15", "9", ""}, {"Mean", "3.4", "2.9", "4.1", ""}, {"SD", "0.5", "0.7", "0.2", ""}};
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 4; ++r) records.add(columns[c][r], 160 + 70 * c, 134 + 20 * r, 20);
+    for (int r = 1; r < 4; ++r) records.add("G" + std::to_string(r), 55, 134 + 20 * r, 12);
+    const PageTables found = detectTables(records.list, graphics.list);
+
+    ASSERT_EQ(found.tables.size(), 1u);
+    const PageTable& table = found.tables[0];
+    EXPECT_EQ(table.columnCount(), 4);
+    EXPECT_EQ(rowTexts(table), (std::vector<std::string>{"|Results", "Group|N|Mean|SD", "G1|12|3.4|0.5",
+                                                         "G2|15|2.9|0.7", "G3|9|4.1|0.2"}));
+    const TableCell* header = cellAt(table, 0, 1);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->columnSpan, 3);
+    EXPECT_EQ(header->alignment, CellAlignment::kCentre);
+}
+
+TEST(TableDetectionRuled, ABoxWithAConnectorIsNotAGrid) {
+    // A flowchart's box, its words on both sides of the line drawn down from its bottom.
+    OwnedRecords records;
+    OwnedGraphics graphics;
+    graphics.line(50, 100, 350, 100);
+    graphics.line(50, 140, 350, 140);
+    graphics.line(50, 100, 50, 140);
+    graphics.line(350, 100, 350, 140);
+    graphics.line(200, 140, 200, 200);
+    const struct {
+        const char* word;
+        double x, baseline, width;
+    } words[] = {{"48,518", 60, 116, 50},   {"Colon", 113, 116, 37},  {"Cancer", 153, 116, 44},
+                 {"patients", 203, 116, 47}, {"in VA and", 253, 116, 77}, {"Medicare", 150, 132, 45},
+                 {"Files", 205, 132, 30}};
+    for (const auto& w : words) records.add(w.word, w.x, w.baseline, w.width);
+    const PageTables found = detectTables(records.list, graphics.list);
+    EXPECT_TRUE(found.tables.empty());
+}
+
 TEST(TableDetectionRuled, AGraphicOrTurnedTextInTheGridKeepsItAsItIs) {
     {
         RuledGrid page;
