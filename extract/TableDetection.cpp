@@ -66,8 +66,9 @@ constexpr double kObstacleOverlap = 1.0;
 // columns). Text reaching into the next column by kSamePlace at most stays in its own; reaching
 // further, it spans that column too, for a cell holds its text on one line.
 constexpr double kSpanShare = 0.25;
-// A text row reaching up into the row above by more than this (points) shares its table row: the
-// lines of different columns interleave, and a row cut between them would be lower than a line.
+// A text row reaching up into the row above by more than this (points), with text in columns that
+// row has none in, shares its table row: the lines of different columns interleave, and a row
+// cut between them would be lower than a line.
 constexpr double kInterleavedRowOverlap = 1.0;
 // Lines of one paragraph lie at most this many font sizes apart, baseline to baseline (single to
 // one-and-a-half spacing): in a grid, text in boxes one above the other that reads on like this is
@@ -740,6 +741,14 @@ struct PlacedRow {
     std::vector<std::vector<PlacedChunk>> lines;  // the text rows of the table row, top to bottom
 };
 
+// Whether the chunks of `line` lie in none of the columns of the chunks of `other`.
+bool inOtherColumns(const std::vector<PlacedChunk>& line, const std::vector<PlacedChunk>& other) {
+    for (const PlacedChunk& a : line)
+        for (const PlacedChunk& b : other)
+            if (a.firstColumn <= b.lastColumn && b.firstColumn <= a.lastColumn) return false;
+    return true;
+}
+
 // Whether `next`, alone on its text row, is the rest of a cell's text that the line above wrapped:
 // the line above in its column ends so near the column's end that the next line's first word
 // would not have fitted after it.
@@ -1111,14 +1120,17 @@ std::optional<PageTable> buildTable(const Candidate& candidate, const std::vecto
         for (const RowPlacement* p : inBand) {
             // A text row continues the row above when all its text is what the line above wrapped,
             // when it holds text in one column only and not in the first (a cell's second line), or
-            // when it reaches up into the row's text (lines of different columns interleaved).
+            // when it reaches up into the row's text from columns the row has no text in (lines of
+            // different columns interleaved).
             bool continues = false;
             if (tableRows.size() > firstOfBand && !p->chunks.empty()) {
                 const std::vector<PlacedChunk>& above = tableRows.back().lines.back();
                 continues = std::all_of(p->chunks.begin(), p->chunks.end(),
                                         [&](const PlacedChunk& chunk) { return wrapsFrom(above, chunk, columns); }) ||
                             (p->chunks.size() == 1 && p->chunks.front().firstColumn > 0) ||
-                            p->row->top < tableRows.back().bottom - kInterleavedRowOverlap;
+                            (p->row->top < tableRows.back().bottom - kInterleavedRowOverlap &&
+                             std::all_of(tableRows.back().lines.begin(), tableRows.back().lines.end(),
+                                         [&](const std::vector<PlacedChunk>& line) { return inOtherColumns(p->chunks, line); }));
             }
             const bool startsRow = tableRows.size() == firstOfBand || (!candidate.gridRows && !continues);
             if (startsRow) {

@@ -67,7 +67,7 @@ struct CellLine {
 };
 
 // What a cell's last line may give up of its spacing so that its row does not grow, in points.
-constexpr double kMaxLastLineSqueeze = 1;
+constexpr double kMaxLastLineSqueeze = 3;
 
 // Fills the cell's paragraphs and margins from its lines. `cellLeft` to `cellRight` and `cellTop`
 // to `cellBottom` are the merged cell's sides on the page. A cell whose text needs more height than

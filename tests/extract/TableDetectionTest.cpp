@@ -366,6 +366,32 @@ TEST(TableDetectionHorizontalRules, HeadersWiderThanTheirFiguresMoveTheColumnEdg
     for (const TableCell& cell : table.cells) EXPECT_EQ(cell.columnSpan, 1);
 }
 
+TEST(TableDetectionHorizontalRules, TightRowsStayRowsAndInterleavedLinesShareOne) {
+    // Rows of 12-point text 12.5 points apart overlap a little: in the same columns they stay rows
+    // of their own. Labels set a line below their figures (in another column) share their rows with
+    // the figures, or each row would be lower than a line.
+    for (const bool interleaved : {false, true}) {
+        SCOPED_TRACE(interleaved ? "interleaved" : "tight");
+        OwnedRecords records;
+        OwnedGraphics graphics;
+        for (float y : {100.0f, 118.0f, 240.0f}) graphics.hrule(50, 300, y);
+        records.add("Name", 52, 112, 24);
+        records.add("Mass", 150, 112, 24);
+        records.add("Size", 240, 112, 20);
+        for (int r = 0; r < 4; ++r) {
+            const double figures = 134 + 12.5 * r * (interleaved ? 2 : 1);
+            const double label = interleaved ? figures + 12.5 : figures;
+            records.add("Row" + std::to_string(r), 52, label, 24, 12);
+            records.add(std::to_string(r) + ".5", 150, figures, 18, 12);
+            records.add(std::to_string(r) + ".7", 240, figures, 18, 12);
+        }
+        const PageTables found = detectTables(records.list, graphics.list);
+        ASSERT_EQ(found.tables.size(), 1u);
+        EXPECT_EQ(found.tables[0].rowCount(), 5);
+        EXPECT_EQ(rowTexts(found.tables[0])[1], "Row0|0.5|0.7");
+    }
+}
+
 TEST(TableDetectionUnruled, TextAlignedInThreeColumnsOverThreeRowsIsATable) {
     OwnedRecords records;
     records.add("Some text above the table that runs over a good part of the line", 50, 80, 300);
