@@ -1177,13 +1177,16 @@ std::optional<PageTable> buildTable(const Candidate& candidate, const std::vecto
         return std::nullopt;
     }
     // A grid of rules with text in few of its cells is a chart, a drawing or a form, not a table.
+    // Text counts in the cell of its middle only: labels reaching over a chart's gridlines span
+    // several cells but fill one.
     if (candidate.ruledColumns) {
         std::vector<bool> holdsText(static_cast<std::size_t>(rowCount * columnCount), false);
         for (int r = 0; r < rowCount; ++r)
             for (const auto& line : tableRows[static_cast<std::size_t>(r)].lines)
-                for (const PlacedChunk& chunk : line)
-                    for (int c = chunk.firstColumn; c <= chunk.lastColumn; ++c)
-                        holdsText[static_cast<std::size_t>(r * columnCount + c)] = true;
+                for (const PlacedChunk& chunk : line) {
+                    const int c = columnAt(columns, (chunk.left + chunk.right) / 2);
+                    if (c >= 0) holdsText[static_cast<std::size_t>(r * columnCount + c)] = true;
+                }
         const auto withText = std::count(holdsText.begin(), holdsText.end(), true);
         if (static_cast<double>(withText) < kMinTextCellShare * static_cast<double>(holdsText.size())) {
             refusal = "most of its cells are empty";
@@ -1372,9 +1375,9 @@ std::optional<PageTable> buildTable(const Candidate& candidate, const std::vecto
 
 // ---- Finding candidates ------------------------------------------------------------------------
 
-// Whether a vertical `rule` has text of `region` on both sides along it (on text rows reaching
-// into its length).
-bool dividesText(const std::vector<TextRow>& rows, const Rule& rule, const Box& region) {
+// Whether a vertical `rule` meets text of `region` along its length (on text rows reaching into
+// it): text on both sides of it, or text running across it (which refuses the grid later).
+bool meetsText(const std::vector<TextRow>& rows, const Rule& rule, const Box& region) {
     bool left = false, right = false;
     for (const TextRow& row : rows) {
         if (row.bottom <= rule.from || row.top >= rule.to) continue;
@@ -1382,6 +1385,7 @@ bool dividesText(const std::vector<TextRow>& rows, const Rule& rule, const Box& 
             const Span span = visibleSpan(r, row.spaceWidth);
             const double middle = (span.left + span.right) / 2;
             if (middle <= region.left || middle >= region.right) continue;
+            if (span.left < rule.at - kSamePlace && span.right > rule.at + kSamePlace) return true;
             left = left || span.right <= rule.at + kSamePlace;
             right = right || span.left >= rule.at - kSamePlace;
         }
@@ -1624,14 +1628,14 @@ PageTables detectTables(const TextRecordList& records, const std::vector<CKS_Ima
                     region.right = std::max(region.right, rule.at);
                 }
             }
-            // An inner vertical rule divides columns only where it has text on both sides: a
-            // connector drawn from a box, or a tick, divides nothing.
+            // An inner vertical rule divides columns only where it meets text: a connector drawn
+            // from a box, or a tick, divides nothing.
             xs.clear();
             for (std::size_t i : group) {
                 const Rule& rule = page.rules[i];
                 if (rule.horizontal) continue;
                 const bool outer = rule.at - region.left <= kSamePlace || region.right - rule.at <= kSamePlace;
-                if (outer || dividesText(pageRows, rule, region)) xs.push_back(rule.at);
+                if (outer || meetsText(pageRows, rule, region)) xs.push_back(rule.at);
             }
             if (xs.empty()) {
                 for (std::size_t i : group) lone.push_back(i);
