@@ -66,13 +66,14 @@ struct CellLine {
     double emTop = 0;
 };
 
-// What a cell's last line may give up of its spacing so that its row does not grow, in points.
-constexpr double kMaxLastLineSqueeze = 3;
+// What share of its spacing a cell's last line may give up so that its row does not grow: a row
+// that grows moves every row below it, while the squeezed line only rises within its own row.
+constexpr double kMaxLastLineSqueezeShare = 0.9;
 
 // Fills the cell's paragraphs and margins from its lines. `cellLeft` to `cellRight` and `cellTop`
 // to `cellBottom` are the merged cell's sides on the page. A cell whose text needs more height than
 // its rows have makes a viewer grow them, moving every row below, so where the lines need more
-// than the cell's height the top margin gives up the difference, then (a little) the last line.
+// than the cell's height the top margin gives up the difference, then the last line's spacing.
 void placeCellText(const TableCell& source, double cellLeft, double cellRight, double cellTop, double cellBottom,
                    platform::FontMetrics* metrics, KSPPTXTableCell& cell) {
     std::vector<CellLine> lines;
@@ -136,7 +137,7 @@ void placeCellText(const TableCell& source, double cellLeft, double cellRight, d
     // apart): the last line's spacing gives up the rest, raising that line by as much.
     KSPPTXParagraph& last = cell.paragraphs.back();
     const int squeeze = static_cast<int>(std::ceil(excess * kHundredthsPerPoint));
-    if (excess > 0 && excess <= kMaxLastLineSqueeze && last.lineSpacing > squeeze) last.lineSpacing -= squeeze;
+    if (excess > 0 && squeeze <= kMaxLastLineSqueezeShare * last.lineSpacing) last.lineSpacing -= squeeze;
 }
 
 // A rule between two cells is written once where it can be: as the bottom of the cell above it and
