@@ -1303,9 +1303,7 @@ std::optional<PageTable> buildTable(const Candidate& candidate, const std::vecto
                 table.cells.push_back(std::move(empty));
             }
     }
-    std::sort(table.cells.begin(), table.cells.end(), [](const TableCell& a, const TableCell& b) {
-        return a.row < b.row || (a.row == b.row && a.column < b.column);
-    });
+    sortCells(table.cells);
 
     // In a grid, positions no rule divides are one box on the page, and one cell: a header over
     // several columns whose rules start below it, a label beside several rows.

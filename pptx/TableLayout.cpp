@@ -45,10 +45,11 @@ double smallestFontSize(const PageTable& table) {
     return std::isfinite(smallest) ? smallest : kEmptyCellFontSize;
 }
 
-// Moves `side` onto `neighbour`'s side `sharedWith`, the same edge seen from the neighbouring
+// Moves `side` onto `neighbour`'s side `sharedSide`, the same edge seen from the neighbouring
 // cell, when that cell has a rule there (the wider rule stays) or is a single cell whose side is
 // exactly that edge. A merged neighbour's side is longer than the edge and keeps what it has.
-void moveSharedRule(KSPPTXTableRule& side, const KSPPTXTableCell& neighbour, KSPPTXTableRule& sharedWith) {
+void moveSharedRule(KSPPTXTableRule& side, KSPPTXTableCell& neighbour, KSPPTXTableRule KSPPTXTableCell::*sharedSide) {
+    KSPPTXTableRule& sharedWith = neighbour.*sharedSide;
     if (!(side.width > 0)) return;
     const bool single = !neighbour.covered() && neighbour.rowSpan == 1 && neighbour.columnSpan == 1;
     if (!(sharedWith.width > 0) && !single) return;
@@ -148,14 +149,8 @@ void writeSharedRulesOnce(KSPPTXTable& shape) {
     for (int row = 0; row < shape.rowCount(); ++row)
         for (int column = 0; column < shape.columnCount(); ++column) {
             KSPPTXTableCell& cell = shape.cellAt(row, column);
-            if (row > 0) {
-                KSPPTXTableCell& above = shape.cellAt(row - 1, column);
-                moveSharedRule(cell.top, above, above.bottom);
-            }
-            if (column > 0) {
-                KSPPTXTableCell& before = shape.cellAt(row, column - 1);
-                moveSharedRule(cell.left, before, before.right);
-            }
+            if (row > 0) moveSharedRule(cell.top, shape.cellAt(row - 1, column), &KSPPTXTableCell::bottom);
+            if (column > 0) moveSharedRule(cell.left, shape.cellAt(row, column - 1), &KSPPTXTableCell::right);
         }
 }
 
