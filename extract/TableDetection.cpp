@@ -79,7 +79,8 @@ constexpr double kParagraphLinePitchInEm = 1.6;
 // text), while headers set side by side over their columns lie further apart.
 constexpr double kPhraseGapInEm = 0.4;
 // A record overlapping the one before it by more than this share of the narrower one's width, on a
-// baseline more than this many font sizes away, is set over it: a glyph of its own.
+// baseline more than this many font sizes away, is set over it: a glyph of its own (a relation
+// drawn as two symbols), unless one of them is a mark set on the other (below).
 constexpr double kStackedShare = 0.5;
 constexpr double kStackedShift = 0.1;
 // A piece of text this short set before a label in the same column (a bullet, a dash, a mark)
@@ -644,6 +645,19 @@ CellBorder borderAlong(const std::vector<Rule>& rules, bool horizontal, double a
 
 bool isWhiteSpace16(char16_t c) { return c == u' ' || c == u'\u00a0' || c == u'\t'; }
 
+// Whether a record is a lone mark that belongs to the glyph it is set on: an accent drawn as a
+// glyph of its own over a letter (a ring over A), or a point set under a raised unit (hours
+// written 12h.5 with the point under the h). The page's words keep them with their letter.
+bool isAccentMark(const CKS_TextFontInfo* record) {
+    const std::u16string& text = record->text;
+    const std::size_t first = text.find_first_not_of(u' ');
+    if (first == std::u16string::npos || text.find_first_not_of(u' ', first + 1) != std::u16string::npos) return false;
+    const char16_t c = text[first];
+    const bool spacingAccent = c == u'`' || c == u'^' || c == u'~' || c == u'\u00a8' || c == u'\u00af' ||
+                               c == u'\u00b4' || c == u'\u00b8' || (c >= u'\u02b0' && c <= u'\u02ff');
+    return c == u'.' || spacingAccent;
+}
+
 // The cell's text as lines: one per text row, left to right, copies drawn for fake bold left out of
 // the line, words drawn apart separated by a space, line fields set on each first record.
 std::vector<std::unique_ptr<TextLine>> cellLines(const std::vector<std::vector<CKS_TextFontInfo*>>& rows,
@@ -678,7 +692,8 @@ std::vector<std::unique_ptr<TextLine>> cellLines(const std::vector<std::vector<C
             // Glyphs set over each other on baselines of their own (a relation drawn as two
             // symbols, one above the other) are two words, as they were two lines of text.
             const double overlap = r->x + r->width - s->x;
-            const bool stacked = overlap > kStackedShare * std::min(r->width, s->width) &&
+            const bool stacked = !isAccentMark(r) && !isAccentMark(s) &&
+                                 overlap > kStackedShare * std::min(r->width, s->width) &&
                                  std::fabs(r->baseline - s->baseline) > kStackedShift * r->fontSize;
             if (!stacked && !(s->x - r->x - r->width > kWordSpaceInEm * r->fontSize)) continue;
             if (isWhiteSpace16(r->text.back()) || isWhiteSpace16(s->text.front())) continue;
@@ -1278,8 +1293,8 @@ std::optional<PageTable> buildTable(const Candidate& candidate, const std::vecto
                     lines.push_back(l);
             }
             for (auto& l : lines)
-                std::sort(l.begin(), l.end(),
-                          [](const CKS_TextFontInfo* a, const CKS_TextFontInfo* b) { return a->x < b->x; });
+                std::stable_sort(l.begin(), l.end(),
+                                 [](const CKS_TextFontInfo* a, const CKS_TextFontInfo* b) { return a->x < b->x; });
             cell.lines = cellLines(lines, spaceWidths);
             const std::optional<CellAlignment>& ofColumn = columnAlignments[static_cast<std::size_t>(span.first)];
             const CellAlignment* columnAlignment = cell.columnSpan == 1 && ofColumn ? &*ofColumn : nullptr;

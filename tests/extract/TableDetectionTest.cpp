@@ -475,6 +475,24 @@ TEST(TableDetectionRuled, AStringDrawnOverTwoCellsIsSplitIntoThem) {
     EXPECT_TRUE(recordsOutsideTables(records.list, found).empty());
 }
 
+TEST(TableDetectionRuled, GlyphsSetOverEachOtherAreTwoWordsButAnAccentStaysWithItsLetter) {
+    // Row 2 of the grid gets a relation drawn as two symbols, one over the other, after "b2", and
+    // a ring drawn as a glyph of its own over the A of "(A)" after "c2"; "a2" gets "12h" with the
+    // point set under its h.
+    RuledGrid page;
+    page.records.add("<", 180, 132, 6);
+    page.records.add(">", 180, 136, 6);
+    page.records.add("(", 275, 134, 3);
+    page.records.add("\u02da", 278, 132, 3);
+    page.records.add("A)", 278.3, 134, 10);
+    page.records.add("12h", 75, 132, 15);
+    page.records.add(".", 85, 134, 2);
+    const PageTables found = detectTables(page.records.list, page.graphics.list);
+
+    ASSERT_EQ(found.tables.size(), 1u);
+    EXPECT_EQ(rowTexts(found.tables[0])[1], "a2 12h.|b2 < >|c2 (\u02daA)");
+}
+
 TEST(TableDetectionHorizontalRules, ALabelWrappedOntoASecondLineStaysInItsRow) {
     OwnedRecords records;
     OwnedGraphics graphics;
