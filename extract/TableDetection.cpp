@@ -883,6 +883,25 @@ void mergeAlongUndrawnRules(PageTable& table, const std::vector<Rule>& rules) {
     sortCells(cells);
 }
 
+// Whether the text of the single cells of column `c` from row `first` to `last` lies in the middle
+// between the top of `first` and the bottom of `last`: the room above and below it differ by at most
+// kCentreSlackShare of their mean (or by kSamePlace).
+bool centredOnRows(const PageTable& table, std::vector<TableCell>& cells, int c, int first, int last) {
+    double textTop = std::numeric_limits<double>::infinity(), textBottom = -textTop;
+    for (int k = first; k <= last; ++k) {
+        auto cell = cellStartingAt(cells, k, c);
+        if (cell == cells.end()) continue;
+        for (const auto& line : cell->lines) {
+            textTop = std::min(textTop, line->front()->lineEmTop);
+            textBottom = std::max(textBottom, line->front()->lineEmBottom);
+        }
+    }
+    const double above = textTop - table.rowEdges[static_cast<std::size_t>(first)];
+    const double below = table.rowEdges[static_cast<std::size_t>(last) + 1] - textBottom;
+    if (!std::isfinite(above) || !std::isfinite(below) || above < 0 || below < 0) return false;
+    return std::fabs(above - below) <= std::max(kSamePlace, kCentreSlackShare * (above + below) / 2);
+}
+
 // Merges the single cells down each column of a grid whose rows are all ruled that no drawn rule
 // divides, in runs whose texts read as one paragraph: a label beside several rows, or wrapped
 // over them.
@@ -917,6 +936,7 @@ void mergeDownUndrawnRules(PageTable& table, const std::vector<Rule>& rules) {
                 merged.row = r;
                 merged.column = c;
                 merged.rowSpan = end - r + 1;
+                merged.centredOnItsRows = centredOnRows(table, cells, c, r, end);
                 bool aligned = false;
                 for (int k = r; k <= end; ++k) {
                     auto cell = cellStartingAt(cells, k, c);

@@ -123,7 +123,7 @@ void KSPPTXTable::writeCellProperties(const KSPPTXTableCell& cell) {
     w->writeAttribute("marR", marginText(cell.marginRight).c_str());
     w->writeAttribute("marT", marginText(cell.marginTop).c_str());
     w->writeAttribute("marB", marginText(cell.marginBottom).c_str());
-    w->writeAttribute("anchor", "t");
+    w->writeAttribute("anchor", cell.anchor == CellAnchor::kMiddle ? "ctr" : "t");
     writeRule("a:lnL", cell.left);
     writeRule("a:lnR", cell.right);
     writeRule("a:lnT", cell.top);

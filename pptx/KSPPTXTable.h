@@ -17,6 +17,9 @@ struct KSPPTXTableRule {
     std::uint8_t red = 0, green = 0, blue = 0;
 };
 
+// Where a cell's text sits between the cell's top and bottom.
+enum class CellAnchor { kTop, kMiddle };
+
 // One position of the table's grid, as the table writes it: the top-left position of a merged cell
 // (its spans above 1) or of a single cell, or a position a merged cell covers.
 struct KSPPTXTableCell {
@@ -29,6 +32,7 @@ struct KSPPTXTableCell {
     // Insets of the text from the cell's sides, in points (written within ST_Coordinate32 and never
     // below 0).
     double marginLeft = 0, marginRight = 0, marginTop = 0, marginBottom = 0;
+    CellAnchor anchor = CellAnchor::kTop;
     // The cell's text; a cell without paragraphs (or a covered position) writes one empty
     // paragraph whose end mark has `emptyFontSize`, so that it asks no more height of its row.
     std::vector<KSPPTXParagraph> paragraphs;

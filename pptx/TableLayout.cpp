@@ -114,6 +114,13 @@ void placeCellText(const TableCell& source, double cellLeft, double cellRight, d
     cell.marginRight = margins.right;
     cell.marginTop = margins.top;
     cell.marginBottom = margins.bottom;
+    // A label centred beside several rows is centred by the cell's anchor, not by a top margin:
+    // LibreOffice sizes the last row of a merged cell to hold the cell's margins and text, so a
+    // margin that puts the text in the middle grows that row and moves every row below it.
+    if (source.centredOnItsRows) {
+        cell.anchor = CellAnchor::kMiddle;
+        cell.marginTop = cell.marginBottom = 0;
+    }
 
     std::vector<PageLine> pageLines;
     for (CellLine& line : lines) {

@@ -32,6 +32,8 @@ struct TableCell {
     int rowSpan = 1;  // grid rows and columns it covers (a merged cell covers more than one)
     int columnSpan = 1;
     CellAlignment alignment = CellAlignment::kLeft;
+    // A cell over several rows whose text the page centres between its top and bottom.
+    bool centredOnItsRows = false;
     // The cell's text, one line per baseline, top to bottom, each left to right. The records are
     // the page's (owned by the text collector); the line fields are set on each line's first
     // record and words drawn apart are separated, as the page layout does for its own lines.

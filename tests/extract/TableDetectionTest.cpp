@@ -272,6 +272,7 @@ TEST(TableDetectionRuled, ALabelBesideRowsWithoutRulesBetweenThemSpansThem) {
     const TableCell* label = cellAt(table, 0, 0);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->rowSpan, 3);
+    EXPECT_TRUE(label->centredOnItsRows);
     EXPECT_EQ(cellText(*label), "Group");
     EXPECT_EQ(cellAt(table, 1, 0), nullptr);  // covered by the label
     EXPECT_EQ(cellText(*cellAt(table, 2, 2)), "y2");

@@ -542,7 +542,8 @@ TEST(ShapesXml, MergedCellsSpanTheirAnchorAndMarkEveryPositionTheyCover) {
     testing::TableRecords records;
     PageTable table = testing::tableWithGrid({0, 100, 200, 300}, {0, 20, 40, 60});
     TableCell& label = testing::addCell(table, 0, 0, 2, 1);
-    label.lines.push_back(records.line("Region", 4, 4, 30));
+    label.lines.push_back(records.line("Region", 4, 15, 30));
+    label.centredOnItsRows = true;
     label.right = testing::rule(1);
     label.bottom = testing::rule(2);
     TableCell& header = testing::addCell(table, 0, 1, 1, 2);
@@ -593,6 +594,12 @@ TEST(ShapesXml, MergedCellsSpanTheirAnchorAndMarkEveryPositionTheyCover) {
         EXPECT_EQ(lines, expected[k].rules.size()) << cell;
         for (const char* line : expected[k].rules) EXPECT_NE(cell.find(line), std::string::npos) << cell;
     }
+    // The label centred on its two rows is centred by its anchor, without a top margin; the
+    // header keeps its place by its margin.
+    EXPECT_NE(cells[0].find("<a:tcPr marL=\"50800\" marR=\"0\" marT=\"0\" marB=\"0\" anchor=\"ctr\">"),
+              std::string::npos)
+        << cells[0];
+    EXPECT_NE(cells[1].find("marT=\"50800\" marB=\"0\" anchor=\"t\">"), std::string::npos) << cells[1];
 }
 
 TEST(ShapesXml, TableCellTextKeepsItsPlaceOnThePageThroughItsMargins) {
