@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "records/EastAsianText.h"
+
 namespace tessaly {
 
 namespace {
@@ -1137,6 +1139,28 @@ std::optional<PageTable> buildTable(const Candidate& candidate, const std::vecto
             }
         placements.push_back(std::move(placement));
     }
+
+    // Chinese, Japanese or Korean text mixed with Latin text that fills its cells on the page
+    // would wrap in LibreOffice, which adds space where the two scripts meet, and its row would
+    // grow and move every row below it; as text boxes, which widen instead, it keeps its place.
+    for (const RowPlacement& p : placements)
+        for (const PlacedChunk& chunk : p.chunks) {
+            std::u16string text;
+            double size = 0;
+            for (const CKS_TextFontInfo* r : chunk.records) {
+                text += r->text;
+                size = std::max(size, r->fontSize);
+            }
+            const int boundaries = eastAsianLatinBoundaries(text);
+            if (boundaries == 0) continue;
+            const double needed = chunk.right - chunk.left + kEastAsianLatinGapInEm * size * boundaries;
+            const double room = columns[static_cast<std::size_t>(chunk.lastColumn) + 1] -
+                                columns[static_cast<std::size_t>(chunk.firstColumn)];
+            if (needed > room) {
+                refusal = "its lines of East Asian and Latin text would not fit their cells in a viewer";
+                return std::nullopt;
+            }
+        }
 
     // Rows: the bands between rules; in a grid each band is a row, otherwise each text row that
     // has text in two columns or in the first starts a row, and the others continue the row above.

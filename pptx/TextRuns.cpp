@@ -8,6 +8,7 @@
 #include "pptx/KSPPTXShape.h"
 #include "platform/FontMetrics.h"
 #include "platform/TextConvert.h"
+#include "records/EastAsianText.h"
 
 namespace tessaly::pptx {
 
@@ -27,9 +28,6 @@ constexpr double kFitSlack = 0.5;
 // than this many points.
 constexpr double kAnchorToleranceInEm = 0.25;
 constexpr double kMinAnchorTolerance = 0.5;
-// The space LibreOffice puts between East Asian and Latin characters (its automatic spacing of
-// Asian and non-Asian text, which PowerPoint does not add), in em; measured: 2.28 points at 10.
-constexpr double kEastAsianLatinGapInEm = 0.25;
 // Letter spacing that a reader notices, in em: a run that must grow more than this per letter
 // and has spaces widens its spaces instead.
 constexpr double kVisibleLetterSpacingInEm = 0.05;
@@ -59,25 +57,7 @@ bool sameRunProperties(const CKS_TextFontInfo& a, const CKS_TextFontInfo& b) {
            a.colorGreen == b.colorGreen && a.colorBlue == b.colorBlue && a.bold == b.bold && a.italic == b.italic;
 }
 
-// Chinese, Japanese and Korean characters, which viewers draw with a run's East Asian typeface.
-bool isEastAsian(char16_t unit) {
-    return (unit >= 0x2E80 && unit <= 0x9FFF) || (unit >= 0xAC00 && unit <= 0xD7AF) ||
-           (unit >= 0xF900 && unit <= 0xFAFF) || (unit >= 0xFF00 && unit <= 0xFFEF) ||
-           (unit >= 0xD840 && unit <= 0xD87F);
-}
-
 bool isSpace(char16_t unit) { return unit == u' ' || unit == 0x00A0; }
-
-// Boundaries between an East Asian character and a Latin letter or digit, next to each other.
-int eastAsianLatinBoundaries(const std::u16string& text) {
-    int count = 0;
-    for (size_t i = 1; i < text.size(); ++i) {
-        const bool a = isEastAsian(text[i - 1]), b = isEastAsian(text[i]);
-        const bool latinA = !a && !isSpace(text[i - 1]), latinB = !b && !isSpace(text[i]);
-        if ((a && latinB) || (latinA && b)) ++count;
-    }
-    return count;
-}
 
 double writtenSize(double fontSize) {
     return std::isfinite(fontSize) ? std::clamp(fontSize, kMinRunFontSize, kMaxRunFontSize) : kMinRunFontSize;

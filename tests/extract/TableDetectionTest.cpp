@@ -278,6 +278,31 @@ TEST(TableDetectionRuled, ALabelBesideRowsWithoutRulesBetweenThemSpansThem) {
     EXPECT_EQ(cellText(*cellAt(table, 2, 2)), "y2");
 }
 
+TEST(TableDetectionRuled, ChineseAndLatinTextThatFillsItsCellsKeepsTheGridAsItIs) {
+    // The middle cell of row 2 holds Chinese text with Latin words: three places where the scripts
+    // meet, each of which LibreOffice widens by a quarter em (7.5 points at 10 points in all). In
+    // its cell, 100 points wide, text 60 points wide has room for that; text 98 points wide would
+    // wrap.
+    const struct {
+        double width;
+        bool table;
+    } cases[] = {{60, true}, {98, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        RuledGrid page;
+        CKS_TextFontInfo* b2 = page.records.list[5];
+        b2->text = u"\u88681 Chen S\uff0cBilling";
+        b2->x = 151;
+        b2->width = c.width;
+        const PageTables found = detectTables(page.records.list, page.graphics.list);
+        EXPECT_EQ(found.tables.size(), c.table ? 1u : 0u);
+        if (!c.table) {
+            ASSERT_EQ(found.notes.size(), 1u);
+            EXPECT_NE(found.notes[0].find("East Asian and Latin text"), std::string::npos) << found.notes[0];
+        }
+    }
+}
+
 // A table ruled with horizontal lines only: a top rule, one under the header, one at the bottom.
 // Numbers are set flush right in their columns.
 // `above` points above the header row leave room for a header over it.
