@@ -10,6 +10,7 @@
 #include "convert/CoreData.h"
 #include "convert/DocumentProbe.h"
 #include "convert/PdfCoreLock.h"
+#include "extract/DocumentInfo.h"
 #include "extract/ImageOutputDev.h"
 #include "extract/PageWorkBudget.h"
 #include "extract/PictureFiles.h"
@@ -104,6 +105,7 @@ int ConversionJob::open(const KSString& sourcePath, int pagesToConvert, const KS
         document_ =
             openDocument(sourcePath.c_str(), std::string(password.c_str(), static_cast<size_t>(password.length())));
         if (!document_->isOk()) return failOpen(JobOpenFailure::Document);
+        presentation_.properties = readDocumentProperties(*document_);
     }
 
     // The workspace may wait for another conversion of the same document folder: not under the

@@ -15,6 +15,8 @@ constexpr const char* kPresentationMLType = "application/vnd.openxmlformats-offi
 // W3C date and time in UTC. Written with explicit fields rather than %X, whose form depends on
 // the locale (it would add "PM" in some).
 constexpr const char* kCoreTimeFormat = "%Y-%m-%dT%H:%M:%SZ";
+// The title of a package whose document names none.
+constexpr const char* kDefaultTitle = "Slide 1";
 
 std::string presentationMLType(const char* name) { return std::string(kPresentationMLType) + name + "+xml"; }
 
@@ -172,7 +174,8 @@ bool writeAppProperties(const KSString& packageFolder, const PresentationInfo& i
     return part.finish(failure);
 }
 
-bool writeCoreProperties(const KSString& packageFolder, std::time_t now, std::string& failure) {
+bool writeCoreProperties(const KSString& packageFolder, const DocumentProperties& properties, std::time_t now,
+                         std::string& failure) {
     if (!makeFolder(partPath(packageFolder, "docProps/"), failure)) {
         return false;
     }
@@ -184,13 +187,17 @@ bool writeCoreProperties(const KSString& packageFolder, std::time_t now, std::st
     writer.declareNamespace("dcmitype", kDublinCoreTypesNamespace);
     writer.declareNamespace("xsi", kSchemaInstanceNamespace);
     writer.writeStartElement("cp:coreProperties");
-    writeTextElement(writer, "dc:title", "Slide 1");
+    writeTextElement(writer, "dc:title", properties.title.empty() ? kDefaultTitle : properties.title.c_str());
+    if (!properties.subject.empty()) writeTextElement(writer, "dc:subject", properties.subject.c_str());
     writer.writeStartElement("dc:creator");
+    if (!properties.author.empty()) writer.writeString(properties.author.c_str());
     writer.writeEndElement();
+    if (!properties.keywords.empty()) writeTextElement(writer, "cp:keywords", properties.keywords.c_str());
     writeTextElement(writer, "cp:lastModifiedBy", "Tessaly");
     writeTextElement(writer, "cp:revision", "3");
     const std::string timestamp = platform::formatUtcTime(kCoreTimeFormat, now);
-    writeDateElement(writer, "dcterms:created", timestamp);
+    writeDateElement(writer, "dcterms:created",
+                     properties.created ? platform::formatUtcTime(kCoreTimeFormat, *properties.created) : timestamp);
     writeDateElement(writer, "dcterms:modified", timestamp);
     writer.writeEndElement();
     return part.finish(failure);
@@ -206,7 +213,7 @@ bool writePackageParts(const KSString& packageFolder, PresentationInfo& info, st
     return writePackageRelationships(packageFolder, failure) &&
            writeContentTypes(packageFolder, info, failure) &&
            writeAppProperties(packageFolder, info, failure) &&
-           writeCoreProperties(packageFolder, std::time(nullptr), failure) &&
+           writeCoreProperties(packageFolder, info.properties, std::time(nullptr), failure) &&
            writeThumbnail(packageFolder, failure) &&
            writePresentationRelationships(packageFolder, info, failure) &&
            writePresentation(packageFolder, info, failure) &&

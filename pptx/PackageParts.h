@@ -24,8 +24,11 @@ bool writePackageParts(const KSString& packageFolder, PresentationInfo& info, st
 bool writePackageRelationships(const KSString& packageFolder, std::string& failure);
 bool writeContentTypes(const KSString& packageFolder, const PresentationInfo& info, std::string& failure);
 bool writeAppProperties(const KSString& packageFolder, const PresentationInfo& info, std::string& failure);
-// `now` is the creation and modification time, written in UTC.
-bool writeCoreProperties(const KSString& packageFolder, std::time_t now, std::string& failure);
+// The title, subject, author and keywords of `properties`, where it has them ("Slide 1" and an
+// empty author where it does not); its creation time, or `now`, as the creation time and `now` as
+// the modification time, written in UTC.
+bool writeCoreProperties(const KSString& packageFolder, const DocumentProperties& properties, std::time_t now,
+                         std::string& failure);
 bool writeThumbnail(const KSString& packageFolder, std::string& failure);
 
 }  // namespace tessaly::pptx

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/KSString.h"
+#include "records/DocumentProperties.h"
 
 namespace tessaly::pptx {
 
@@ -16,6 +17,9 @@ struct PresentationInfo {
     // Slide size in points (1/72 inch); 0 means "not known", which gives the default 4:3 size.
     float slideWidth = 0.0f;
     float slideHeight = 0.0f;
+    // The source document's title, author, subject, keywords and creation time, for the core
+    // properties; empty fields keep the package's defaults.
+    DocumentProperties properties;
 };
 
 }  // namespace tessaly::pptx

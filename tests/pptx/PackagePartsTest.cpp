@@ -138,7 +138,7 @@ TEST_F(PackagePartsTest, AppPropertiesCountTheSlides) {
 TEST_F(PackagePartsTest, CorePropertiesDeclareFiveNamespacesAndStampUtcTime) {
     // 2024-01-05 09:30:12 UTC
     const std::time_t stamp = 1704447012;
-    ASSERT_TRUE(writeCoreProperties(packageFolder(), stamp, failure_)) << failure_;
+    ASSERT_TRUE(writeCoreProperties(packageFolder(), DocumentProperties{}, stamp, failure_)) << failure_;
     EXPECT_EQ(read("docProps/core.xml"),
               kDeclaration +
                   "\n<cp:coreProperties"
@@ -154,6 +154,29 @@ TEST_F(PackagePartsTest, CorePropertiesDeclareFiveNamespacesAndStampUtcTime) {
                   "\n\t<dcterms:created xsi:type=\"dcterms:W3CDTF\">2024-01-05T09:30:12Z</dcterms:created>"
                   "\n\t<dcterms:modified xsi:type=\"dcterms:W3CDTF\">2024-01-05T09:30:12Z</dcterms:modified>"
                   "\n</cp:coreProperties>");
+}
+
+TEST_F(PackagePartsTest, CorePropertiesCarryTheDocumentsTitleAuthorSubjectKeywordsAndCreationTime) {
+    const std::time_t stamp = 1704447012;  // 2024-01-05 09:30:12 UTC, the conversion
+    DocumentProperties properties;
+    properties.title = "Annual report <2023> & outlook";
+    properties.author = "Jane Roe";
+    properties.subject = "Finance";
+    properties.keywords = "budget; forecast";
+    properties.created = 1262304000;  // 2010-01-01 00:00:00 UTC
+    ASSERT_TRUE(writeCoreProperties(packageFolder(), properties, stamp, failure_)) << failure_;
+    const std::string core = read("docProps/core.xml");
+    const std::string body = core.substr(core.find("\n\t<dc:title>"));
+    EXPECT_EQ(body,
+              "\n\t<dc:title>Annual report &lt;2023&gt; &amp; outlook</dc:title>"
+              "\n\t<dc:subject>Finance</dc:subject>"
+              "\n\t<dc:creator>Jane Roe</dc:creator>"
+              "\n\t<cp:keywords>budget; forecast</cp:keywords>"
+              "\n\t<cp:lastModifiedBy>Tessaly</cp:lastModifiedBy>"
+              "\n\t<cp:revision>3</cp:revision>"
+              "\n\t<dcterms:created xsi:type=\"dcterms:W3CDTF\">2010-01-01T00:00:00Z</dcterms:created>"
+              "\n\t<dcterms:modified xsi:type=\"dcterms:W3CDTF\">2024-01-05T09:30:12Z</dcterms:modified>"
+              "\n</cp:coreProperties>");
 }
 
 TEST(Thumbnail, IsTheDescribedWhiteBitmap) {
