@@ -43,6 +43,10 @@ constexpr int kMinSubColumnRows = kMinUnruledRows;
 // A table with horizontal rules only needs this many columns when it has only two rules (a top and a
 // bottom rule could just as well frame a figure or a quotation).
 constexpr int kMinColumnsWithTwoRules = 3;
+// The rules of a table hug its rows: a band between two rules whose text starts further below the
+// upper rule, or ends further above the lower one, than this many font sizes is no band of a table
+// (a heading underlined by a rule the width of the page, under the running head's rule).
+constexpr double kMaxRulePaddingInEm = 1.5;
 // Rows of a table without rules follow each other within this many font sizes, baseline to baseline.
 constexpr double kMaxRowPitchInEm = 2.5;
 // From this code point on (CJK radicals, kana, ideographs, Hangul and the rest of the BMP) letters
@@ -1762,6 +1766,10 @@ PageTables detectTables(const TextRecordList& records, const std::vector<CKS_Ima
                     const std::vector<TextRow> band = rowsInside(pageRows, {top.from, full.back(), top.to, r.at});
                     if (std::any_of(band.begin(), band.end(),
                                     [](const TextRow& row) { return row.chunks.size() == 1 && isProse(row); }))
+                        break;
+                    if (!band.empty() &&
+                        (band.front().top - full.back() > kMaxRulePaddingInEm * band.front().fontSize ||
+                         r.at - band.back().bottom > kMaxRulePaddingInEm * band.back().fontSize))
                         break;
                     full.push_back(r.at);
                     members.push_back(j);
