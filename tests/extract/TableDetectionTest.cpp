@@ -347,6 +347,20 @@ TEST(TableDetectionHorizontalRules, RowsComeFromTheRulesAndTheBaselinesColumnsFr
     EXPECT_EQ(table.takenGraphics, (std::vector<std::size_t>{0, 1, 2}));
 }
 
+TEST(TableDetectionHorizontalRules, AHeadingUnderARuleAsWideAsTheTablesIsNoRowOfIt) {
+    // A rule as wide as the table's rules runs under the page's running head, 60 points above the
+    // table; a numbered heading sits just above the table, far below that rule.
+    BooktabsTable page;
+    page.graphics.hrule(50, 300, 40);
+    page.records.add("2.1", 52, 92, 12);
+    page.records.add("Results of the survey", 120, 92, 90);
+    const PageTables found = detectTables(page.records.list, page.graphics.list);
+
+    ASSERT_EQ(found.tables.size(), 1u);
+    EXPECT_DOUBLE_EQ(found.tables[0].rowEdges.front(), 100);
+    EXPECT_EQ(rowTexts(found.tables[0]).front(), "Star|Mass|Luminosity");
+}
+
 TEST(TableDetectionHorizontalRules, AHeaderCenteredOverTwoColumnsSpansThem) {
     BooktabsTable page(16);
     // "Mass and light" over the two number columns, its own rule below it, part of the width.
