@@ -10,7 +10,9 @@
 #include "convert/CoreData.h"
 #include "convert/DocumentProbe.h"
 #include "convert/PdfCoreLock.h"
+#include "convert/SlideSections.h"
 #include "extract/DocumentInfo.h"
+#include "extract/DocumentOutline.h"
 #include "extract/ImageOutputDev.h"
 #include "extract/PageWorkBudget.h"
 #include "extract/PictureFiles.h"
@@ -106,6 +108,7 @@ int ConversionJob::open(const KSString& sourcePath, int pagesToConvert, const KS
             openDocument(sourcePath.c_str(), std::string(password.c_str(), static_cast<size_t>(password.length())));
         if (!document_->isOk()) return failOpen(JobOpenFailure::Document);
         presentation_.properties = readDocumentProperties(*document_);
+        outline_ = readTopLevelOutline(*document_);
     }
 
     // The workspace may wait for another conversion of the same document folder: not under the
@@ -327,6 +330,10 @@ void ConversionJob::clearPage() {
 KSString ConversionJob::finish() {
     if (!opened_) return KSString();
     presentation_.slideCount = slidesWritten_;
+    std::vector<int> slidePages;
+    for (const SlideContent& content : slideContents_) slidePages.push_back(content.pageNumber);
+    const std::string& title = presentation_.properties.title;
+    presentation_.sections = sectionsOfOutline(outline_, slidePages, title.empty() ? documentName_.c_str() : title);
     std::string failure;
     if (writeFailure_.empty() && !pptx::writePackageParts(packageFolder_, presentation_, failure))
         noteWriteFailure(failure);

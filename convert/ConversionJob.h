@@ -11,6 +11,7 @@
 
 #include "convert/JobFolders.h"
 #include "convert/JobWorkspace.h"
+#include "extract/DocumentOutline.h"
 #include "extract/PictureCaches.h"
 #include "foundation/KSString.h"
 #include "pptx/PresentationInfo.h"
@@ -196,6 +197,7 @@ private:
     pptx::PresentationInfo presentation_;
     int slidesWritten_ = 0;
     std::vector<SlideContent> slideContents_;
+    std::vector<OutlineEntry> outline_;  // the document's top-level bookmarks
     int largestPageWidth_ = 0;
     int largestPageHeight_ = 0;
     KSString documentName_;

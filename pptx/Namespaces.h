@@ -13,6 +13,9 @@ inline constexpr const char* kRelationshipIdNamespace =
 inline constexpr const char* kPresentationMLNamespace = "http://schemas.openxmlformats.org/presentationml/2006/main";
 // The kind of graphic a graphic frame holds (a:graphicData's uri): a DrawingML table.
 inline constexpr const char* kDrawingMLTableUri = "http://schemas.openxmlformats.org/drawingml/2006/table";
+// PowerPoint 2010's extensions (sections) and the extension list entry that holds the sections.
+inline constexpr const char* kPowerPoint2010Namespace = "http://schemas.microsoft.com/office/powerpoint/2010/main";
+inline constexpr const char* kSectionListExtensionUri = "{521415D9-36F7-43E2-AB2F-B90AF26B5E84}";
 
 // Namespaces of the package's own parts: the content types and the document properties.
 inline constexpr const char* kContentTypesNamespace = "http://schemas.openxmlformats.org/package/2006/content-types";

@@ -1,12 +1,20 @@
 #pragma once
 // What the package writer needs to know about the presentation as a whole.
 
+#include <string>
 #include <vector>
 
 #include "foundation/KSString.h"
 #include "records/DocumentProperties.h"
 
 namespace tessaly::pptx {
+
+// A named run of slides: the slides firstSlide to firstSlide + slideCount - 1 (1-based).
+struct SlideSection {
+    std::string name;
+    int firstSlide = 1;
+    int slideCount = 0;
+};
 
 struct PresentationInfo {
     // Relationship ids of the slides ("rId6", ...). Filled by writePresentationRelationships and
@@ -20,6 +28,8 @@ struct PresentationInfo {
     // The source document's title, author, subject, keywords and creation time, for the core
     // properties; empty fields keep the package's defaults.
     DocumentProperties properties;
+    // Sections, in slide order, covering every slide once; none when empty.
+    std::vector<SlideSection> sections;
 };
 
 }  // namespace tessaly::pptx

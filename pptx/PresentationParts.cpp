@@ -1,6 +1,7 @@
 #include "pptx/PresentationParts.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "pptx/PartFiles.h"
@@ -64,6 +65,37 @@ void writeSlideList(KSXMLFileWriter& writer, const PresentationInfo& info) {
         writer.writeAttribute("r:id", relationshipId);
         writer.writeEndElement();
     }
+    writer.writeEndElement();
+}
+
+// The sections, as PowerPoint 2010 keeps them in the presentation's extension list: each names
+// its slides by their ids. Each section's id is a GUID made from its number, so that a document
+// converted again gives the same part.
+void writeSectionList(KSXMLFileWriter& writer, const PresentationInfo& info) {
+    if (info.sections.empty() || info.slideEntries.empty()) return;
+    writer.writeStartElement("p:extLst");
+    writer.writeStartElement("p:ext");
+    writer.writeAttribute("uri", kSectionListExtensionUri);
+    writer.writeStartElement("p14:sectionLst");
+    writer.writeAttribute("xmlns:p14", kPowerPoint2010Namespace);
+    const int slideCount = static_cast<int>(info.slideEntries.size());
+    for (std::size_t k = 0; k < info.sections.size(); ++k) {
+        const SlideSection& section = info.sections[k];
+        char id[64];
+        std::snprintf(id, sizeof id, "{5EC7104E-0000-4000-8000-%012zX}", k + 1);
+        writer.writeStartElement("p14:section");
+        writer.writeAttribute("name", section.name.c_str());
+        writer.writeAttribute("id", id);
+        writer.writeStartElement("p14:sldIdLst");
+        for (int slide = section.firstSlide; slide < section.firstSlide + section.slideCount; ++slide) {
+            if (slide < 1 || slide > slideCount) continue;
+            writeEmptyWithAttributes(writer, "p14:sldId", {{"id", std::to_string(kFirstSlideId + slide - 1).c_str()}});
+        }
+        writer.writeEndElement();
+        writer.writeEndElement();
+    }
+    writer.writeEndElement();
+    writer.writeEndElement();
     writer.writeEndElement();
 }
 
@@ -205,6 +237,7 @@ bool writePresentation(const KSString& packageFolder, PresentationInfo& info, st
         writeSlideSize(writer, info);
         writeEmptyWithAttributes(writer, "p:notesSz", {{"cx", kNotesWidthEmu}, {"cy", kNotesHeightEmu}});
         writeDefaultTextStyle(writer);
+        writeSectionList(writer, info);
         writer.writeEndElement();
         written = part.finish(failure);
     }

@@ -1,7 +1,9 @@
-// Document properties read from a PDF: the information dictionary, XMP metadata where it has
-// none, dates in either form, and text cleaned for the package.
+// What a PDF says about itself: the properties of its information dictionary, XMP metadata where
+// that has none, dates in either form, text cleaned for the package; and its outline's top level.
 
 #include "extract/DocumentInfo.h"
+
+#include "extract/DocumentOutline.h"
 
 #include <gtest/gtest.h>
 
@@ -88,13 +90,14 @@ protected:
     static void SetUpTestSuite() {
         if (!globalParams) globalParams = std::make_unique<GlobalParams>();
     }
-    DocumentProperties read(const PdfBuilder& pdf) {
+    std::unique_ptr<PDFDoc> open(const PdfBuilder& pdf) {
         const std::string path = temp.file("info-" + std::to_string(++files_) + ".pdf");
         EXPECT_TRUE(pdf.writeTo(path));
-        PDFDoc document(std::make_unique<GooString>(path.c_str()));
-        EXPECT_TRUE(document.isOk());
-        return readDocumentProperties(document);
+        auto document = std::make_unique<PDFDoc>(std::make_unique<GooString>(path.c_str()));
+        EXPECT_TRUE(document->isOk());
+        return document;
     }
+    DocumentProperties read(const PdfBuilder& pdf) { return readDocumentProperties(*open(pdf)); }
     TempFolder temp;
     int files_ = 0;
 };
@@ -120,6 +123,48 @@ TEST_F(DocumentInfoFile, ADocumentThatNamesNothingGivesNothing) {
     EXPECT_EQ(found.title, "");
     EXPECT_EQ(found.author, "");
     EXPECT_FALSE(found.created);
+}
+
+TEST_F(DocumentInfoFile, TheOutlinesTopLevelGivesEachEntrysTitleAndPage) {
+    // Three pages; four top-level entries: a page destination, a named destination with a UTF-16
+    // title, a web link (no page) and a destination past the last page. The first has a child,
+    // which is not read.
+    PdfBuilder pdf;
+    for (int k = 0; k < 3; ++k) pdf.addPage("");
+    const int root = pdf.nextObjectNumber();
+    const int first = root + 1;
+    pdf.addObject("<< /Type /Outlines /First " + std::to_string(first) + " 0 R /Last " + std::to_string(first + 3) +
+                  " 0 R /Count 4 >>");
+    auto item = [&](int k, const std::string& body) {
+        std::string links = " /Parent " + std::to_string(root) + " 0 R";
+        if (k > 0) links += " /Prev " + std::to_string(first + k - 1) + " 0 R";
+        if (k < 3) links += " /Next " + std::to_string(first + k + 1) + " 0 R";
+        pdf.addObject("<< " + body + links + " >>");
+    };
+    const int child = first + 4;
+    item(0, "/Title (Intro\\nduction) /Dest [1 /Fit] /First " + std::to_string(child) + " 0 R /Last " +
+                std::to_string(child) + " 0 R /Count 1");
+    item(1, "/Title <FEFF004D00E90074006800F6006400650073> /A << /S /GoTo /D (methods) >>");
+    item(2, "/Title (Web) /A << /S /URI /URI (https://example.org/) >>");
+    item(3, "/Title (Lost) /Dest [7 /Fit]");
+    pdf.addObject("<< /Title (Child) /Parent " + std::to_string(first) + " 0 R /Dest [2 /Fit] >>");
+    pdf.setCatalogEntries(" /Outlines " + std::to_string(root) + " 0 R /Dests << /methods [2 /Fit] >>");
+
+    const std::unique_ptr<PDFDoc> document = open(pdf);
+    const std::vector<OutlineEntry> entries = readTopLevelOutline(*document);
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0].title, "Intro duction");
+    EXPECT_EQ(entries[0].page, 2);
+    EXPECT_EQ(entries[1].title, "M\u00e9th\u00f6des");
+    EXPECT_EQ(entries[1].page, 3);
+    EXPECT_EQ(entries[2].page, 0);
+    EXPECT_EQ(entries[3].page, 0);
+}
+
+TEST_F(DocumentInfoFile, ADocumentWithoutAnOutlineHasNoEntries) {
+    PdfBuilder pdf;
+    pdf.addPage("");
+    EXPECT_TRUE(readTopLevelOutline(*open(pdf)).empty());
 }
 
 }  // namespace

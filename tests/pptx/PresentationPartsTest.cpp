@@ -75,6 +75,37 @@ TEST_F(PresentationPartsTest, TwoSlidesAreRelatedAfterTheFixedPartsAndListedInOr
         << presentation;
 }
 
+TEST_F(PresentationPartsTest, SectionsListTheirSlidesInTheExtensionListAfterTheTextStyle) {
+    PresentationInfo info;
+    info.slideCount = 3;
+    ASSERT_TRUE(writePresentationRelationships(packageFolder(), info, failure_)) << failure_;
+    info.sections = {{"Intro & aims", 1, 1}, {"Results", 2, 2}};
+    ASSERT_TRUE(writePresentation(packageFolder(), info, failure_)) << failure_;
+    const std::string presentation = read("ppt/presentation.xml");
+    const std::size_t at = presentation.find("\n\t</p:defaultTextStyle>");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(presentation.substr(at),
+              "\n\t</p:defaultTextStyle>"
+              "\n\t<p:extLst>"
+              "\n\t\t<p:ext uri=\"{521415D9-36F7-43E2-AB2F-B90AF26B5E84}\">"
+              "\n\t\t\t<p14:sectionLst xmlns:p14=\"http://schemas.microsoft.com/office/powerpoint/2010/main\">"
+              "\n\t\t\t\t<p14:section name=\"Intro &amp; aims\" id=\"{5EC7104E-0000-4000-8000-000000000001}\">"
+              "\n\t\t\t\t\t<p14:sldIdLst>"
+              "\n\t\t\t\t\t\t<p14:sldId id=\"256\"/>"
+              "\n\t\t\t\t\t</p14:sldIdLst>"
+              "\n\t\t\t\t</p14:section>"
+              "\n\t\t\t\t<p14:section name=\"Results\" id=\"{5EC7104E-0000-4000-8000-000000000002}\">"
+              "\n\t\t\t\t\t<p14:sldIdLst>"
+              "\n\t\t\t\t\t\t<p14:sldId id=\"257\"/>"
+              "\n\t\t\t\t\t\t<p14:sldId id=\"258\"/>"
+              "\n\t\t\t\t\t</p14:sldIdLst>"
+              "\n\t\t\t\t</p14:section>"
+              "\n\t\t\t</p14:sectionLst>"
+              "\n\t\t</p:ext>"
+              "\n\t</p:extLst>"
+              "\n</p:presentation>");
+}
+
 TEST_F(PresentationPartsTest, RelationshipsStartANewSlideList) {
     PresentationInfo info;
     info.slideEntries.emplace_back("stale");
