@@ -11,6 +11,7 @@
 #include "UTF.h"
 #include "goo/GooString.h"
 #include "goo/gmem.h"
+#include "platform/TextConvert.h"
 
 namespace tessaly {
 namespace {
@@ -21,24 +22,6 @@ constexpr std::size_t kMaxXmpBytes = 1 << 20;
 // Seconds in a minute and an hour, for time-zone offsets.
 constexpr long kSecondsPerMinute = 60;
 constexpr long kSecondsPerHour = 3600;
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // Characters a property cannot carry: control characters, line and paragraph separators,
 // surrogates, non-characters and values beyond Unicode.
@@ -150,7 +133,7 @@ std::string cleanPropertyText(const std::u32string& text) {
             ++characters;
             pendingSpace = false;
         }
-        appendUtf8(out, c);
+        platform::appendUtf8(out, c);
         ++characters;
     }
     return out;
