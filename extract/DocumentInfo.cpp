@@ -16,6 +16,10 @@
 namespace tessaly {
 namespace {
 
+// A text string of the information dictionary is decoded from at most this many bytes (an even
+// number, so that UTF-16 is cut between units): enough for kMaxPropertyCharacters characters in
+// any encoding, and a string of megabytes costs no more than that.
+constexpr std::size_t kMaxPropertyTextBytes = 8 * kMaxPropertyCharacters;
 // XMP packets larger than this (bytes) are not read: metadata that size is no title page's worth,
 // and parsing it would cost what a hostile file wants it to.
 constexpr std::size_t kMaxXmpBytes = 1 << 20;
@@ -200,7 +204,10 @@ DocumentProperties propertiesOfXmp(const std::string& xmp) {
 DocumentProperties readDocumentProperties(PDFDoc& document) {
     DocumentProperties found;
     auto text = [](std::unique_ptr<GooString> value) {
-        return value ? cleanPropertyText(codePointsOfTextString(value->toStr())) : std::string();
+        if (!value) return std::string();
+        // Only the start of a long string can be kept: it is cut before it is decoded.
+        const std::string& raw = value->toStr();
+        return cleanPropertyText(codePointsOfTextString(raw.substr(0, kMaxPropertyTextBytes)));
     };
     found.title = text(document.getDocInfoTitle());
     found.author = text(document.getDocInfoAuthor());
