@@ -2,8 +2,10 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "DateInfo.h"
@@ -23,6 +25,9 @@ constexpr std::size_t kMaxPropertyTextBytes = 8 * kMaxPropertyCharacters;
 // XMP packets larger than this (bytes) are not read: metadata that size is no title page's worth,
 // and parsing it would cost what a hostile file wants it to.
 constexpr std::size_t kMaxXmpBytes = 1 << 20;
+// XMP nested deeper than this many elements is not read: real packets nest about ten deep, and the
+// XML reader and the walk over its elements go down one call per level.
+constexpr int kMaxXmpDepth = 64;
 // Seconds in a minute and an hour, for time-zone offsets.
 constexpr long kSecondsPerMinute = 60;
 constexpr long kSecondsPerHour = 3600;
@@ -70,6 +75,45 @@ std::optional<std::time_t> utcTime(int year, int month, int day, int hour, int m
     const std::time_t local = timegm(&fields);
     if (local == static_cast<std::time_t>(-1)) return std::nullopt;
     return local - offsetSeconds;
+}
+
+// How deep the elements of `xml` nest (comments, declarations, character data and quoted
+// attribute values read past); a tag left open counts as open.
+int elementDepth(const std::string& xml) {
+    int depth = 0, deepest = 0;
+    std::size_t at = 0;
+    auto skipPast = [&](const char* end) {
+        const std::size_t found = xml.find(end, at);
+        at = found == std::string::npos ? xml.size() : found + std::strlen(end);
+    };
+    while ((at = xml.find('<', at)) != std::string::npos) {
+        if (xml.compare(at, 4, "<!--") == 0) {
+            skipPast("-->");
+        } else if (xml.compare(at, 9, "<![CDATA[") == 0) {
+            skipPast("]]>");
+        } else if (at + 1 < xml.size() && (xml[at + 1] == '?' || xml[at + 1] == '!')) {
+            skipPast(">");
+        } else if (at + 1 < xml.size() && xml[at + 1] == '/') {
+            depth = std::max(0, depth - 1);
+            skipPast(">");
+        } else {
+            char quote = 0;
+            std::size_t k = at + 1;
+            for (; k < xml.size(); ++k) {
+                const char c = xml[k];
+                if (quote) {
+                    if (c == quote) quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            if (k >= xml.size() || xml[k - 1] != '/') deepest = std::max(deepest, ++depth);
+            at = k + 1;
+        }
+    }
+    return deepest;
 }
 
 // The element's text, or "".
@@ -191,7 +235,7 @@ std::optional<std::time_t> timeOfXmpDate(const std::string& date) {
 
 DocumentProperties propertiesOfXmp(const std::string& xmp) {
     DocumentProperties found;
-    if (xmp.empty() || xmp.size() > kMaxXmpBytes) return found;
+    if (xmp.empty() || xmp.size() > kMaxXmpBytes || elementDepth(xmp) > kMaxXmpDepth) return found;
     TiXmlDocument document;
     document.Parse(xmp.c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (document.Error()) return found;

@@ -25,7 +25,8 @@ std::optional<std::time_t> timeOfPdfDate(const std::string& date);
 // An XMP date ("2024-01-02T03:04:05+01:00", the parts after the year optional) as a time.
 std::optional<std::time_t> timeOfXmpDate(const std::string& date);
 // The properties an XMP packet gives (dc:title, dc:creator, dc:description, pdf:Keywords,
-// xmp:CreateDate); empty where it gives none or is no XML.
+// xmp:CreateDate); empty where it gives none, is no XML, or is too large or nested too deep to
+// read safely.
 DocumentProperties propertiesOfXmp(const std::string& xmp);
 
 }  // namespace tessaly

@@ -83,6 +83,18 @@ TEST(DocumentInfo, XmpGivesTitleAuthorsKeywordsAndCreationDate) {
     const DocumentProperties broken = propertiesOfXmp("<x:xmpmeta><dc:title>");
     EXPECT_EQ(broken.title, "");
     EXPECT_FALSE(broken.created);
+
+    // Elements nested 300,000 deep (within the size a packet may have) are not read at all: the
+    // reader would go down one call per level until the stack ran out.
+    std::string deep;
+    for (int k = 0; k < 300000; ++k) deep += "<a>";
+    deep += "<dc:title>Deep</dc:title>";
+    EXPECT_EQ(propertiesOfXmp(deep).title, "");
+    // Nesting as real packets have it, with '>' and "/>" in comments and quoted values, is read.
+    EXPECT_EQ(propertiesOfXmp("<!-- a > b --><x:xmpmeta a=\"/>\"><rdf:RDF><rdf:Description>"
+                              "<dc:title>Kept</dc:title></rdf:Description></rdf:RDF></x:xmpmeta>")
+                  .title,
+              "Kept");
 }
 
 class DocumentInfoFile : public ::testing::Test {
