@@ -60,7 +60,7 @@ constexpr double kMinRowPitchInEm = 1.0;
 constexpr int kMaxWordsInCell = 8;
 // Every column of a table without rules holds text in at least this share of its rows.
 constexpr double kMinColumnFill = 0.5;
-// Text is centred in its cell when the room left and right of it differ by at most this share of
+// Text is centred in its cell when the room on its two sides differs by at most this share of
 // their mean (or by kSamePlace).
 constexpr double kCentreSlackShare = 0.2;
 // A grid of rules holds text in at least this share of its cells.
@@ -714,6 +714,12 @@ std::vector<std::unique_ptr<TextLine>> cellLines(const std::vector<std::vector<C
     return lines;
 }
 
+// Whether text with `before` points of room on one side and `after` on the other is centred
+// between them: the two differ by at most kCentreSlackShare of their mean (or by kSamePlace).
+bool centredBetween(double before, double after) {
+    return std::fabs(before - after) <= std::max(kSamePlace, kCentreSlackShare * (before + after) / 2);
+}
+
 // `columnAlignment` is what the cell's column agrees on; nullptr when it agrees on nothing.
 CellAlignment alignmentOf(double textLeft, double textRight, double cellLeft, double cellRight,
                           const CellAlignment* columnAlignment) {
@@ -722,7 +728,7 @@ CellAlignment alignmentOf(double textLeft, double textRight, double cellLeft, do
         if (*columnAlignment == CellAlignment::kRight && rightSlack <= kSamePlace) return CellAlignment::kRight;
         if (*columnAlignment == CellAlignment::kLeft && leftSlack <= kSamePlace) return CellAlignment::kLeft;
     }
-    if (std::fabs(leftSlack - rightSlack) <= std::max(kSamePlace, kCentreSlackShare * (leftSlack + rightSlack) / 2)) {
+    if (centredBetween(leftSlack, rightSlack)) {
         if (columnAlignment) return *columnAlignment;
         return leftSlack <= kSamePlace ? CellAlignment::kLeft : CellAlignment::kCentre;
     }
@@ -890,8 +896,7 @@ void mergeAlongUndrawnRules(PageTable& table, const std::vector<Rule>& rules) {
 }
 
 // Whether the text of the single cells of column `c` from row `first` to `last` lies in the middle
-// between the top of `first` and the bottom of `last`: the room above and below it differ by at most
-// kCentreSlackShare of their mean (or by kSamePlace).
+// between the top of `first` and the bottom of `last`.
 bool centredOnRows(const PageTable& table, std::vector<TableCell>& cells, int c, int first, int last) {
     double textTop = std::numeric_limits<double>::infinity(), textBottom = -textTop;
     for (int k = first; k <= last; ++k) {
@@ -905,7 +910,7 @@ bool centredOnRows(const PageTable& table, std::vector<TableCell>& cells, int c,
     const double above = textTop - table.rowEdges[static_cast<std::size_t>(first)];
     const double below = table.rowEdges[static_cast<std::size_t>(last) + 1] - textBottom;
     if (!std::isfinite(above) || !std::isfinite(below) || above < 0 || below < 0) return false;
-    return std::fabs(above - below) <= std::max(kSamePlace, kCentreSlackShare * (above + below) / 2);
+    return centredBetween(above, below);
 }
 
 // Merges the single cells down each column of a grid whose rows are all ruled that no drawn rule
