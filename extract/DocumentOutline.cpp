@@ -2,30 +2,12 @@
 
 #include <memory>
 
-#include "Link.h"
 #include "Outline.h"
 #include "PDFDoc.h"
 #include "extract/DocumentInfo.h"
+#include "extract/PageLinks.h"
 
 namespace tessaly {
-namespace {
-
-// The page a go-to action opens, named destinations resolved; 0 for any other action.
-int pageOfAction(PDFDoc& document, const LinkAction* action) {
-    if (!action || action->getKind() != actionGoTo) return 0;
-    const auto* goTo = static_cast<const LinkGoTo*>(action);
-    std::unique_ptr<LinkDest> named;
-    const LinkDest* destination = goTo->getDest();
-    if (!destination && goTo->getNamedDest()) {
-        named = document.findDest(goTo->getNamedDest());
-        destination = named.get();
-    }
-    if (!destination || !destination->isOk()) return 0;
-    const int page = destination->isPageRef() ? document.findPage(destination->getPageRef()) : destination->getPageNum();
-    return page >= 1 && page <= document.getNumPages() ? page : 0;
-}
-
-}  // namespace
 
 std::vector<OutlineEntry> readTopLevelOutline(PDFDoc& document) {
     std::vector<OutlineEntry> entries;
@@ -38,7 +20,7 @@ std::vector<OutlineEntry> readTopLevelOutline(PDFDoc& document) {
         OutlineEntry entry;
         if (item->getTitle() && item->getTitleLength() > 0)
             entry.title = cleanPropertyText(std::u32string(item->getTitle(), item->getTitle() + item->getTitleLength()));
-        entry.page = pageOfAction(document, item->getAction());
+        entry.page = pageOfGoTo(document, item->getAction());
         entries.push_back(std::move(entry));
     }
     return entries;
