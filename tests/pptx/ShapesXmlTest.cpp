@@ -109,6 +109,44 @@ TEST(ShapesXml, TextBoxWithOneParagraph) {
               "\n</p:sp>");
 }
 
+TEST(ShapesXml, ALinkedRunKeepsItsColourWithoutUnderlineAndASlideJumpSaysSo) {
+    const struct {
+        bool jumpsToSlide;
+        const char* linkStart;
+    } cases[] = {
+        {false, "<a:hlinkClick r:id=\"rId3\">"},
+        {true, "<a:hlinkClick r:id=\"rId3\" action=\"ppaction://hlinksldjump\">"},
+    };
+    for (const auto& c : cases) {
+        KSPPTXTextbox box(0);
+        KSPPTXParagraph paragraph;
+        paragraph.runs.push_back(run("see page 12", 10, "Arial", "000000"));
+        paragraph.runs.back().linkRelationshipId = "rId3";
+        paragraph.runs.back().jumpsToSlide = c.jumpsToSlide;
+        box.paragraphs.push_back(paragraph);
+        const std::string xml = xmlOf(box);
+        const std::size_t at = xml.find("<a:rPr");
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(xml.substr(at, xml.find("</a:rPr>") - at),
+                  std::string("<a:rPr sz=\"1000\" dirty=\"0\" b=\"0\" i=\"0\" u=\"none\">"
+                              "\n\t\t\t\t\t<a:solidFill>"
+                              "\n\t\t\t\t\t\t<a:srgbClr val=\"000000\"/>"
+                              "\n\t\t\t\t\t</a:solidFill>"
+                              "\n\t\t\t\t\t<a:latin typeface=\"Arial\"/>"
+                              "\n\t\t\t\t\t<a:cs typeface=\"Arial\"/>"
+                              "\n\t\t\t\t\t") +
+                      c.linkStart +
+                      "\n\t\t\t\t\t\t<a:extLst>"
+                      "\n\t\t\t\t\t\t\t<a:ext uri=\"{A12FA001-AC4F-418D-AE19-62706E023703}\">"
+                      "\n\t\t\t\t\t\t\t\t<ahyp:hlinkClr xmlns:ahyp=\"http://schemas.microsoft.com/office/drawing/2018/"
+                      "hyperlinkcolor\" val=\"tx\"/>"
+                      "\n\t\t\t\t\t\t\t</a:ext>"
+                      "\n\t\t\t\t\t\t</a:extLst>"
+                      "\n\t\t\t\t\t</a:hlinkClick>"
+                      "\n\t\t\t\t");
+    }
+}
+
 TEST(ShapesXml, PictureRotatedAndFlipped) {
     KSPPTXPicture picture(1);
     picture.x = 10;
