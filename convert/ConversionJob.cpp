@@ -177,6 +177,10 @@ bool ConversionJob::renderPage() {
     const std::vector<std::string>& text = textCollector_->leftOutObjects();
     reasons.insert(reasons.begin(), text.begin(), text.end());
     noteLeftOut(std::move(reasons));
+    PageLinks links = readPageLinks(*document_, pageNumber_);
+    for (const std::string& reason : links.leftOut)
+        KSTraceFormat("[Tessaly] ConversionJob page %d: %s is not written\n", pageNumber_, reason.c_str());
+    pageLinks_ = std::move(links.links);
     pageOcrConfidence_.reset();
     pageOcrWords_ = 0;
     if (ocr_.enabled) recogniseIfScanned();
@@ -251,6 +255,11 @@ int ConversionJob::objectsLeftOut() const {
     return count;
 }
 
+void ConversionJob::setPageOrder(const std::vector<int>& pages) {
+    slideOfPage_.clear();
+    for (size_t k = 0; k < pages.size(); ++k) slideOfPage_.emplace(pages[k], static_cast<int>(k) + 1);
+}
+
 bool ConversionJob::processPage() {
     if (!opened_) return false;
     std::optional<PageSize> firstText;
@@ -293,6 +302,7 @@ bool ConversionJob::processPage() {
         for (const auto& line : layout.lines) lines.push_back(line.get());
 
         pptx::SlideWriter slide(pageNumber_, slideNumber_, packageFolder_.c_str());
+        slide.setLinks(pageLinks_, slideOfPage_);
         const std::vector<TurnedTextBlock> turned = layoutTurnedText(textCollector_->records());
         slide.writeSlide(layout.sections, records, lines, turned, tables.tables);
         noteWriteFailure(slide.writeFailure());

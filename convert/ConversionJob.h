@@ -4,6 +4,7 @@
 // each page, then finishes it. Only one job may exist at a time: the PDF core's parameter object
 // is process-wide and each job replaces it.
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "convert/JobFolders.h"
 #include "convert/JobWorkspace.h"
 #include "extract/DocumentOutline.h"
+#include "extract/PageLinks.h"
 #include "extract/PictureCaches.h"
 #include "foundation/KSString.h"
 #include "pptx/PresentationInfo.h"
@@ -120,6 +122,8 @@ public:
     void setTables(bool tables) { tables_ = tables; }
     bool tables() const { return tables_; }
 
+    // The pages to be converted, in slide order: links to them jump to their slides.
+    void setPageOrder(const std::vector<int>& pages);
     void setPageNumber(int pageNumber) { pageNumber_ = pageNumber; }
     void setSlideNumber(int slideNumber) { slideNumber_ = slideNumber; }
     int pageNumber() const { return pageNumber_; }
@@ -198,6 +202,8 @@ private:
     int slidesWritten_ = 0;
     std::vector<SlideContent> slideContents_;
     std::vector<OutlineEntry> outline_;  // the document's top-level bookmarks
+    std::map<int, int> slideOfPage_;     // the slide each converted page becomes
+    std::vector<PageLink> pageLinks_;    // the current page's links
     int largestPageWidth_ = 0;
     int largestPageHeight_ = 0;
     KSString documentName_;

@@ -40,6 +40,7 @@ ConversionResult convertDocument(const ConversionRequest& request, const Convers
     job.setTables(request.tables);
 
     const std::vector<int> pages = request.everyPage ? everyPage(job.document()->getNumPages()) : request.pages;
+    job.setPageOrder(pages);
     int slide = 0;
     for (const int page : pages) {
         const PageTurn turn = hooks.beforePage ? hooks.beforePage(page, slide + 1) : PageTurn::Convert;

@@ -38,6 +38,10 @@ inline constexpr const char* kOfficeDocumentRelationship =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
 inline constexpr const char* kExtendedPropertiesRelationship =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties";
+inline constexpr const char* kHyperlinkRelationship =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink";
+inline constexpr const char* kSlideRelationship =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/slide";
 inline constexpr const char* kImageRelationship =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
 inline constexpr const char* kSlideLayoutRelationship =

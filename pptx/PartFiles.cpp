@@ -76,11 +76,13 @@ bool XMLPartFile::finish(std::string& failure) {
     return false;
 }
 
-void writeRelationship(KSXMLFileWriter& writer, const char* id, const char* type, const char* target) {
+void writeRelationship(KSXMLFileWriter& writer, const char* id, const char* type, const char* target,
+                       bool external) {
     writer.writeStartElement("Relationship");
     writer.writeAttribute("Id", id);
     writer.writeAttribute("Type", type);
     writer.writeAttribute("Target", target);
+    if (external) writer.writeAttribute("TargetMode", "External");
     writer.writeEndElement();
 }
 

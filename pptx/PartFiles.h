@@ -44,7 +44,9 @@ private:
 };
 
 // Writes one Relationship element (Id, Type, Target, in that order).
-void writeRelationship(KSXMLFileWriter& writer, const char* id, const char* type, const char* target);
+// `external`: the target lies outside the package (a web address), TargetMode="External".
+void writeRelationship(KSXMLFileWriter& writer, const char* id, const char* type, const char* target,
+                       bool external = false);
 
 // Writes bytes unchanged to a new file. False, with `failure` set, when the file cannot be
 // written completely.

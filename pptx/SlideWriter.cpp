@@ -43,6 +43,9 @@ constexpr size_t kMaxMergedPathPoints = 5000;
 constexpr size_t kMaxMergeLookBack = 400;
 // The non-visual id of the shape numbered 0 (id 1 is the slide's shape tree).
 constexpr int kFirstShapeId = 2;
+// Text counts as a link's when the middle of its em box lies within this many points of the
+// link's area: areas are drawn around the words, sometimes a hair short of them.
+constexpr double kLinkSlack = 1.0;
 
 bool sameLook(const KSPPTXFreeform& a, const KSPPTXFreeform& b) {
     return a.filled == b.filled && a.stroked == b.stroked &&
@@ -471,7 +474,8 @@ std::unique_ptr<KSPPTXTextbox> SlideWriter::textBoxOf(const TextColumn& column, 
             const CKS_TextFontInfo& r = *parts[j]->front();
             const double limit =
                 j + 1 < parts.size() ? parts[j + 1]->front()->x : std::numeric_limits<double>::infinity();
-            LineRuns lineRuns = buildLineRuns(*parts[j], metrics_, limit);
+            LineRuns lineRuns = buildLineRuns(*parts[j], metrics_, limit,
+                                              [this](const CKS_TextFontInfo& record) { return linkOf(record); });
             if (lineRuns.runs.empty()) continue;  // nothing to show
             // A part after one that a viewer may draw wider than the page (runs without metrics,
             // spacing at Chinese, Japanese or Korean text) cannot be placed by a gap from it: it
@@ -566,6 +570,39 @@ bool SlideWriter::writeSlidePart() {
     return part.finish(writeFailure_);
 }
 
+void SlideWriter::setLinks(std::vector<PageLink> links, std::map<int, int> slideOfPage) {
+    links_ = std::move(links);
+    slideOfPage_ = std::move(slideOfPage);
+    runLinks_.clear();
+    runLinks_.resize(links_.size());
+}
+
+const RunLink* SlideWriter::linkOf(const CKS_TextFontInfo& record) {
+    // Text belongs to a link when the middle of its em box lies in the link's area.
+    const double x = record.x + record.width / 2, y = (record.emTop + record.emBottom) / 2;
+    for (size_t k = 0; k < links_.size(); ++k) {
+        const PageLink& link = links_[k];
+        if (!(x >= link.left - kLinkSlack && x <= link.right + kLinkSlack && y >= link.top - kLinkSlack &&
+              y <= link.bottom + kLinkSlack))
+            continue;
+        if (!runLinks_[k]) {
+            auto made = std::make_unique<RunLink>();
+            if (link.kind == PageLink::Kind::kWeb) {
+                relationships_.push_back({kHyperlinkRelationship, link.uri, true});
+            } else {
+                const auto slide = slideOfPage_.find(link.page);
+                if (slide == slideOfPage_.end()) return nullptr;  // a page that is not converted
+                relationships_.push_back({kSlideRelationship, "slide" + std::to_string(slide->second) + ".xml"});
+                made->jumpsToSlide = true;
+            }
+            made->relationshipId = KSString(KSFormat, "rId%d", static_cast<int>(relationships_.size()));
+            runLinks_[k] = std::move(made);
+        }
+        return runLinks_[k].get();
+    }
+    return nullptr;
+}
+
 bool SlideWriter::writeRelationshipsPart() {
     const KSString folder(packageFolder_.c_str());
     if (!makeFolder(partPath(folder, "ppt/slides/_rels/"), writeFailure_)) return false;
@@ -575,7 +612,8 @@ bool SlideWriter::writeRelationshipsPart() {
     w.writeAttribute("xmlns", kRelationshipsNamespace);
     for (size_t i = 0; i < relationships_.size(); ++i) {
         const KSString id(KSFormat, "rId%d", static_cast<int>(i + 1));
-        writeRelationship(w, id.c_str(), relationships_[i].type.c_str(), relationships_[i].target.c_str());
+        writeRelationship(w, id.c_str(), relationships_[i].type.c_str(), relationships_[i].target.c_str(),
+                          relationships_[i].external);
     }
     return part.finish(writeFailure_);
 }

@@ -3,17 +3,20 @@
 // then one text box per text column, the slide XML and its relationships, and the picture copies
 // in the package's media folder.
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "records/CKS_ImageInfo.h"
+#include "records/PageLink.h"
 #include "records/PageTable.h"
 #include "records/TextGroups.h"
 #include "records/TurnedTextBlock.h"
 #include "pptx/KSPPTXShape.h"
 #include "pptx/PaintedOverlap.h"
+#include "pptx/TextRuns.h"
 
 namespace tessaly::platform {
 class FontMetrics;
@@ -27,6 +30,7 @@ class KSPPTXFreeform;
 struct SlideRelationship {
     std::string type;
     std::string target;
+    bool external = false;  // a target outside the package (a web or mail address)
 };
 
 class SlideWriter {
@@ -57,6 +61,11 @@ public:
     // id "rId" i + 1). Both stay until the writer is destroyed.
     const std::vector<std::unique_ptr<KSPPTXShape>>& shapes() const { return shapes_; }
     const std::vector<SlideRelationship>& relationships() const { return relationships_; }
+
+    // The page's links, in the device space of its records, and the slide of each page of the
+    // document that is converted. Text that lies in a link becomes a run that links there; a link
+    // to a page that is not converted links nowhere. Call before writeSlide.
+    void setLinks(std::vector<PageLink> links, std::map<int, int> slideOfPage);
 
     // The font metrics that fit run widths (the process-wide instance by default); nullptr writes
     // every run at its natural width.
@@ -98,6 +107,9 @@ private:
     bool copyMedia();
     bool writeSlidePart();
     bool writeRelationshipsPart();
+    // The link `record`'s text lies in, its relationship made when first asked for; nullptr for
+    // text in no link.
+    const RunLink* linkOf(const CKS_TextFontInfo& record);
 
     // A picture file to copy into ppt/media/ under the name its relationship gives it.
     struct MediaCopy {
@@ -109,6 +121,9 @@ private:
     int slideNumber_;
     std::string packageFolder_;
     std::vector<SlideRelationship> relationships_;
+    std::vector<PageLink> links_;
+    std::map<int, int> slideOfPage_;
+    std::vector<std::unique_ptr<RunLink>> runLinks_;  // one per link, made when first used
     std::vector<MediaCopy> mediaCopies_;
     std::string writeFailure_;
     std::vector<std::unique_ptr<KSPPTXShape>> shapes_;

@@ -9,6 +9,7 @@
 // text, word spacing, words set apart), so the run is split into its words and its spaces and the
 // spaces carry the spacing, and to every character otherwise.
 
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -36,12 +37,21 @@ struct LineRuns {
     double widthMargin = 0;
 };
 
+// What a run links to: the slide relationship of its target, and whether that is another slide.
+struct RunLink {
+    KSString relationshipId;
+    bool jumpsToSlide = false;
+};
+// The link a record's text lies in, or nullptr; records of one run share their link.
+using RecordLinks = std::function<const RunLink*(const CKS_TextFontInfo&)>;
+
 // The runs of `line`; without `metrics` every run keeps its natural width and counts as unmeasured.
 // The line's last run ends at `lineEnd` (page x) at the latest: where another line of the page
 // starts on the same baseline (a record's width can reach past the next text by spaces the page
-// set wide and then moved back over).
+// set wide and then moved back over). With `linkOf`, a run holds the records of one link at most
+// and carries it.
 LineRuns buildLineRuns(const TextLine& line, platform::FontMetrics* metrics,
-                       double lineEnd = std::numeric_limits<double>::infinity());
+                       double lineEnd = std::numeric_limits<double>::infinity(), const RecordLinks& linkOf = {});
 
 // A run of one space in the properties of `like`, as wide as `gap` points: it joins a line that the
 // page sets on the same baseline, further right, to the paragraph of the line before it.

@@ -530,6 +530,54 @@ TEST_F(SlideWriterTest, TurnedTextBecomesATurnedBoxCoveringItsPlace) {
     EXPECT_NE(slideXml(2).find("<a:xfrm rot=\"16200000\">"), std::string::npos);
 }
 
+TEST_F(SlideWriterTest, TextInALinkBecomesARunThatLinksThereAndOtherTextDoesNot) {
+    // One line of four records: a web address, plain text, a link to page 7 (slide 3 of this
+    // conversion) and a link to page 9, which is not converted.
+    CKS_TextFontInfo* a = page.text(u"example.org", 72, 100, 60);
+    CKS_TextFontInfo* b = page.text(u" and ", 132, 100, 25);
+    CKS_TextFontInfo* c = page.text(u"page 7", 157, 100, 30);
+    CKS_TextFontInfo* d = page.text(u" page 9", 187, 100, 35);
+    a->lineWidth = 150;
+    TextLine line{a, b, c, d};
+    TextSection section{TextColumn{&line}};
+    PageLink web;
+    web.left = 71, web.top = 99, web.right = 133, web.bottom = 113;
+    web.uri = "https://example.org/?a=1&b=2";
+    PageLink toSeven;
+    toSeven.kind = PageLink::Kind::kPage;
+    toSeven.page = 7;
+    toSeven.left = 156, toSeven.top = 99, toSeven.right = 188, toSeven.bottom = 113;
+    PageLink toNine = toSeven;
+    toNine.page = 9;
+    toNine.left = 188, toNine.right = 222;
+    SlideWriter writer(1, 1, package);
+    writer.setFontMetrics(nullptr);
+    writer.setLinks({web, toSeven, toNine}, {{1, 1}, {4, 2}, {7, 3}});
+    writer.writeSlide({section}, {}, {&line});
+
+    const std::string slide = slideXml();
+    EXPECT_NE(slide.find("<a:hlinkClick r:id=\"rId1\">"), std::string::npos) << slide;
+    EXPECT_NE(slide.find("<a:hlinkClick r:id=\"rId2\" action=\"ppaction://hlinksldjump\">"), std::string::npos);
+    EXPECT_EQ(slide.find("rId3"), std::string::npos);  // rId3 is the layout: page 9 links nowhere
+    const std::string rels = relsXml();
+    EXPECT_NE(rels.find("<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                        "relationships/hyperlink\" Target=\"https://example.org/?a=1&amp;b=2\" TargetMode=\"External\"/>"),
+              std::string::npos)
+        << rels;
+    EXPECT_NE(rels.find("<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                        "relationships/slide\" Target=\"slide3.xml\"/>"),
+              std::string::npos)
+        << rels;
+    // Four runs: the linked ones apart from the rest.
+    const auto* box = dynamic_cast<const KSPPTXTextbox*>(writer.shapes().back().get());
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->paragraphs.size(), 1u);
+    ASSERT_EQ(box->paragraphs[0].runs.size(), 4u);
+    EXPECT_EQ(std::string(box->paragraphs[0].runs[1].text.c_str()), " and ");
+    EXPECT_TRUE(box->paragraphs[0].runs[1].linkRelationshipId.isEmpty());
+    EXPECT_TRUE(box->paragraphs[0].runs[3].linkRelationshipId.isEmpty());
+}
+
 TEST_F(SlideWriterTest, AColumnWithNothingToShowMakesNoTextBox) {
     CKS_TextFontInfo* control = page.text(u"\r\n", 72, 100, 10);
     TextLine line{control};
