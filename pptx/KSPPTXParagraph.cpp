@@ -18,27 +18,6 @@ constexpr int kMaxSpacingHundredths = 158400;      // ST_TextSpacingPoint: 1584 
 constexpr int kMaxCharacterSpacing = 400000;       // ST_TextPoint: 4000 points either way
 constexpr const char* kCalibri = "Calibri";
 constexpr const char* kCalibriPitchFamily = "34";
-// A link to another slide of the presentation.
-constexpr const char* kSlideJumpAction = "ppaction://hlinksldjump";
-// The extension that tells a viewer to draw a link in the run's own colour rather than the
-// theme's link colour (PowerPoint 2019 and later; LibreOffice reads it too).
-constexpr const char* kLinkColourExtensionUri = "{A12FA001-AC4F-418D-AE19-62706E023703}";
-constexpr const char* kLinkColourNamespace = "http://schemas.microsoft.com/office/drawing/2018/hyperlinkcolor";
-
-// a:hlinkClick: the link's relationship, a slide jump's action, and the run's colour kept.
-void writeLink(KSXMLFileWriter& w, const KSPPTXRun& run) {
-    w.writeStartElement("a:hlinkClick");
-    w.writeAttribute("r:id", run.linkRelationshipId);
-    if (run.jumpsToSlide) w.writeAttribute("action", kSlideJumpAction);
-    w.writeStartElement("a:extLst");
-    w.writeStartElement("a:ext");
-    w.writeAttribute("uri", kLinkColourExtensionUri);
-    writeEmptyElement(w, "ahyp:hlinkClr", {{"xmlns:ahyp", kLinkColourNamespace}, {"val", "tx"}});
-    w.writeEndElement();
-    w.writeEndElement();
-    w.writeEndElement();
-}
-
 std::string spacingText(int hundredths) { return std::to_string(std::clamp(hundredths, 0, kMaxSpacingHundredths)); }
 
 // sz in hundredths of a point, kept inside the schema's range (a damaged or odd PDF can give
@@ -66,7 +45,7 @@ void writeRun(KSXMLFileWriter& w, const KSPPTXRun& run) {
     w.writeAttribute("b", run.bold ? "1" : "0");
     w.writeAttribute("i", run.italic ? "1" : "0");
     // Viewers underline a link unless told not to; the page's own underline is a shape of its own.
-    if (!run.linkRelationshipId.isEmpty()) w.writeAttribute("u", "none");
+    if (!run.link.isEmpty()) w.writeAttribute("u", "none");
     if (run.kernedAtAllSizes) w.writeAttribute("kern", "0");
     if (run.characterSpacing)
         w.writeAttribute(
@@ -85,7 +64,7 @@ void writeRun(KSXMLFileWriter& w, const KSPPTXRun& run) {
     w.writeEndElement();
     if (!run.eastAsianTypeface.isEmpty()) writeEmptyElement(w, "a:ea", {{"typeface", run.eastAsianTypeface.c_str()}});
     writeEmptyElement(w, "a:cs", {{"typeface", run.complexScriptTypeface.c_str()}});
-    if (!run.linkRelationshipId.isEmpty()) writeLink(w, run);
+    if (!run.link.isEmpty()) writeHyperlinkClick(w, run.link, true);
     w.writeEndElement();
     w.writeStartElement("a:t");
     w.writeString(run.text);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/KSString.h"
+#include "pptx/Hyperlink.h"
 
 class KSXMLFileWriter;
 
@@ -28,11 +29,9 @@ struct KSPPTXRun {
     // The run's width was measured with pair kerning, so viewers are told to kern it at every
     // size (kern="0"), as the measurement did.
     bool kernedAtAllSizes = false;
-    // The run is a link: the slide relationship that holds its target (a web or mail address, or
-    // another slide when `jumpsToSlide`); none when empty. The run keeps its own colour and no
+    // What a click on the run opens; none when empty. A linked run keeps its own colour and no
     // underline, as the page shows it.
-    KSString linkRelationshipId;
-    bool jumpsToSlide = false;
+    Hyperlink link;
 };
 
 // Where a paragraph's lines sit between the sides of its text area.

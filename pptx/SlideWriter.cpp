@@ -6,14 +6,17 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <set>
 
 #include "pptx/HiddenShapes.h"
 #include "pptx/KSPPTXFreeform.h"
 #include "pptx/KSPPTXGroup.h"
+#include "pptx/KSPPTXLinkArea.h"
 #include "pptx/KSPPTXPicture.h"
 #include "pptx/KSPPTXTable.h"
 #include "pptx/KSPPTXTextbox.h"
 #include "pptx/KSXMLFileWriter.h"
+#include "pptx/LinkRuns.h"
 #include "pptx/PaintedOverlap.h"
 #include "pptx/PartFiles.h"
 #include "pptx/RuleLines.h"
@@ -179,6 +182,7 @@ void SlideWriter::writeSlide(const std::vector<TextSection>& sections, const std
     addTables(tables);
     addTextBoxes(sections);
     addTurnedTextBoxes(turned);
+    addLinkAreas();
     groupGraphicsInRuns(graphics);
     numberGroups();
     // The media folder was made (or failed) with the graphics; each step stops at a failure.
@@ -464,6 +468,10 @@ std::unique_ptr<KSPPTXTextbox> SlideWriter::textBoxOf(const TextColumn& column, 
     // How far right a viewer may draw the lines: as on the page where widths are known, wider by
     // each line's margin where they are not.
     double neededRight = maxRight;
+    // Turned text's records lie in the text's own frame, not the page's, where links are not: a
+    // link over turned text gets a link area instead.
+    RecordLinks recordLinks;
+    if (!keepLinesWhole) recordLinks = [this](const CKS_TextFontInfo& record) { return linkOf(record); };
     std::vector<PageLine> pageLines;
     for (const std::vector<const TextLine*>& parts : linesOnOneBaseline(column)) {
         KSPPTXParagraph paragraph;
@@ -474,8 +482,7 @@ std::unique_ptr<KSPPTXTextbox> SlideWriter::textBoxOf(const TextColumn& column, 
             const CKS_TextFontInfo& r = *parts[j]->front();
             const double limit =
                 j + 1 < parts.size() ? parts[j + 1]->front()->x : std::numeric_limits<double>::infinity();
-            LineRuns lineRuns = buildLineRuns(*parts[j], metrics_, limit,
-                                              [this](const CKS_TextFontInfo& record) { return linkOf(record); });
+            LineRuns lineRuns = buildLineRuns(*parts[j], metrics_, limit, recordLinks);
             if (lineRuns.runs.empty()) continue;  // nothing to show
             // A part after one that a viewer may draw wider than the page (runs without metrics,
             // spacing at Chinese, Japanese or Korean text) cannot be placed by a gap from it: it
@@ -503,6 +510,7 @@ std::unique_ptr<KSPPTXTextbox> SlideWriter::textBoxOf(const TextColumn& column, 
         box->paragraphs.push_back(std::move(paragraph));
         pageLines.push_back(page);
     }
+    for (KSPPTXParagraph& p : box->paragraphs) arrangeLinkRuns(p.runs);
     const std::vector<ParagraphSpacing> spacings = placeParagraphs(box->y, pageLines);
     for (size_t k = 0; k < spacings.size(); ++k) {
         box->paragraphs[k].lineSpacing = spacings[k].lineSpacing;
@@ -573,34 +581,62 @@ bool SlideWriter::writeSlidePart() {
 void SlideWriter::setLinks(std::vector<PageLink> links, std::map<int, int> slideOfPage) {
     links_ = std::move(links);
     slideOfPage_ = std::move(slideOfPage);
-    runLinks_.clear();
-    runLinks_.resize(links_.size());
+    hyperlinks_.clear();
+    hyperlinks_.resize(links_.size());
 }
 
-const RunLink* SlideWriter::linkOf(const CKS_TextFontInfo& record) {
+const Hyperlink* SlideWriter::hyperlinkOf(size_t index) {
+    if (hyperlinks_[index]) return &*hyperlinks_[index];
+    const PageLink& link = links_[index];
+    Hyperlink made;
+    if (link.kind == PageLink::Kind::kWeb) {
+        relationships_.push_back({kHyperlinkRelationship, link.uri, true});
+    } else {
+        const auto slide = slideOfPage_.find(link.page);
+        if (slide == slideOfPage_.end()) return nullptr;  // a page that is not converted
+        relationships_.push_back({kSlideRelationship, "slide" + std::to_string(slide->second) + ".xml"});
+        made.jumpsToSlide = true;
+    }
+    made.relationshipId = KSString(KSFormat, "rId%d", static_cast<int>(relationships_.size()));
+    hyperlinks_[index] = std::move(made);
+    return &*hyperlinks_[index];
+}
+
+const Hyperlink* SlideWriter::linkOf(const CKS_TextFontInfo& record) {
     // Text belongs to a link when the middle of its em box lies in the link's area.
     const double x = record.x + record.width / 2, y = (record.emTop + record.emBottom) / 2;
     for (size_t k = 0; k < links_.size(); ++k) {
         const PageLink& link = links_[k];
-        if (!(x >= link.left - kLinkSlack && x <= link.right + kLinkSlack && y >= link.top - kLinkSlack &&
-              y <= link.bottom + kLinkSlack))
-            continue;
-        if (!runLinks_[k]) {
-            auto made = std::make_unique<RunLink>();
-            if (link.kind == PageLink::Kind::kWeb) {
-                relationships_.push_back({kHyperlinkRelationship, link.uri, true});
-            } else {
-                const auto slide = slideOfPage_.find(link.page);
-                if (slide == slideOfPage_.end()) return nullptr;  // a page that is not converted
-                relationships_.push_back({kSlideRelationship, "slide" + std::to_string(slide->second) + ".xml"});
-                made->jumpsToSlide = true;
-            }
-            made->relationshipId = KSString(KSFormat, "rId%d", static_cast<int>(relationships_.size()));
-            runLinks_[k] = std::move(made);
-        }
-        return runLinks_[k].get();
+        if (x >= link.left - kLinkSlack && x <= link.right + kLinkSlack && y >= link.top - kLinkSlack &&
+            y <= link.bottom + kLinkSlack)
+            return hyperlinkOf(k);
     }
     return nullptr;
+}
+
+void SlideWriter::addLinkAreas() {
+    // The links that no run of a text box carries: over pictures and drawings, or over text that
+    // is not in a text box of its own (table cells, turned text).
+    std::set<std::string> onRuns;
+    for (const auto& shape : shapes_)
+        if (const auto* box = dynamic_cast<const KSPPTXTextbox*>(shape.get()))
+            for (const KSPPTXParagraph& paragraph : box->paragraphs)
+                for (const KSPPTXRun& run : paragraph.runs)
+                    if (!run.link.isEmpty()) onRuns.insert(run.link.relationshipId.c_str());
+    for (size_t k = 0; k < links_.size(); ++k) {
+        const PageLink& area = links_[k];
+        if (!(area.right > area.left && area.bottom > area.top)) continue;  // nothing to click (or not a number)
+        const Hyperlink* link = hyperlinkOf(k);
+        if (!link || onRuns.count(link->relationshipId.c_str())) continue;
+        auto shape = std::make_unique<KSPPTXLinkArea>(leafShapes_);
+        shape->x = static_cast<float>(area.left);
+        shape->y = static_cast<float>(area.top);
+        shape->width = static_cast<float>(area.right - area.left);
+        shape->height = static_cast<float>(area.bottom - area.top);
+        shape->link = *link;
+        shapes_.push_back(std::move(shape));
+        ++leafShapes_;
+    }
 }
 
 bool SlideWriter::writeRelationshipsPart() {

@@ -107,9 +107,13 @@ private:
     bool copyMedia();
     bool writeSlidePart();
     bool writeRelationshipsPart();
-    // The link `record`'s text lies in, its relationship made when first asked for; nullptr for
-    // text in no link.
-    const RunLink* linkOf(const CKS_TextFontInfo& record);
+    // Link `index` of the page, its relationship made when first asked for; nullptr for a link to
+    // a page that is not converted.
+    const Hyperlink* hyperlinkOf(size_t index);
+    // The link `record`'s text lies in; nullptr for text in no link.
+    const Hyperlink* linkOf(const CKS_TextFontInfo& record);
+    // A link area over each link that no text box's run carries.
+    void addLinkAreas();
 
     // A picture file to copy into ppt/media/ under the name its relationship gives it.
     struct MediaCopy {
@@ -123,7 +127,7 @@ private:
     std::vector<SlideRelationship> relationships_;
     std::vector<PageLink> links_;
     std::map<int, int> slideOfPage_;
-    std::vector<std::unique_ptr<RunLink>> runLinks_;  // one per link, made when first used
+    std::vector<std::optional<Hyperlink>> hyperlinks_;  // one per link, made when first used
     std::vector<MediaCopy> mediaCopies_;
     std::string writeFailure_;
     std::vector<std::unique_ptr<KSPPTXShape>> shapes_;

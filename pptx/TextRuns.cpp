@@ -267,7 +267,9 @@ std::optional<double> appendFitted(std::vector<KSPPTXRun>& runs, const TextLine&
 
 LineRuns buildLineRuns(const TextLine& line, platform::FontMetrics* metrics, double lineEnd,
                        const RecordLinks& linkOf) {
-    auto linkOfRecord = [&](const CKS_TextFontInfo& record) -> const RunLink* { return linkOf ? linkOf(record) : nullptr; };
+    auto linkOfRecord = [&](const CKS_TextFontInfo& record) -> const Hyperlink* {
+        return linkOf ? linkOf(record) : nullptr;
+    };
     LineRuns result;
     const PageLine page = pageLineOf(line);
     std::u16string lineText;
@@ -277,7 +279,7 @@ LineRuns buildLineRuns(const TextLine& line, platform::FontMetrics* metrics, dou
         const CKS_TextFontInfo& first = *line[i];
         std::u16string text = shownText(first.text);
         size_t next = i + 1;
-        const RunLink* link = linkOfRecord(first);
+        const Hyperlink* link = linkOfRecord(first);
         while (next < line.size() && sameRunProperties(first, *line[next]) && linkOfRecord(*line[next]) == link)
             text += shownText(line[next++]->text);
         if (text.empty()) {  // only control characters: nothing to show
@@ -287,10 +289,7 @@ LineRuns buildLineRuns(const TextLine& line, platform::FontMetrics* metrics, dou
         const size_t firstRun = result.runs.size();
         const std::optional<double> overflow = appendFitted(result.runs, line, i, next, text, lineEnd, metrics);
         if (link)
-            for (size_t k = firstRun; k < result.runs.size(); ++k) {
-                result.runs[k].linkRelationshipId = link->relationshipId;
-                result.runs[k].jumpsToSlide = link->jumpsToSlide;
-            }
+            for (size_t k = firstRun; k < result.runs.size(); ++k) result.runs[k].link = *link;
         if (!overflow) {
             const double span = pageSpan(line, i, next, lineEnd);
             result.unmeasuredWidth += std::max(0.0, std::isfinite(span) ? span : 0.0);

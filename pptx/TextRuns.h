@@ -37,13 +37,8 @@ struct LineRuns {
     double widthMargin = 0;
 };
 
-// What a run links to: the slide relationship of its target, and whether that is another slide.
-struct RunLink {
-    KSString relationshipId;
-    bool jumpsToSlide = false;
-};
 // The link a record's text lies in, or nullptr; records of one run share their link.
-using RecordLinks = std::function<const RunLink*(const CKS_TextFontInfo&)>;
+using RecordLinks = std::function<const Hyperlink*(const CKS_TextFontInfo&)>;
 
 // The runs of `line`; without `metrics` every run keeps its natural width and counts as unmeasured.
 // The line's last run ends at `lineEnd` (page x) at the latest: where another line of the page

@@ -9,6 +9,7 @@
 #include "foundation/KSTrace.h"
 #include "platform/FileSystem.h"
 #include "pptx/KSPPTXFreeform.h"
+#include "pptx/KSPPTXLinkArea.h"
 #include "pptx/KSPPTXPicture.h"
 #include "pptx/KSPPTXTable.h"
 #include "pptx/KSPPTXTextbox.h"
@@ -121,8 +122,7 @@ TEST(ShapesXml, ALinkedRunKeepsItsColourWithoutUnderlineAndASlideJumpSaysSo) {
         KSPPTXTextbox box(0);
         KSPPTXParagraph paragraph;
         paragraph.runs.push_back(run("see page 12", 10, "Arial", "000000"));
-        paragraph.runs.back().linkRelationshipId = "rId3";
-        paragraph.runs.back().jumpsToSlide = c.jumpsToSlide;
+        paragraph.runs.back().link = {KSString("rId3"), c.jumpsToSlide};
         box.paragraphs.push_back(paragraph);
         const std::string xml = xmlOf(box);
         const std::size_t at = xml.find("<a:rPr");
@@ -145,6 +145,42 @@ TEST(ShapesXml, ALinkedRunKeepsItsColourWithoutUnderlineAndASlideJumpSaysSo) {
                       "\n\t\t\t\t\t</a:hlinkClick>"
                       "\n\t\t\t\t");
     }
+}
+
+TEST(ShapesXml, ALinkAreaIsAnInvisibleButClickableRectangle) {
+    KSPPTXLinkArea area(3);
+    area.x = 10;
+    area.y = 20;
+    area.width = 5;
+    area.height = 4;
+    area.link = {KSString("rId2"), true};
+    EXPECT_EQ(xmlOf(area),
+              "\n<p:sp>"
+              "\n\t<p:nvSpPr>"
+              "\n\t\t<p:cNvPr id=\"5\" name=\"Link 5\">"
+              "\n\t\t\t<a:hlinkClick r:id=\"rId2\" action=\"ppaction://hlinksldjump\"/>"
+              "\n\t\t</p:cNvPr>"
+              "\n\t\t<p:cNvSpPr/>"
+              "\n\t\t<p:nvPr/>"
+              "\n\t</p:nvSpPr>"
+              "\n\t<p:spPr>"
+              "\n\t\t<a:xfrm>"
+              "\n\t\t\t<a:off x=\"127000\" y=\"254000\"/>"
+              "\n\t\t\t<a:ext cx=\"63500\" cy=\"50800\"/>"
+              "\n\t\t</a:xfrm>"
+              "\n\t\t<a:prstGeom prst=\"rect\">"
+              "\n\t\t\t<a:avLst/>"
+              "\n\t\t</a:prstGeom>"
+              "\n\t\t<a:solidFill>"
+              "\n\t\t\t<a:srgbClr val=\"FFFFFF\">"
+              "\n\t\t\t\t<a:alpha val=\"0\"/>"
+              "\n\t\t\t</a:srgbClr>"
+              "\n\t\t</a:solidFill>"
+              "\n\t\t<a:ln>"
+              "\n\t\t\t<a:noFill/>"
+              "\n\t\t</a:ln>"
+              "\n\t</p:spPr>"
+              "\n</p:sp>");
 }
 
 TEST(ShapesXml, PictureRotatedAndFlipped) {

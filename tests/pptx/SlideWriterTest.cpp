@@ -6,14 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "records/CKS_ImageInfo.h"
-#include "records/CKS_TextFontInfo.h"
-#include "records/TextGroups.h"
 #include "foundation/KSTrace.h"
 #include "platform/FileSystem.h"
 #include "platform/FontMetrics.h"
 #include "pptx/KSPPTXFreeform.h"
 #include "pptx/KSPPTXGroup.h"
+#include "pptx/KSPPTXLinkArea.h"
 #include "pptx/KSPPTXPicture.h"
 #include "pptx/KSPPTXTable.h"
 #include "pptx/KSPPTXTextbox.h"
@@ -21,6 +19,9 @@
 #include "pptx/SlideWriter.h"
 #include "pptx/TextRuns.h"
 #include "pptx/ZipFolder.h"
+#include "records/CKS_ImageInfo.h"
+#include "records/CKS_TextFontInfo.h"
+#include "records/TextGroups.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tests/pptx/PptxTestSupport.h"
 #include "tests/pptx/TableFixtures.h"
@@ -574,8 +575,45 @@ TEST_F(SlideWriterTest, TextInALinkBecomesARunThatLinksThereAndOtherTextDoesNot)
     ASSERT_EQ(box->paragraphs.size(), 1u);
     ASSERT_EQ(box->paragraphs[0].runs.size(), 4u);
     EXPECT_EQ(std::string(box->paragraphs[0].runs[1].text.c_str()), " and ");
-    EXPECT_TRUE(box->paragraphs[0].runs[1].linkRelationshipId.isEmpty());
-    EXPECT_TRUE(box->paragraphs[0].runs[3].linkRelationshipId.isEmpty());
+    EXPECT_TRUE(box->paragraphs[0].runs[1].link.isEmpty());
+    EXPECT_TRUE(box->paragraphs[0].runs[3].link.isEmpty());
+}
+
+TEST_F(SlideWriterTest, ALinkOverNoTextOfATextBoxBecomesALinkAreaOnTop) {
+    // A link over a word, one over an empty part of the page (a drawn button) and one to a page
+    // that is not converted: only the second needs an area of its own, drawn above the text.
+    CKS_TextFontInfo* word = page.text(u"Contents", 72, 100, 40);
+    TextLine line{word};
+    TextSection section{TextColumn{&line}};
+    PageLink onText;
+    onText.kind = PageLink::Kind::kPage;
+    onText.page = 2;
+    onText.left = 70, onText.top = 99, onText.right = 114, onText.bottom = 113;
+    PageLink button = onText;
+    button.left = 300, button.top = 400, button.right = 320, button.bottom = 410;
+    PageLink nowhere = button;
+    nowhere.page = 9;
+    SlideWriter writer(1, 1, package);
+    writer.setFontMetrics(nullptr);
+    writer.setLinks({onText, button, nowhere}, {{1, 1}, {2, 2}});
+    writer.writeSlide({section}, {}, {&line});
+
+    ASSERT_EQ(writer.shapes().size(), 2u);
+    EXPECT_EQ(writer.shapes()[0]->shapeKind(), KSPPTXShape::kTextBox);
+    const auto* area = dynamic_cast<const KSPPTXLinkArea*>(writer.shapes()[1].get());
+    ASSERT_NE(area, nullptr);
+    EXPECT_FLOAT_EQ(area->x, 300);
+    EXPECT_FLOAT_EQ(area->y, 400);
+    EXPECT_FLOAT_EQ(area->width, 20);
+    EXPECT_FLOAT_EQ(area->height, 10);
+    EXPECT_TRUE(area->link.jumpsToSlide);
+    EXPECT_EQ(std::string(area->link.relationshipId.c_str()), "rId2");
+    const std::string rels = relsXml();
+    EXPECT_NE(rels.find("Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                        "slide\" Target=\"slide2.xml\""),
+              std::string::npos)
+        << rels;
+    EXPECT_EQ(rels.find("rId4"), std::string::npos) << rels;  // rId3 is the layout; page 9 has none
 }
 
 TEST_F(SlideWriterTest, AColumnWithNothingToShowMakesNoTextBox) {
