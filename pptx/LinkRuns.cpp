@@ -63,6 +63,20 @@ std::vector<KSPPTXRun> linksOnWords(const std::vector<KSPPTXRun>& runs) {
     return out;
 }
 
+// LibreOffice draws a link's Chinese, Japanese or Korean text in another typeface than the run's
+// East Asian one (thinner, and set higher): a link with such text in the paragraph leaves its
+// runs, and the slide gets a link area over it instead.
+std::vector<KSPPTXRun> withoutEastAsianLinks(std::vector<KSPPTXRun> runs) {
+    std::vector<Hyperlink> eastAsian;
+    for (const KSPPTXRun& run : runs)
+        if (isLinked(run) && !run.eastAsianTypeface.isEmpty()) eastAsian.push_back(run.link);
+    if (eastAsian.empty()) return runs;
+    for (KSPPTXRun& run : runs)
+        for (const Hyperlink& link : eastAsian)
+            if (run.link == link) run.link = Hyperlink();
+    return runs;
+}
+
 bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 // A mark drawn on the character before it (the combining diacritical marks): it stays with it.
@@ -95,7 +109,7 @@ void arrangeLinkRuns(std::vector<KSPPTXRun>& runs) {
     bool anyLink = false;
     for (const KSPPTXRun& run : runs) anyLink = anyLink || isLinked(run);
     if (!anyLink) return;
-    runs = linksOnWords(runs);
+    runs = linksOnWords(withoutEastAsianLinks(runs));
     size_t i = 0;
     while (i < runs.size()) {
         if (!isLinked(runs[i])) {

@@ -5,7 +5,8 @@
 // look of the text beside it: a web or mail link takes the look of the text after it, a link to
 // a slide that of the text on both sides. Where that text looks different, the link's edge
 // character is written as a run of its own outside the link, so the field's neighbour has the
-// field's look.
+// field's look. LibreOffice draws a field's Chinese, Japanese or Korean text in another typeface,
+// so a link with such text leaves its runs (the slide covers it with a link area instead).
 
 #include <vector>
 

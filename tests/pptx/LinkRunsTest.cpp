@@ -13,6 +13,7 @@ struct RunSpec {
     const char* text;
     float size;
     const char* link;
+    bool eastAsian = false;  // the run has Chinese, Japanese or Korean text
 };
 
 std::vector<KSPPTXRun> runsOf(const std::vector<RunSpec>& specs) {
@@ -23,6 +24,7 @@ std::vector<KSPPTXRun> runsOf(const std::vector<RunSpec>& specs) {
         run.fontSize = spec.size;
         const std::string link = spec.link;
         if (!link.empty()) run.link = {KSString(link == "web" ? "rId1" : "rId2"), link == "slide"};
+        if (spec.eastAsian) run.eastAsianTypeface = KSString("SimSun");
         runs.push_back(run);
     }
     return runs;
@@ -70,6 +72,9 @@ TEST(LinkRuns, ALinkCoversItsWordsAndItsEdgesMatchTheTextBesideThem) {
          {{"Big", 14, "web"}, {"small", 10, "web"}, {".", 12, ""}},
          "[Big]/14|[smal]/10|l/10|./12"},
         {"a mark stays on its letter", {{"cafe\xCC\x81", 10, "web"}, {"!", 12, ""}}, "[cafe\xCC\x81]/10|!/12"},
+        {"a link with East Asian text leaves all its runs, another link stays",
+         {{"\xE7\xA0\x94\xE7\xA9\xB6", 10, "slide", true}, {" 12", 10, "slide"}, {" see ", 10, ""}, {"site", 10, "web"}},
+         "\xE7\xA0\x94\xE7\xA9\xB6/10| 12/10| see /10|[site]/10"},
     };
     for (const auto& c : cases) {
         std::vector<KSPPTXRun> runs = runsOf(c.runs);
