@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "records/BulletCharacters.h"
 #include "records/EastAsianText.h"
 
 namespace tessaly {
@@ -1490,19 +1491,45 @@ std::vector<std::vector<std::size_t>> connectedRules(const std::vector<Rule>& ru
 
 // Column edges from the gaps that stay clear on the rows: the spans of text projected on x.
 std::vector<double> columnsFromGaps(const std::vector<TextRow>& rows, double left, double right) {
-    std::vector<std::pair<double, double>> spans;
+    struct ColumnSpan {
+        double left, right;
+        bool bullets;  // every chunk in it is a lone bullet
+    };
+    std::vector<ColumnSpan> spans;
     // Rows with the most chunks give the columns; wider rows (spanning headers) are placed in them.
     std::size_t most = 0;
     for (const TextRow& row : rows) most = std::max(most, row.chunks.size());
     for (const TextRow& row : rows)
         if (row.chunks.size() == most)
-            for (const Chunk& chunk : row.chunks) spans.push_back({chunk.left, chunk.right});
-    std::sort(spans.begin(), spans.end());
-    std::vector<std::pair<double, double>> merged;
-    for (const auto& span : spans) {
-        if (!merged.empty() && span.first <= merged.back().second) merged.back().second = std::max(merged.back().second, span.second);
-        else merged.push_back(span);
+            for (const Chunk& chunk : row.chunks) {
+                std::u16string text;
+                for (const CKS_TextFontInfo* r : chunk.records) text += r->text;
+                spans.push_back({chunk.left, chunk.right, isLoneBullet(text)});
+            }
+    std::sort(spans.begin(), spans.end(), [](const ColumnSpan& a, const ColumnSpan& b) {
+        return a.left < b.left || (a.left == b.left && a.right < b.right);
+    });
+    // A column of nothing but bullets is no column of its own: the bullets mark the items of the
+    // column after them, whose cells they join.
+    std::vector<ColumnSpan> joined;
+    for (const ColumnSpan& span : spans) {
+        if (joined.empty()) {
+            joined.push_back(span);
+            continue;
+        }
+        ColumnSpan& last = joined.back();
+        if (span.left <= last.right) {  // spans that overlap are one column
+            last.right = std::max(last.right, span.right);
+            last.bullets = last.bullets && span.bullets;
+        } else if (last.bullets && !span.bullets) {
+            last.right = std::max(last.right, span.right);
+            last.bullets = false;
+        } else {
+            joined.push_back(span);
+        }
     }
+    std::vector<std::pair<double, double>> merged;
+    for (const ColumnSpan& span : joined) merged.push_back({span.left, span.right});
     // Each edge lies in the middle of the gap that stays clear between its two columns on every
     // row. A phrase of another row (see kPhraseGapInEm) that reaches into a gap from the
     // column on one side, aligned with that column as its text is (the same left end, right end or

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "extract/TextColumns.h"
+#include "records/BulletCharacters.h"
 
 namespace tessaly {
 
@@ -19,10 +20,27 @@ constexpr float kDuplicateTolerance = 0.01f;
 constexpr double kDuplicateShiftInWidths = 0.5;
 // A line is split where a record starts more than this many widths of its predecessor later.
 constexpr double kSplitDistanceInWidths = 5.0;
+// A bullet alone in its record stays on the line of the text after it when that text starts
+// within this many ems of the text's size after the bullet: list indents set the text 1 to 2.5 em
+// after the bullet, further than the gaps that otherwise break or split a line.
+constexpr double kMaxBulletGapInEm = 4.0;
 // Gaps wider than this (points) get a filler; computed in double like the fillers it holds.
 constexpr double kFillerThreshold = kMinFillerSpaces * kFillerSpaceWidth;
 // Start values of the extent searches (points; larger than any page).
 constexpr double kExtentSearchStart = 999999.0;
+
+// Whether `bullet` is a lone bullet that marks the list item whose text starts with `text`.
+bool isBulletOf(const CKS_TextFontInfo* bullet, const CKS_TextFontInfo* text) {
+    const double gap = text->x - bullet->x - bullet->width;
+    return text->x > bullet->x && gap <= kMaxBulletGapInEm * text->fontSize && isLoneBullet(bullet->text);
+}
+
+// Whether a bullet is set beside a line of text: the middle of its em box lies within the text's
+// (a bullet smaller than its text is often raised to the text's middle, off its baseline).
+bool isBesideText(const CKS_TextFontInfo* bullet, const CKS_TextFontInfo* text) {
+    const double middle = (bullet->emTop + bullet->emBottom) / 2;
+    return middle >= text->emTop && middle <= text->emBottom;
+}
 
 // Sub- and superscripts, raised or lowered logo letters and runs of another font set a little
 // off the baseline stay in their line when their baseline is within this many font sizes of the
@@ -140,11 +158,12 @@ std::vector<std::unique_ptr<TextLine>> groupLines(const TextRecordList& records)
         for (; next < records.size(); ++next) {
             CKS_TextFontInfo* candidate = records[next];
             if (belongsToNoLine(next)) continue;  // the line goes on after them
+            const bool bulletsThis = line->size() == 1 && isBulletOf(previous, candidate) && isBesideText(previous, candidate);
             if (candidate->baseline != first->baseline && candidate->baseline != previous->baseline &&
-                !isScriptOfLine(first, previous, candidate))
+                !isScriptOfLine(first, previous, candidate) && !bulletsThis)
                 break;
             const double gap = candidate->x - previous->x - previous->width;
-            if (gap > 0 && previous->width > 0 && gap > kLineBreakGapInWidths * previous->width) break;
+            if (gap > 0 && previous->width > 0 && gap > kLineBreakGapInWidths * previous->width && !bulletsThis) break;
             if (isFakeBoldCopy(previous, candidate)) continue;
             line->push_back(candidate);
             summedWidth += candidate->width;
@@ -178,6 +197,7 @@ void splitAtWideGaps(std::vector<std::unique_ptr<TextLine>>& lines) {
             const CKS_TextFontInfo* q = line[j + 1];
             const float distance = static_cast<float>(q->x - p->x);
             if (isTurned(p) || !(distance > kSplitDistanceInWidths * p->width)) continue;
+            if (j == 0 && isBulletOf(p, q)) continue;  // a list item's bullet stays with its text
             auto rest = std::make_unique<TextLine>(line.begin() + static_cast<std::ptrdiff_t>(j + 1), line.end());
             line.resize(j + 1);
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(k + 1), std::move(rest));

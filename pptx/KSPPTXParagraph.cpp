@@ -16,6 +16,8 @@ constexpr double kMinFontSizeHundredths = 100;     // ST_TextFontSize: 1 point
 constexpr double kMaxFontSizeHundredths = 400000;  // 4000 points
 constexpr int kMaxSpacingHundredths = 158400;      // ST_TextSpacingPoint: 1584 points
 constexpr int kMaxCharacterSpacing = 400000;       // ST_TextPoint: 4000 points either way
+constexpr int kMinBulletSize = 25000;              // ST_TextBulletSizePercent: 25% ...
+constexpr int kMaxBulletSize = 400000;             // ... to 400%
 constexpr const char* kCalibri = "Calibri";
 constexpr const char* kCalibriPitchFamily = "34";
 std::string spacingText(int hundredths) { return std::to_string(std::clamp(hundredths, 0, kMaxSpacingHundredths)); }
@@ -72,6 +74,19 @@ void writeRun(KSXMLFileWriter& w, const KSPPTXRun& run) {
     w.writeEndElement();
 }
 
+// a:buClr, a:buSzPct, a:buFont and a:buChar, in the schema's order.
+void writeBullet(KSXMLFileWriter& w, const ParagraphBullet& bullet) {
+    if (!bullet.colour.isEmpty()) {
+        w.writeStartElement("a:buClr");
+        writeEmptyElement(w, "a:srgbClr", {{"val", bullet.colour.c_str()}});
+        w.writeEndElement();
+    }
+    writeEmptyElement(w, "a:buSzPct",
+                      {{"val", std::to_string(std::clamp(bullet.sizePercent, kMinBulletSize, kMaxBulletSize))}});
+    writeEmptyElement(w, "a:buFont", {{"typeface", bullet.typeface.c_str()}});
+    writeEmptyElement(w, "a:buChar", {{"char", bullet.character.c_str()}});
+}
+
 }  // namespace
 
 void writeParagraph(KSXMLFileWriter& w, const KSPPTXParagraph& paragraph) {
@@ -80,6 +95,9 @@ void writeParagraph(KSXMLFileWriter& w, const KSPPTXParagraph& paragraph) {
     w.writeStartElement("a:pPr");
     if (paragraph.leftMargin != 0)
         w.writeAttribute("marL", formatWithin(paragraph.leftMargin * kEmuPerPoint, 0, kMaxTextMarginEmu).c_str());
+    if (paragraph.indent != 0)
+        w.writeAttribute("indent",
+                         formatWithin(paragraph.indent * kEmuPerPoint, -kMaxTextMarginEmu, kMaxTextMarginEmu).c_str());
     if (const char* alignment = alignmentText(paragraph.alignment)) w.writeAttribute("algn", alignment);
     w.writeStartElement("a:lnSpc");
     writeEmptyElement(w, "a:spcPts", {{"val", spacingText(paragraph.lineSpacing)}});
@@ -89,6 +107,7 @@ void writeParagraph(KSXMLFileWriter& w, const KSPPTXParagraph& paragraph) {
         writeEmptyElement(w, "a:spcPts", {{"val", spacingText(paragraph.spaceBefore)}});
         w.writeEndElement();
     }
+    if (paragraph.bullet) writeBullet(w, *paragraph.bullet);
     w.writeEndElement();
     for (const KSPPTXRun& run : paragraph.runs) writeRun(w, run);
     w.writeEndElement();

@@ -37,17 +37,28 @@ struct KSPPTXRun {
 // Where a paragraph's lines sit between the sides of its text area.
 enum class ParagraphAlignment { kLeft, kCentre, kRight };
 
+// A list item's bullet: a character in its own typeface, size and colour, drawn where the
+// paragraph's first line starts (`indent` from its left margin, where the item's text starts).
+struct ParagraphBullet {
+    KSString character;        // UTF-8
+    KSString typeface;
+    int sizePercent = 100000;  // of the size of the paragraph's first run, in thousandths of a percent
+    KSString colour;           // six upper-case hex digits RRGGBB, or empty for the text's colour
+};
+
 struct KSPPTXParagraph {
     float leftMargin = 0;  // points
+    float indent = 0;      // points from the left margin to where the first line starts; negative hangs it
     int lineSpacing = 0;   // exact line spacing, hundredths of a point
     int spaceBefore = 0;   // hundredths of a point; written only when 0 or more
     // Left is the viewers' default and is not written (algn="ctr" or "r" otherwise).
     ParagraphAlignment alignment = ParagraphAlignment::kLeft;
+    std::optional<ParagraphBullet> bullet;  // none for a paragraph that is no list item
     std::vector<KSPPTXRun> runs;
 };
 
-// Writes one a:p: its properties (left margin when not 0, alignment when not left, exact line
-// spacing, space before) and its runs. A paragraph without runs writes nothing. Every value is
+// Writes one a:p: its properties (left margin and indent when not 0, alignment when not left,
+// exact line spacing, space before, the bullet of a list item) and its runs. A paragraph without runs writes nothing. Every value is
 // kept within the range the schema allows.
 void writeParagraph(KSXMLFileWriter& writer, const KSPPTXParagraph& paragraph);
 

@@ -17,6 +17,7 @@
 #include "pptx/KSPPTXTextbox.h"
 #include "pptx/KSXMLFileWriter.h"
 #include "pptx/LinkRuns.h"
+#include "pptx/ListBullets.h"
 #include "pptx/PaintedOverlap.h"
 #include "pptx/PartFiles.h"
 #include "pptx/RuleLines.h"
@@ -418,6 +419,8 @@ void SlideWriter::addTables(const std::vector<PageTable>& tables) {
 }
 
 void SlideWriter::addTextBoxes(const std::vector<TextSection>& sections) {
+    for (const TextSection& section : sections)
+        for (const TextColumn& column : section) pageLines_.insert(pageLines_.end(), column.begin(), column.end());
     for (const TextSection& section : sections) {
         for (const TextColumn& column : section) {
             if (column.empty()) continue;
@@ -482,7 +485,18 @@ std::unique_ptr<KSPPTXTextbox> SlideWriter::textBoxOf(const TextColumn& column, 
             const CKS_TextFontInfo& r = *parts[j]->front();
             const double limit =
                 j + 1 < parts.size() ? parts[j + 1]->front()->x : std::numeric_limits<double>::infinity();
-            LineRuns lineRuns = buildLineRuns(*parts[j], metrics_, limit, recordLinks);
+            // A list item's bullet becomes the paragraph's bullet; its runs hold the item's text.
+            std::optional<LineBullet> bullet;
+            CKS_TextFontInfo trimmed;
+            TextLine itemText;
+            const TextLine* shown = parts[j];
+            if (paragraph.runs.empty() && (bullet = lineBullet(*parts[j])) && followsTextOnItsRow(*bullet, pageLines_))
+                bullet.reset();
+            if (bullet) {
+                itemText = itemTextOf(*parts[j], *bullet, trimmed);
+                shown = &itemText;
+            }
+            LineRuns lineRuns = buildLineRuns(*shown, metrics_, limit, recordLinks);
             if (lineRuns.runs.empty()) continue;  // nothing to show
             // A part after one that a viewer may draw wider than the page (runs without metrics,
             // spacing at Chinese, Japanese or Korean text) cannot be placed by a gap from it: it
@@ -495,7 +509,11 @@ std::unique_ptr<KSPPTXTextbox> SlideWriter::textBoxOf(const TextColumn& column, 
             }
             endDrawnAsOnPage = !(lineRuns.widthMargin > 0);
             if (paragraph.runs.empty()) {
-                paragraph.leftMargin = static_cast<float>(r.x - minX);
+                paragraph.leftMargin = static_cast<float>((bullet ? bullet->textX : r.x) - minX);
+                if (bullet) {
+                    paragraph.indent = static_cast<float>(bullet->record->x - bullet->textX);
+                    paragraph.bullet = paragraphBulletOf(*bullet, lineRuns.runs.front());
+                }
             } else {
                 paragraph.runs.push_back(gapRun(paragraph.runs.back(), r.x - partEnd, metrics_));
                 page.largestFontSize = std::max(page.largestFontSize, pageLineOf(*parts[j]).largestFontSize);

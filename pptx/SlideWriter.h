@@ -125,6 +125,7 @@ private:
     int slideNumber_;
     std::string packageFolder_;
     std::vector<SlideRelationship> relationships_;
+    std::vector<const TextLine*> pageLines_;  // the lines of every text box of the page
     std::vector<PageLink> links_;
     std::map<int, int> slideOfPage_;
     std::vector<std::optional<Hyperlink>> hyperlinks_;  // one per link, made when first used

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
+#include "pptx/ListBullets.h"
 #include "pptx/TextBoxLayout.h"
 #include "pptx/TextRuns.h"
 
@@ -62,6 +64,7 @@ struct CellLine {
     KSPPTXParagraph paragraph;
     PageLine page;
     double x = 0;       // page start
+    double textX = 0;   // where its text starts on the page: after a list item's bullet
     double end = 0;     // page end
     double needed = 0;  // width a viewer may draw it with
     double emTop = 0;
@@ -80,7 +83,16 @@ void placeCellText(const TableCell& source, double cellLeft, double cellRight, d
     std::vector<CellLine> lines;
     for (const auto& line : source.lines) {
         if (!line || line->empty() || !line->front()) continue;
-        LineRuns lineRuns = buildLineRuns(*line, metrics);
+        // A list item in a left-aligned cell gets a paragraph bullet, as in a text box.
+        std::optional<LineBullet> bullet;
+        CKS_TextFontInfo trimmed;
+        TextLine itemText;
+        const TextLine* shown = &*line;
+        if (source.alignment == CellAlignment::kLeft && (bullet = lineBullet(*line))) {
+            itemText = itemTextOf(*line, *bullet, trimmed);
+            shown = &itemText;
+        }
+        LineRuns lineRuns = buildLineRuns(*shown, metrics);
         if (lineRuns.runs.empty()) continue;  // nothing to show
         const CKS_TextFontInfo& r = *line->front();
         CellLine made;
@@ -88,6 +100,11 @@ void placeCellText(const TableCell& source, double cellLeft, double cellRight, d
         made.paragraph.alignment = paragraphAlignmentOf(source.alignment);
         made.page = pageLineOf(*line);
         made.x = r.x;
+        made.textX = bullet ? bullet->textX : r.x;
+        if (bullet) {
+            made.paragraph.indent = static_cast<float>(r.x - bullet->textX);
+            made.paragraph.bullet = paragraphBulletOf(*bullet, made.paragraph.runs.front());
+        }
         made.end = r.x + r.lineWidth;
         made.needed = std::max(0.0, r.lineWidth) + lineRuns.widthMargin;
         made.emTop = r.lineEmTop;
@@ -124,8 +141,8 @@ void placeCellText(const TableCell& source, double cellLeft, double cellRight, d
 
     std::vector<PageLine> pageLines;
     for (CellLine& line : lines) {
-        if (source.alignment == CellAlignment::kLeft && std::isfinite(line.x - extent.left))
-            line.paragraph.leftMargin = static_cast<float>(line.x - extent.left);
+        if (source.alignment == CellAlignment::kLeft && std::isfinite(line.textX - extent.left))
+            line.paragraph.leftMargin = static_cast<float>(line.textX - extent.left);
         pageLines.push_back(line.page);
     }
     const std::vector<ParagraphSpacing> spacings = placeParagraphs(cellTop + margins.top, pageLines);

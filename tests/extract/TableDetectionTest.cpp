@@ -347,6 +347,30 @@ TEST(TableDetectionHorizontalRules, RowsComeFromTheRulesAndTheBaselinesColumnsFr
     EXPECT_EQ(table.takenGraphics, (std::vector<std::size_t>{0, 1, 2}));
 }
 
+TEST(TableDetectionHorizontalRules, BulletsBeforeTheItemsOfAColumnAreNoColumnOfTheirOwn) {
+    // The names of the first column are list items: a bullet 1.4 em before each.
+    OwnedRecords records;
+    OwnedGraphics graphics;
+    graphics.hrule(50, 300, 100);
+    graphics.hrule(50, 300, 118);
+    graphics.hrule(50, 300, 172);
+    records.add("Star", 70, 112, 20);
+    records.add("Mass", 150, 112, 24);
+    records.add("Luminosity", 240, 112, 50);
+    const char* rows[3][3] = {{"Sun", "1.00", "1.00"}, {"Vega", "2.14", "40.1"}, {"Eri", "0.82", "0.34"}};
+    for (int r = 0; r < 3; ++r) {
+        records.add("\xE2\x80\xA2", 52, 132 + 15 * r, 4);
+        records.add(rows[r][0], 70, 132 + 15 * r, 20);
+        records.add(rows[r][1], 156, 132 + 15 * r, 18);
+        records.add(rows[r][2], 272, 132 + 15 * r, 18);
+    }
+    const PageTables found = detectTables(records.list, graphics.list);
+
+    ASSERT_EQ(found.tables.size(), 1u);
+    EXPECT_EQ(rowTexts(found.tables[0]), (std::vector<std::string>{"Star|Mass|Luminosity", "\xE2\x80\xA2 Sun|1.00|1.00",
+                                                                   "\xE2\x80\xA2 Vega|2.14|40.1", "\xE2\x80\xA2 Eri|0.82|0.34"}));
+}
+
 TEST(TableDetectionHorizontalRules, AHeadingUnderARuleAsWideAsTheTablesIsNoRowOfIt) {
     // A rule as wide as the table's rules runs under the page's running head, 60 points above the
     // table; a numbered heading sits just above the table, far below that rule.

@@ -172,6 +172,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, WideGapTest,
                              GapCase{"StartsUnderFiveWidthsApart", 49, 1, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(TextLayoutLines, ALoneBulletStaysOnTheLineOfItsItemAcrossAWideGapAndARaisedBaseline) {
+    // A 7.2-point bullet set 3 points above the baseline of its 16-point item, 11 points before
+    // it: more than five of its widths, yet the item's line. A bullet further than four ems of the
+    // text away starts no item's line, and one after other text splits off as any record does.
+    OwnedRecords records;
+    records.add("\xE2\x97\x8F", 46.8, 118.6, 5.7, 7.2);
+    records.add("Python features", 63.8, 121.6, 112, 16);
+    records.add("\xE2\x97\x8F", 46.8, 200, 5.7, 7.2);
+    records.add("far away", 120, 200, 50, 10);
+    records.add("f", 46.8, 300, 5, 10);
+    records.add("\xE2\x97\x8F", 80, 300, 5.7, 10);
+    records.add("g", 120, 300, 5, 10);
+    const PageTextLayout layout = layoutPage(records.list);
+    // (Gap fillers hold the spaces; a bullet split off after other text starts no item.)
+    EXPECT_EQ(lineTexts(layout), (std::vector<std::string>{"\xE2\x97\x8F      Python features", "far away", "\xE2\x97\x8F",
+                                                           "f", "\xE2\x97\x8F                  g"}));
+}
+
 TEST(TextLayoutLines, ExtentsCoverEveryRecordOfTheLine) {
     OwnedRecords records;
     records.add("small", 72, 100, 20, 10);

@@ -147,6 +147,35 @@ TEST(ShapesXml, ALinkedRunKeepsItsColourWithoutUnderlineAndASlideJumpSaysSo) {
     }
 }
 
+TEST(ShapesXml, AListItemHangsItsBulletBeforeItsText) {
+    KSPPTXTextbox box(0);
+    KSPPTXParagraph paragraph;
+    paragraph.leftMargin = 17;
+    paragraph.indent = -17;
+    paragraph.lineSpacing = 1900;
+    paragraph.bullet = ParagraphBullet{KSString("\xE2\x97\x8F"), KSString("Segoe UI Symbol"), 45000, KSString("3465A4")};
+    paragraph.runs.push_back(run("Item", 16, "Arial"));
+    box.paragraphs.push_back(paragraph);
+    const std::string xml = xmlOf(box);
+    const std::size_t at = xml.find("<a:pPr");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(xml.substr(at, xml.find("</a:pPr>") - at),
+              "<a:pPr marL=\"215900\" indent=\"-215900\">"
+              "\n\t\t\t\t<a:lnSpc>"
+              "\n\t\t\t\t\t<a:spcPts val=\"1900\"/>"
+              "\n\t\t\t\t</a:lnSpc>"
+              "\n\t\t\t\t<a:spcBef>"
+              "\n\t\t\t\t\t<a:spcPts val=\"0\"/>"
+              "\n\t\t\t\t</a:spcBef>"
+              "\n\t\t\t\t<a:buClr>"
+              "\n\t\t\t\t\t<a:srgbClr val=\"3465A4\"/>"
+              "\n\t\t\t\t</a:buClr>"
+              "\n\t\t\t\t<a:buSzPct val=\"45000\"/>"
+              "\n\t\t\t\t<a:buFont typeface=\"Segoe UI Symbol\"/>"
+              "\n\t\t\t\t<a:buChar char=\"\xE2\x97\x8F\"/>"
+              "\n\t\t\t");
+}
+
 TEST(ShapesXml, ALinkAreaIsAnInvisibleButClickableRectangle) {
     KSPPTXLinkArea area(3);
     area.x = 10;

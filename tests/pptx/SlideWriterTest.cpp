@@ -616,6 +616,43 @@ TEST_F(SlideWriterTest, ALinkOverNoTextOfATextBoxBecomesALinkAreaOnTop) {
     EXPECT_EQ(rels.find("rId4"), std::string::npos) << rels;  // rId3 is the layout; page 9 has none
 }
 
+TEST_F(SlideWriterTest, AListItemGetsAParagraphBulletWhereThePageSetsItAndItsTextWithoutIt) {
+    // A blue 6-point bullet at x 72 and the 12-point item 18 points further, a gap filler between;
+    // the item's second line at the text's indent; a numbered line stays as it is.
+    CKS_TextFontInfo* bullet = page.text(u"\u25CF", 72, 100, 4, u"Arial", 6);
+    bullet->colorBlue = 255;
+    bullet->lineWidth = 100;
+    CKS_TextFontInfo* filler = page.text(u"       ", 76, 100, 14, u"Calibri", 8);
+    CKS_TextFontInfo* item = page.text(u"First item", 90, 100, 60);
+    TextLine first{bullet, filler, item};
+    CKS_TextFontInfo* wrapped = page.text(u"goes on", 90, 114, 40);
+    TextLine second{wrapped};
+    CKS_TextFontInfo* numbered = page.text(u"2. Second", 72, 128, 60);
+    TextLine third{numbered};
+    TextSection section{TextColumn{&first, &second, &third}};
+    SlideWriter writer(1, 1, package);
+    writer.setFontMetrics(nullptr);
+    writer.writeSlide({section}, {}, {});
+
+    const auto* box = dynamic_cast<const KSPPTXTextbox*>(writer.shapes().back().get());
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->paragraphs.size(), 3u);
+    const KSPPTXParagraph& listItem = box->paragraphs[0];
+    ASSERT_TRUE(listItem.bullet);
+    EXPECT_EQ(std::string(listItem.bullet->character.c_str()), "\u25CF");
+    EXPECT_EQ(std::string(listItem.bullet->colour.c_str()), "0000FF");
+    EXPECT_EQ(listItem.bullet->sizePercent, 50000);
+    EXPECT_FLOAT_EQ(listItem.leftMargin, 18);
+    EXPECT_FLOAT_EQ(listItem.indent, -18);
+    ASSERT_EQ(listItem.runs.size(), 1u);
+    EXPECT_EQ(std::string(listItem.runs[0].text.c_str()), "First item");
+    EXPECT_FALSE(box->paragraphs[1].bullet);
+    EXPECT_FLOAT_EQ(box->paragraphs[1].leftMargin, 18);
+    EXPECT_FALSE(box->paragraphs[2].bullet);
+    EXPECT_EQ(std::string(box->paragraphs[2].runs[0].text.c_str()), "2. Second");
+    EXPECT_NE(slideXml().find("<a:buChar char=\"\u25CF\"/>"), std::string::npos);
+}
+
 TEST_F(SlideWriterTest, AColumnWithNothingToShowMakesNoTextBox) {
     CKS_TextFontInfo* control = page.text(u"\r\n", 72, 100, 10);
     TextLine line{control};

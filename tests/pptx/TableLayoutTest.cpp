@@ -136,6 +136,28 @@ TEST(TableLayout, ACellsTextNeverAsksMoreHeightThanItsRowHas) {
     }
 }
 
+TEST(TableLayout, AListItemInALeftAlignedCellGetsItsBulletAtItsPlace) {
+    // A cell of two lines: "• Sun" with the name 8 points after the bullet, and "Moon" under the
+    // name. The bullet becomes the first paragraph's; both texts start at the name's x.
+    testing::TableRecords records;
+    PageTable table = testing::tableWithGrid({0, 100}, {0, 30});
+    TableCell& cell = testing::addCell(table, 0, 0);
+    cell.lines.push_back(records.line("\xE2\x80\xA2 Sun", 4, 2, 24));
+    cell.lines.back()->front()->characterStarts = {4, 8, 12, 16, 21, 28};
+    cell.lines.push_back(records.line("Moon", 12, 14, 24));
+    const std::unique_ptr<KSPPTXTable> shape = tableShapeOf(table, 0, nullptr);
+    ASSERT_TRUE(shape);
+    const KSPPTXTableCell& written = shape->cellAt(0, 0);
+    ASSERT_EQ(written.paragraphs.size(), 2u);
+    ASSERT_TRUE(written.paragraphs[0].bullet);
+    EXPECT_EQ(std::string(written.paragraphs[0].runs[0].text.c_str()), "Sun");
+    EXPECT_FLOAT_EQ(written.paragraphs[0].leftMargin, 8);
+    EXPECT_FLOAT_EQ(written.paragraphs[0].indent, -8);
+    EXPECT_FALSE(written.paragraphs[1].bullet);
+    EXPECT_FLOAT_EQ(written.paragraphs[1].leftMargin, 8);
+    EXPECT_FLOAT_EQ(written.marginLeft, 4);
+}
+
 TEST(TableLayout, ARuleTwoCellsShareIsWrittenOnceOnTheCellAboveOrToTheLeft) {
     // A 2 x 2 grid ruled everywhere, the rule under the first row 1 point on the cell above and
     // 2 points on the cell below; and a lone rule above the second row's right cell, which
