@@ -24,17 +24,12 @@ const char* const kOpenableSchemes[] = {"http", "https", "mailto", "ftp"};
 std::string refusalOf(const LinkAction* action) {
     if (!action) return "a link without an action";
     switch (action->getKind()) {
-    case actionLaunch:
-        return "a link that runs a program";
-    case actionJavaScript:
-        return "a link that runs a script";
-    case actionGoToR:
-        return "a link to another file";
-    case actionGoTo:
-    case actionURI:
-        return "";
-    default:
-        return "a link of an action a slide cannot hold";
+        case actionLaunch: return "a link that runs a program";
+        case actionJavaScript: return "a link that runs a script";
+        case actionGoToR: return "a link to another file";
+        case actionGoTo:
+        case actionURI: return "";
+        default: return "a link of an action a slide cannot hold";
     }
 }
 
@@ -64,7 +59,8 @@ int pageOfGoTo(PDFDoc& document, const LinkAction* action) {
         destination = named.get();
     }
     if (!destination || !destination->isOk()) return 0;
-    const int page = destination->isPageRef() ? document.findPage(destination->getPageRef()) : destination->getPageNum();
+    const int page =
+        destination->isPageRef() ? document.findPage(destination->getPageRef()) : destination->getPageNum();
     return page >= 1 && page <= document.getNumPages() ? page : 0;
 }
 

@@ -158,7 +158,8 @@ std::vector<std::unique_ptr<TextLine>> groupLines(const TextRecordList& records)
         for (; next < records.size(); ++next) {
             CKS_TextFontInfo* candidate = records[next];
             if (belongsToNoLine(next)) continue;  // the line goes on after them
-            const bool bulletsThis = line->size() == 1 && isBulletOf(previous, candidate) && isBesideText(previous, candidate);
+            const bool bulletsThis =
+                line->size() == 1 && isBulletOf(previous, candidate) && isBesideText(previous, candidate);
             if (candidate->baseline != first->baseline && candidate->baseline != previous->baseline &&
                 !isScriptOfLine(first, previous, candidate) && !bulletsThis)
                 break;

@@ -40,7 +40,7 @@ enum class ParagraphAlignment { kLeft, kCentre, kRight };
 // A list item's bullet: a character in its own typeface, size and colour, drawn where the
 // paragraph's first line starts (`indent` from its left margin, where the item's text starts).
 struct ParagraphBullet {
-    KSString character;        // UTF-8
+    KSString character;  // UTF-8
     KSString typeface;
     int sizePercent = 100000;  // of the size of the paragraph's first run, in thousandths of a percent
     KSString colour;           // six upper-case hex digits RRGGBB, or empty for the text's colour

@@ -10,8 +10,7 @@ namespace tessaly::pptx {
 namespace {
 
 bool isSpaceCharacter(char16_t unit) {
-    return unit == u' ' || unit == 0x00A0 || (unit >= 0x2000 && unit <= 0x200A) || unit == 0x202F ||
-           unit == 0x3000;
+    return unit == u' ' || unit == 0x00A0 || (unit >= 0x2000 && unit <= 0x200A) || unit == 0x202F || unit == 0x3000;
 }
 
 bool isLinked(const KSPPTXRun& run) { return !run.link.isEmpty(); }

@@ -76,8 +76,7 @@ bool XMLPartFile::finish(std::string& failure) {
     return false;
 }
 
-void writeRelationship(KSXMLFileWriter& writer, const char* id, const char* type, const char* target,
-                       bool external) {
+void writeRelationship(KSXMLFileWriter& writer, const char* id, const char* type, const char* target, bool external) {
     writer.writeStartElement("Relationship");
     writer.writeAttribute("Id", id);
     writer.writeAttribute("Type", type);

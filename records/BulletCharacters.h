@@ -35,8 +35,7 @@ inline bool isBulletCharacter(char16_t unit) {
         case u'\uF076':  // Wingdings' diamond
         case u'\uF0D8':  // Wingdings' arrowhead
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 

@@ -91,10 +91,9 @@ TEST_F(PageLinksFile, WebAndPageLinksAreKeptInDeviceSpaceAndTheOthersLeftOutWith
     EXPECT_DOUBLE_EQ(web.bottom, 90);
     EXPECT_EQ(found.links[1].kind, PageLink::Kind::kPage);
     EXPECT_EQ(found.links[1].page, 2);
-    EXPECT_EQ(found.leftOut,
-              (std::vector<std::string>{"a link that runs a program", "a link that runs a script",
-                                        "a link to an address a viewer should not open", "a link to another file",
-                                        "a link to no page of the document"}));
+    EXPECT_EQ(found.leftOut, (std::vector<std::string>{"a link that runs a program", "a link that runs a script",
+                                                       "a link to an address a viewer should not open",
+                                                       "a link to another file", "a link to no page of the document"}));
 }
 
 TEST_F(PageLinksFile, ALinkOnATurnedPageIsTurnedWithIt) {

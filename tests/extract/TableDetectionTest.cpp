@@ -367,8 +367,9 @@ TEST(TableDetectionHorizontalRules, BulletsBeforeTheItemsOfAColumnAreNoColumnOfT
     const PageTables found = detectTables(records.list, graphics.list);
 
     ASSERT_EQ(found.tables.size(), 1u);
-    EXPECT_EQ(rowTexts(found.tables[0]), (std::vector<std::string>{"Star|Mass|Luminosity", "\xE2\x80\xA2 Sun|1.00|1.00",
-                                                                   "\xE2\x80\xA2 Vega|2.14|40.1", "\xE2\x80\xA2 Eri|0.82|0.34"}));
+    EXPECT_EQ(rowTexts(found.tables[0]),
+              (std::vector<std::string>{"Star|Mass|Luminosity", "\xE2\x80\xA2 Sun|1.00|1.00",
+                                        "\xE2\x80\xA2 Vega|2.14|40.1", "\xE2\x80\xA2 Eri|0.82|0.34"}));
 }
 
 TEST(TableDetectionHorizontalRules, AHeadingUnderARuleAsWideAsTheTablesIsNoRowOfIt) {

@@ -186,8 +186,8 @@ TEST(TextLayoutLines, ALoneBulletStaysOnTheLineOfItsItemAcrossAWideGapAndARaised
     records.add("g", 120, 300, 5, 10);
     const PageTextLayout layout = layoutPage(records.list);
     // (Gap fillers hold the spaces; a bullet split off after other text starts no item.)
-    EXPECT_EQ(lineTexts(layout), (std::vector<std::string>{"\xE2\x97\x8F      Python features", "far away", "\xE2\x97\x8F",
-                                                           "f", "\xE2\x97\x8F                  g"}));
+    EXPECT_EQ(lineTexts(layout), (std::vector<std::string>{"\xE2\x97\x8F      Python features", "far away",
+                                                           "\xE2\x97\x8F", "f", "\xE2\x97\x8F                  g"}));
 }
 
 TEST(TextLayoutLines, ExtentsCoverEveryRecordOfTheLine) {

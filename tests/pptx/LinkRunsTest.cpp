@@ -73,7 +73,10 @@ TEST(LinkRuns, ALinkCoversItsWordsAndItsEdgesMatchTheTextBesideThem) {
          "[Big]/14|[smal]/10|l/10|./12"},
         {"a mark stays on its letter", {{"cafe\xCC\x81", 10, "web"}, {"!", 12, ""}}, "[cafe\xCC\x81]/10|!/12"},
         {"a link with East Asian text leaves all its runs, another link stays",
-         {{"\xE7\xA0\x94\xE7\xA9\xB6", 10, "slide", true}, {" 12", 10, "slide"}, {" see ", 10, ""}, {"site", 10, "web"}},
+         {{"\xE7\xA0\x94\xE7\xA9\xB6", 10, "slide", true},
+          {" 12", 10, "slide"},
+          {" see ", 10, ""},
+          {"site", 10, "web"}},
          "\xE7\xA0\x94\xE7\xA9\xB6/10| 12/10| see /10|[site]/10"},
     };
     for (const auto& c : cases) {

@@ -153,7 +153,8 @@ TEST(ShapesXml, AListItemHangsItsBulletBeforeItsText) {
     paragraph.leftMargin = 17;
     paragraph.indent = -17;
     paragraph.lineSpacing = 1900;
-    paragraph.bullet = ParagraphBullet{KSString("\xE2\x97\x8F"), KSString("Segoe UI Symbol"), 45000, KSString("3465A4")};
+    paragraph.bullet =
+        ParagraphBullet{KSString("\xE2\x97\x8F"), KSString("Segoe UI Symbol"), 45000, KSString("3465A4")};
     paragraph.runs.push_back(run("Item", 16, "Arial"));
     box.paragraphs.push_back(paragraph);
     const std::string xml = xmlOf(box);

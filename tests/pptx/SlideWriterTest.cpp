@@ -561,9 +561,10 @@ TEST_F(SlideWriterTest, TextInALinkBecomesARunThatLinksThereAndOtherTextDoesNot)
     EXPECT_NE(slide.find("<a:hlinkClick r:id=\"rId2\" action=\"ppaction://hlinksldjump\">"), std::string::npos);
     EXPECT_EQ(slide.find("rId3"), std::string::npos);  // rId3 is the layout: page 9 links nowhere
     const std::string rels = relsXml();
-    EXPECT_NE(rels.find("<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-                        "relationships/hyperlink\" Target=\"https://example.org/?a=1&amp;b=2\" TargetMode=\"External\"/>"),
-              std::string::npos)
+    EXPECT_NE(
+        rels.find("<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                  "relationships/hyperlink\" Target=\"https://example.org/?a=1&amp;b=2\" TargetMode=\"External\"/>"),
+        std::string::npos)
         << rels;
     EXPECT_NE(rels.find("<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
                         "relationships/slide\" Target=\"slide3.xml\"/>"),
