@@ -1,5 +1,6 @@
 #include "pptx/LinkRuns.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -97,6 +98,7 @@ bool splitEdgeCharacter(std::vector<KSPPTXRun>& runs, size_t index, bool last) {
     if (cut == 0 || cut >= text.size()) return false;
     const std::u16string_view all(text);
     const KSPPTXRun run = runs[index];
+    // The front keeps the link when the last character leaves it, the rest when the first does.
     runs[index] = withText(run, all.substr(0, cut), last);
     runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(index) + 1, withText(run, all.substr(cut), !last));
     return true;
@@ -105,9 +107,7 @@ bool splitEdgeCharacter(std::vector<KSPPTXRun>& runs, size_t index, bool last) {
 }  // namespace
 
 void arrangeLinkRuns(std::vector<KSPPTXRun>& runs) {
-    bool anyLink = false;
-    for (const KSPPTXRun& run : runs) anyLink = anyLink || isLinked(run);
-    if (!anyLink) return;
+    if (std::none_of(runs.begin(), runs.end(), isLinked)) return;
     runs = linksOnWords(withoutEastAsianLinks(runs));
     size_t i = 0;
     while (i < runs.size()) {
