@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "extract/FontMapping.h"
+#include "extract/TexFontNames.h"
 
 namespace tessaly {
 
@@ -162,6 +163,11 @@ CKS_TextFontInfo* buildTextRecord(const StringCapture& capture, const ShownStrin
         normalizeFontName(decodeFontNameBytes(state.fontName, state.fontTraits.collection));
     if (normalized.boldFromName) record->bold = 1;
     if (normalized.italicFromName) record->italic = 1;
+    // TeX fonts give their weight and shape as a code in the name ("SFBX1095", "cmti10").
+    if (const std::optional<TexFontStyle> tex = texFontStyle(normalized.name)) {
+        if (tex->bold) record->bold = 1;
+        if (tex->italic) record->italic = 1;
+    }
     // The mapped name may still be a PostScript name no viewer has; the slide names a family
     // that viewers have.
     record->fontName = resolveViewerFamily(mapFontFamily(normalized.name), state.fontTraits, record->text);
