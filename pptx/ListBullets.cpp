@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/TextConvert.h"
 #include "pptx/TextRuns.h"
@@ -99,6 +100,17 @@ TextLine itemTextOf(const TextLine& line, const LineBullet& bullet, CKS_TextFont
                                       trimmed.characterStarts.begin() + static_cast<std::ptrdiff_t>(bullet.textOffset));
     item.front() = &trimmed;
     return item;
+}
+
+ListItemText::ListItemText(const TextLine& line, std::optional<LineBullet> bullet)
+    : line_(line), bullet_(std::move(bullet)) {
+    if (bullet_) item_ = itemTextOf(line_, *bullet_, trimmed_);
+}
+
+void ListItemText::placeBullet(KSPPTXParagraph& paragraph, const KSPPTXRun& firstRun) const {
+    if (!bullet_) return;
+    paragraph.indent = static_cast<float>(bullet_->record->x - bullet_->textX);
+    paragraph.bullet = paragraphBulletOf(*bullet_, firstRun);
 }
 
 ParagraphBullet paragraphBulletOf(const LineBullet& bullet, const KSPPTXRun& firstRun) {

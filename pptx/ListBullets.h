@@ -29,6 +29,28 @@ bool followsTextOnItsRow(const LineBullet& bullet, const std::vector<const TextL
 // text, and takes its place.
 TextLine itemTextOf(const TextLine& line, const LineBullet& bullet, CKS_TextFontInfo& trimmed);
 
+// The text a paragraph of a line holds: the item's text after the line's bullet, or the whole line
+// without one. It owns the copy of a record the bullet shares with the text.
+class ListItemText {
+public:
+    ListItemText(const TextLine& line, std::optional<LineBullet> bullet);
+    ListItemText(const ListItemText&) = delete;
+    ListItemText& operator=(const ListItemText&) = delete;
+
+    const TextLine& line() const { return bullet_ ? item_ : line_; }
+    // Where the text starts on the page.
+    double textX() const { return bullet_ ? bullet_->textX : line_.front()->x; }
+    // Gives `paragraph` the bullet, drawn in the page's place before the text that `firstRun` starts:
+    // its indent back from the text to the bullet. Nothing for a line without a bullet.
+    void placeBullet(KSPPTXParagraph& paragraph, const KSPPTXRun& firstRun) const;
+
+private:
+    const TextLine& line_;
+    std::optional<LineBullet> bullet_;
+    CKS_TextFontInfo trimmed_;
+    TextLine item_;
+};
+
 // The paragraph bullet that draws `bullet` as the page does: its character in the typeface, size
 // and colour a run of its record would have, its size relative to the item's first run.
 ParagraphBullet paragraphBulletOf(const LineBullet& bullet, const KSPPTXRun& firstRun);

@@ -487,16 +487,10 @@ std::unique_ptr<KSPPTXTextbox> SlideWriter::textBoxOf(const TextColumn& column, 
                 j + 1 < parts.size() ? parts[j + 1]->front()->x : std::numeric_limits<double>::infinity();
             // A list item's bullet becomes the paragraph's bullet; its runs hold the item's text.
             std::optional<LineBullet> bullet;
-            CKS_TextFontInfo trimmed;
-            TextLine itemText;
-            const TextLine* shown = parts[j];
             if (paragraph.runs.empty() && (bullet = lineBullet(*parts[j])) && followsTextOnItsRow(*bullet, pageLines_))
                 bullet.reset();
-            if (bullet) {
-                itemText = itemTextOf(*parts[j], *bullet, trimmed);
-                shown = &itemText;
-            }
-            LineRuns lineRuns = buildLineRuns(*shown, metrics_, limit, recordLinks);
+            const ListItemText item(*parts[j], bullet);
+            LineRuns lineRuns = buildLineRuns(item.line(), metrics_, limit, recordLinks);
             if (lineRuns.runs.empty()) continue;  // nothing to show
             // A part after one that a viewer may draw wider than the page (runs without metrics,
             // spacing at Chinese, Japanese or Korean text) cannot be placed by a gap from it: it
@@ -509,11 +503,8 @@ std::unique_ptr<KSPPTXTextbox> SlideWriter::textBoxOf(const TextColumn& column, 
             }
             endDrawnAsOnPage = !(lineRuns.widthMargin > 0);
             if (paragraph.runs.empty()) {
-                paragraph.leftMargin = static_cast<float>((bullet ? bullet->textX : r.x) - minX);
-                if (bullet) {
-                    paragraph.indent = static_cast<float>(bullet->record->x - bullet->textX);
-                    paragraph.bullet = paragraphBulletOf(*bullet, lineRuns.runs.front());
-                }
+                paragraph.leftMargin = static_cast<float>(item.textX() - minX);
+                item.placeBullet(paragraph, lineRuns.runs.front());
             } else {
                 paragraph.runs.push_back(gapRun(paragraph.runs.back(), r.x - partEnd, metrics_));
                 page.largestFontSize = std::max(page.largestFontSize, pageLineOf(*parts[j]).largestFontSize);

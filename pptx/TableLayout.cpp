@@ -84,15 +84,8 @@ void placeCellText(const TableCell& source, double cellLeft, double cellRight, d
     for (const auto& line : source.lines) {
         if (!line || line->empty() || !line->front()) continue;
         // A list item in a left-aligned cell gets a paragraph bullet, as in a text box.
-        std::optional<LineBullet> bullet;
-        CKS_TextFontInfo trimmed;
-        TextLine itemText;
-        const TextLine* shown = &*line;
-        if (source.alignment == CellAlignment::kLeft && (bullet = lineBullet(*line))) {
-            itemText = itemTextOf(*line, *bullet, trimmed);
-            shown = &itemText;
-        }
-        LineRuns lineRuns = buildLineRuns(*shown, metrics);
+        const ListItemText item(*line, source.alignment == CellAlignment::kLeft ? lineBullet(*line) : std::nullopt);
+        LineRuns lineRuns = buildLineRuns(item.line(), metrics);
         if (lineRuns.runs.empty()) continue;  // nothing to show
         const CKS_TextFontInfo& r = *line->front();
         CellLine made;
@@ -100,11 +93,8 @@ void placeCellText(const TableCell& source, double cellLeft, double cellRight, d
         made.paragraph.alignment = paragraphAlignmentOf(source.alignment);
         made.page = pageLineOf(*line);
         made.x = r.x;
-        made.textX = bullet ? bullet->textX : r.x;
-        if (bullet) {
-            made.paragraph.indent = static_cast<float>(r.x - bullet->textX);
-            made.paragraph.bullet = paragraphBulletOf(*bullet, made.paragraph.runs.front());
-        }
+        made.textX = item.textX();
+        item.placeBullet(made.paragraph, made.paragraph.runs.front());
         made.end = r.x + r.lineWidth;
         made.needed = std::max(0.0, r.lineWidth) + lineRuns.widthMargin;
         made.emTop = r.lineEmTop;
