@@ -258,6 +258,7 @@ int ConversionJob::objectsLeftOut() const {
 void ConversionJob::setPageOrder(const std::vector<int>& pages) {
     slideOfPage_.clear();
     for (size_t k = 0; k < pages.size(); ++k) slideOfPage_.emplace(pages[k], static_cast<int>(k) + 1);
+    plannedSlides_ = static_cast<int>(pages.size());
 }
 
 bool ConversionJob::processPage() {
@@ -345,6 +346,11 @@ KSString ConversionJob::finish() {
     const std::string& title = presentation_.properties.title;
     presentation_.sections = sectionsOfOutline(outline_, slidePages, title.empty() ? documentName_.c_str() : title);
     std::string failure;
+    // Stopped before the last page: links to the slides not made stay on their own slide.
+    if (slidesWritten_ < plannedSlides_)
+        for (int slide = 1; slide <= slidesWritten_ && writeFailure_.empty(); ++slide)
+            if (!pptx::keepSlideJumpsWithin(packageFolder_.c_str(), slide, slidesWritten_, failure))
+                noteWriteFailure(failure);
     if (writeFailure_.empty() && !pptx::writePackageParts(packageFolder_, presentation_, failure))
         noteWriteFailure(failure);
     // The archive is flushed to the disk by zipFolder before it gets its final name.

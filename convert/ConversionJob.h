@@ -203,6 +203,7 @@ private:
     std::vector<SlideContent> slideContents_;
     std::vector<OutlineEntry> outline_;  // the document's top-level bookmarks
     std::map<int, int> slideOfPage_;     // the slide each converted page becomes
+    int plannedSlides_ = 0;              // the slides links were written for
     std::vector<PageLink> pageLinks_;    // the current page's links
     int largestPageWidth_ = 0;
     int largestPageHeight_ = 0;

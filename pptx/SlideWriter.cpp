@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <regex>
 #include <set>
 
 #include "pptx/HiddenShapes.h"
@@ -25,6 +26,7 @@
 #include "pptx/TextBoxLayout.h"
 #include "pptx/TextRuns.h"
 #include "records/Bezier.h"
+#include "platform/FileSystem.h"
 #include "platform/FontMetrics.h"
 #include "platform/TextConvert.h"
 
@@ -646,6 +648,36 @@ void SlideWriter::addLinkAreas() {
         shapes_.push_back(std::move(shape));
         ++leafShapes_;
     }
+}
+
+bool keepSlideJumpsWithin(const std::string& packageFolder, int slideNumber, int slideCount, std::string& failure) {
+    const std::string path =
+        partPath(KSString(packageFolder.c_str()), KSString(KSFormat, "ppt/slides/_rels/slide%d.xml.rels", slideNumber).c_str())
+            .c_str();
+    std::string rels;
+    if (!platform::readFile(path, rels)) {
+        failure = "cannot read " + path;
+        return false;
+    }
+    // Only this writer's own relationships: Target="slideN.xml", N a decimal slide number.
+    static const std::regex kSlideTarget("Target=\"slide([0-9]+)\\.xml\"");
+    const std::string home = "Target=\"slide" + std::to_string(slideNumber) + ".xml\"";
+    std::string mended;
+    auto from = rels.cbegin();
+    for (std::sregex_iterator at(rels.begin(), rels.end(), kSlideTarget), end; at != end; ++at) {
+        const std::smatch& match = *at;
+        const bool beyond = match[1].length() > 9 || std::stoi(match[1].str()) > slideCount;
+        mended.append(from, match[0].first);
+        mended += beyond ? home : match[0].str();
+        from = match[0].second;
+    }
+    mended.append(from, rels.cend());
+    if (mended == rels) return true;
+    if (!platform::writeFile(path, mended)) {
+        failure = "cannot write " + path;
+        return false;
+    }
+    return true;
 }
 
 bool SlideWriter::writeRelationshipsPart() {

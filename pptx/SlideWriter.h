@@ -33,6 +33,12 @@ struct SlideRelationship {
     bool external = false;  // a target outside the package (a web or mail address)
 };
 
+// A conversion that stops early makes fewer slides than its links were written for: the links of
+// slide `slideNumber` to slides after `slideCount` would name parts the package lacks, so they are
+// pointed at the slide they are on. False, with `failure` set, when its relationships cannot be
+// read or written again.
+bool keepSlideJumpsWithin(const std::string& packageFolder, int slideNumber, int slideCount, std::string& failure);
+
 class SlideWriter {
 public:
     // `packageFolder` ends with '/'.

@@ -580,6 +580,40 @@ TEST_F(SlideWriterTest, TextInALinkBecomesARunThatLinksThereAndOtherTextDoesNot)
     EXPECT_TRUE(box->paragraphs[0].runs[3].link.isEmpty());
 }
 
+TEST_F(SlideWriterTest, AConversionStoppedEarlyPointsLinksToSlidesItDidNotMakeAtTheirOwnSlide) {
+    // Slide 1 links to slide 2 and slide 3; the conversion stops after two slides.
+    CKS_TextFontInfo* a = page.text(u"two", 72, 100, 20);
+    CKS_TextFontInfo* b = page.text(u" and ", 92, 100, 25);
+    CKS_TextFontInfo* c = page.text(u"three", 117, 100, 25);
+    a->lineWidth = 70;
+    TextLine line{a, b, c};
+    TextSection section{TextColumn{&line}};
+    PageLink toTwo;
+    toTwo.kind = PageLink::Kind::kPage;
+    toTwo.page = 2;
+    toTwo.left = 70, toTwo.top = 99, toTwo.right = 93, toTwo.bottom = 113;
+    PageLink toThree = toTwo;
+    toThree.page = 3;
+    toThree.left = 116, toThree.right = 143;
+    SlideWriter writer(1, 1, package);
+    writer.setFontMetrics(nullptr);
+    writer.setLinks({toTwo, toThree}, {{1, 1}, {2, 2}, {3, 3}});
+    writer.writeSlide({section}, {}, {&line});
+    ASSERT_NE(relsXml().find("Target=\"slide3.xml\""), std::string::npos);
+
+    std::string failure;
+    ASSERT_TRUE(keepSlideJumpsWithin(package, 1, 3, failure)) << failure;
+    EXPECT_NE(relsXml().find("Target=\"slide3.xml\""), std::string::npos);  // all made: unchanged
+    ASSERT_TRUE(keepSlideJumpsWithin(package, 1, 2, failure)) << failure;
+    const std::string rels = relsXml();
+    EXPECT_NE(rels.find("Target=\"slide2.xml\""), std::string::npos) << rels;
+    EXPECT_EQ(rels.find("Target=\"slide3.xml\""), std::string::npos) << rels;
+    EXPECT_NE(rels.find("Target=\"slide1.xml\""), std::string::npos) << rels;
+    EXPECT_NE(rels.find("Target=\"../slideLayouts/slideLayout"), std::string::npos) << rels;
+    EXPECT_FALSE(keepSlideJumpsWithin(package, 4, 2, failure));  // no such slide
+    EXPECT_FALSE(failure.empty());
+}
+
 TEST_F(SlideWriterTest, ALinkOverNoTextOfATextBoxBecomesALinkAreaOnTop) {
     // A link over a word, one over an empty part of the page (a drawn button) and one to a page
     // that is not converted: only the second needs an area of its own, drawn above the text.
