@@ -138,6 +138,16 @@ NormalizedFontName normalizeFontName(std::string_view fontNameBytes) {
     return result;
 }
 
+FontNameStyleWords styleWordsOf(std::u16string_view fontName) {
+    FontNameStyleWords words;
+    words.italic = fontName.find(u"Ital") != std::u16string_view::npos;
+    words.bold = fontName.find(u"Demi") != std::u16string_view::npos;
+    for (size_t at = fontName.find(u"Medi"); at != std::u16string_view::npos && !words.bold;
+         at = fontName.find(u"Medi", at + 1))
+        words.bold = fontName.compare(at, 6, u"Medium") != 0;
+    return words;
+}
+
 std::u16string mapFontFamily(std::u16string_view cleanedName) {
     const std::u16string key = toLowerAscii(trimWhiteSpace(cleanedName));
     std::u16string_view family = cleanedName;

@@ -14,6 +14,16 @@ struct NormalizedFontName {
     bool italicFromName = false;  // the name contains "italic" (any case)
 };
 
+// Weight and slant that a font name spells in words the flags above do not read, case-sensitive
+// as such names capitalise them: "Ital" (URW's "NimbusRomNo9L-ReguItal"), "Medi" (URW's bold
+// weight, as in "NimbusRomNo9L-Medi", not "Medium") and "Demi". "Oblique" stays unread, as for
+// the flags.
+struct FontNameStyleWords {
+    bool bold = false;
+    bool italic = false;
+};
+FontNameStyleWords styleWordsOf(std::u16string_view fontName);
+
 // Decodes the font's base name (UTF-8 bytes; a font without a name passes an empty view), drops
 // a subset prefix (everything up to the last '+'), reads the style flags, and cleans the name:
 // '-' becomes a space, and "Bold", "Italic" and ',' are removed (case-sensitive, every

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include "GfxFont.h"
 #include "GfxState.h"
 
 namespace tessaly {
@@ -78,8 +79,11 @@ void ImageOutputDev::leaveOut(const char* object, const char* why) noexcept {
     }
 }
 
-void ImageOutputDev::startPage(int pageNum, GfxState*, XRef*) {
+void ImageOutputDev::startPage(int pageNum, GfxState*, XRef* xref) {
     pageNumber_ = pageNum;
+    xref_ = xref;
+    glyphRules_.reset();
+    glyphOutlines_.clear();
     leftOut_.clear();
     workBudget_.startPage();
     extras_ = StateExtras{};
@@ -136,6 +140,35 @@ bool ImageOutputDev::beginType3Char(GfxState* state, double, double, double, dou
 
 void ImageOutputDev::endType3Char(GfxState*) {
     if (type3GlyphDepth_ > 0) --type3GlyphDepth_;
+}
+
+void ImageOutputDev::drawChar(GfxState* state, double x, double y, double, double, double originX, double originY,
+                              CharCode code, int, const Unicode*, int) {
+    const std::shared_ptr<GfxFont>& font = state->getFont();
+    if (!font) return;
+    if (!glyphRules_ || glyphRules_->font() != font) glyphRules_.emplace(font);
+    if (!glyphRules_->drawsPictures()) return;
+    // Invisible glyphs draw nothing; glyphs that only clip are left to the text's own clip.
+    constexpr int kRenderModeBits = 3, kStroke = 1, kInvisible = 3;
+    const int render = state->getRender();
+    if ((render & kRenderModeBits) == kInvisible || render > kInvisible) return;
+    if (!workBudget_.take(PageWork::TextCharacters)) return;
+    guardedDrawing("glyph", [&] {
+        // The glyph's em square in user space: the text matrix scaled by the font size and the
+        // horizontal scaling, at the glyph's origin.
+        double ax = 0, ay = 0, cx = 0, cy = 0;
+        state->textTransformDelta(state->getFontSize() * state->getHorizScaling(), 0, &ax, &ay);
+        state->textTransformDelta(0, state->getFontSize(), &cx, &cy);
+        const AffineMatrix placement{ax, ay, cx, cy, x - originX, y - originY};
+        auto outline = std::make_unique<GfxPath>();
+        if (!glyphOutlines_.appendOutline(*font, xref_, code, placement, *outline)) return;
+        state->setPath(outline.release());
+        if ((render & kRenderModeBits) == kStroke)
+            stroke(state);
+        else
+            fill(state);
+        state->clearPath();
+    });
 }
 
 // Pixels per point of the picture of a string's bitmap glyphs (hatching lines are a fraction of a

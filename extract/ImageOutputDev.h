@@ -36,7 +36,9 @@
 #include "records/CKS_ImageInfo.h"
 #include "extract/ClipPaths.h"
 #include "extract/Freeform.h"
+#include "extract/FontGlyphRules.h"
 #include "extract/GlyphCanvas.h"
+#include "extract/GlyphOutlines.h"
 #include "records/PathElement.h"
 #include "extract/PageWorkBudget.h"
 #include "extract/PictureCaches.h"
@@ -114,7 +116,9 @@ public:
 
     // ----- core queries
     bool upsideDown() override { return true; }
-    bool useDrawChar() override { return false; }
+    // Characters reach drawChar, which draws the glyphs of fonts that draw pictures (their text is
+    // not written) and ignores every other.
+    bool useDrawChar() override { return true; }
     // Type 3 glyphs that carry no text are drawn through the path and image hooks; the others are
     // the text collector's.
     bool interpretType3Chars() override { return true; }
@@ -135,6 +139,8 @@ public:
     bool beginType3Char(GfxState* state, double x, double y, double dx, double dy, CharCode code, const Unicode* u,
                         int uLen) override;
     void endType3Char(GfxState* state) override;
+    void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY,
+                  CharCode code, int nBytes, const Unicode* u, int uLen) override;
 
     // ----- paths (PathHooks.cpp)
     void stroke(GfxState* state) override;
@@ -319,6 +325,9 @@ private:
     bool inStringOp_ = false;
     int type3GlyphDepth_ = 0;  // Type 3 glyphs being drawn (they can nest through forms)
     GlyphCanvas glyphCanvas_;  // bitmap glyphs of strings without text, drawn since the last flush
+    std::optional<FontGlyphRules> glyphRules_;  // of the font of the last character drawn
+    GlyphOutlines glyphOutlines_;               // font programs of the glyphs drawn as outlines
+    XRef* xref_ = nullptr;                      // the page's document, for its font programs
     ShadePage glyphPage_;      // the state of the first of them
     bool inPatternImageMask_ = false;
     std::vector<std::string> leftOut_;

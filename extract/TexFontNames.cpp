@@ -1,5 +1,7 @@
 #include "extract/TexFontNames.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace tessaly {
@@ -68,7 +70,62 @@ constexpr std::u16string_view kCodePrefixes[] = {u"ec", u"tc", u"sf"};
 char16_t lowerAscii(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit; }
 bool isDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
 
+// The name without surrounding spaces and without the design size digits, in lower case.
+std::u16string stemOf(std::u16string_view name) {
+    size_t first = 0, end = name.size();
+    while (first < end && name[first] == u' ') ++first;
+    while (end > first && name[end - 1] == u' ') --end;
+    while (end > first && isDigit(name[end - 1])) --end;
+    std::u16string stem;
+    for (size_t k = first; k < end; ++k) stem += lowerAscii(name[k]);
+    return stem;
+}
+
+struct AlphabetStem {
+    std::u16string_view name;
+    MathAlphabet alphabet;
+};
+
+constexpr AlphabetStem kAlphabetStems[] = {
+    {u"cmsy", MathAlphabet::kScript},   {u"cmbsy", MathAlphabet::kScript},  {u"lmsy", MathAlphabet::kScript},
+    {u"lmbsy", MathAlphabet::kScript},  {u"txsy", MathAlphabet::kScript},   {u"txsys", MathAlphabet::kScript},
+    {u"txbsy", MathAlphabet::kScript},  {u"txbsys", MathAlphabet::kScript}, {u"pxsy", MathAlphabet::kScript},
+    {u"pxsys", MathAlphabet::kScript},  {u"eusm", MathAlphabet::kScript},   {u"eusb", MathAlphabet::kScript},
+    {u"rsfs", MathAlphabet::kScript},   {u"eufm", MathAlphabet::kFraktur},  {u"eufb", MathAlphabet::kFraktur},
+    {u"msbm", MathAlphabet::kDoubleStruck},
+};
+
+struct PictureFont {
+    std::u16string_view stem;
+    bool sized;  // the name ends in a design size (the txfonts and pxfonts names have none)
+};
+
+constexpr PictureFont kPictureFonts[] = {
+    {u"cmex", true},  {u"lmex", true},     {u"euex", true},      {u"txexs", false},   {u"txbexs", false},
+    {u"pxexs", false}, {u"pxbexs", false}, {u"line", true},      {u"linew", true},    {u"lcircle", true},
+    {u"lcirclew", true},
+};
+
+bool endsInDigit(std::u16string_view name) {
+    while (!name.empty() && name.back() == u' ') name.remove_suffix(1);
+    return !name.empty() && isDigit(name.back());
+}
+
 }  // namespace
+
+MathAlphabet mathAlphabetOf(std::u16string_view normalizedName) {
+    const std::u16string stem = stemOf(normalizedName);
+    for (const AlphabetStem& known : kAlphabetStems)
+        if (stem == known.name) return known.alphabet;
+    return MathAlphabet::kNone;
+}
+
+bool texFontDrawsPictures(std::u16string_view normalizedName) {
+    const std::u16string stem = stemOf(normalizedName);
+    const bool sized = endsInDigit(normalizedName);
+    return std::any_of(std::begin(kPictureFonts), std::end(kPictureFonts),
+                       [&](const PictureFont& font) { return stem == font.stem && sized == font.sized; });
+}
 
 std::optional<TexFontStyle> texFontStyle(std::u16string_view normalizedName) {
     // The name without surrounding spaces and its design size; a TeX name has a size.

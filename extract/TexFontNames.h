@@ -22,4 +22,15 @@ struct TexFontStyle {
 // "CMMI10", "lmssbx10"); none for a name that is no TeX font's.
 std::optional<TexFontStyle> texFontStyle(std::u16string_view normalizedName);
 
+// The alphabet whose letters a TeX maths font draws in the slots of the Latin letters: the
+// calligraphic capitals of the maths symbol fonts (cmsy, cmbsy), Euler Script and Fraktur, the
+// blackboard bold of msbm, Ralph Smith's script.
+enum class MathAlphabet { kNone, kScript, kFraktur, kDoubleStruck };
+MathAlphabet mathAlphabetOf(std::u16string_view normalizedName);
+
+// Whether a TeX font draws pictures rather than text: the extension fonts (big delimiters,
+// radicals, big operators in pieces that no character draws) and LaTeX's picture-mode fonts
+// (the lines, arrow heads and circles of a diagram).
+bool texFontDrawsPictures(std::u16string_view normalizedName);
+
 }  // namespace tessaly

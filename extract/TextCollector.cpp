@@ -5,6 +5,7 @@
 #include "GfxFont.h"
 #include "GfxState.h"
 #include "extract/PatternCells.h"
+#include "extract/TexGlyphNames.h"
 #include "goo/GooString.h"
 
 namespace tessaly {
@@ -94,6 +95,8 @@ void TextCollector::startPage(int pageNum, GfxState* state, XRef* xref) {
 
 void TextCollector::endPage() {
     TextOutputDev::endPage();
+    joinNegationSlashes(records_);
+    glyphRules_.reset();  // no font is held past its page
     if (!workBudget_.spent()) return;
     try {
         leftOut_.push_back("the rest of the page's text: " + workBudget_.reason());
@@ -117,7 +120,14 @@ void TextCollector::beginString(GfxState* state, const GooString* s) {
     state->textTransformDelta(0, state->getRise(), &riseX, &riseY);
     capture_.startX = state->getCurX() + riseX;
     capture_.startY = state->getCurY() + riseY;
-    inString_ = true;
+    // The strings of a font that draws pictures are drawn by the drawing device, not written.
+    inString_ = !glyphRules(state).drawsPictures();
+}
+
+const FontGlyphRules& TextCollector::glyphRules(GfxState* state) {
+    const std::shared_ptr<GfxFont>& font = state->getFont();
+    if (!glyphRules_ || glyphRules_->font() != font) glyphRules_.emplace(font);
+    return *glyphRules_;
 }
 
 void TextCollector::drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY,
@@ -135,7 +145,15 @@ void TextCollector::drawChar(GfxState* state, double x, double y, double dx, dou
         capture_.deviceAdvanceY += deviceDy;
     }
     const std::size_t unitsBefore = capture_.text.size();
-    appendDecodedCharacter(capture_.text, u, uLen);
+    const std::u32string byName = glyphRules(state).textByName(code);
+    if (byName.empty()) {
+        appendDecodedCharacter(capture_.text, u, uLen);
+    } else {
+        for (const char32_t value : byName) {
+            const auto unicode = static_cast<std::uint32_t>(value);
+            appendDecodedCharacter(capture_.text, &unicode, 1);
+        }
+    }
     for (std::size_t unit = unitsBefore; unit < capture_.text.size(); ++unit)
         capture_.unitAdvances.push_back(unit == unitsBefore ? std::fabs(dx) : 0.0);
     if (capture_.text.size() == unitsBefore) {
@@ -216,6 +234,7 @@ ShownStringState TextCollector::captureState(GfxState* state) {
     if (const std::shared_ptr<GfxFont>& font = state->getFont()) {
         shown.forceBold = font->isBold();
         shown.italic = font->isItalic();
+        shown.heavyWeight = font->getWeight() >= GfxFont::W600;
         if (font->getName()) shown.fontName = *font->getName();
         shown.fontTraits.fixedPitch = font->isFixedWidth();
         shown.fontTraits.serif = font->isSerif();

@@ -8,17 +8,21 @@
 // text) it builds one text record per shown string: the string's bytes are taken when the string
 // begins, the decoded text, the summed advance and the glyph box as each character is drawn, and
 // the record at the string's end. The records stay in the collector's list, in drawing order,
-// until Clear.
+// until Clear. Glyphs are decoded by their names where the font has no Unicode map and the core
+// does not know the names (TeX's maths fonts), and the strings of fonts whose glyphs are drawings
+// make no record (FontGlyphRules).
 //
 // Each page is held to a work budget (PageWorkBudget): the forms drawn and the strings and
 // characters shown are counted here, the content operators by the core's abort check, which the
 // conversion job hands to the core with workBudget(). Once the page is spent no further character
 // is taken (a string cut short keeps what it showed before) and leftOutObjects() says why.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "TextOutputDev.h"
+#include "extract/FontGlyphRules.h"
 #include "extract/PageWorkBudget.h"
 #include "extract/TextLayout.h"
 #include "extract/TextRecordBuilder.h"
@@ -81,10 +85,13 @@ private:
     void addToWordBox(GfxState* state, double x, double y, double dx, double dy, CharCode code, const Unicode* u,
                       int uLen);
     ShownStringState captureState(GfxState* state);
+    // The glyph rules of the state's font (made once for each font in turn).
+    const FontGlyphRules& glyphRules(GfxState* state);
 
     TextRecordList records_;
     StringCapture capture_;
     bool inString_ = false;
+    std::optional<FontGlyphRules> glyphRules_;
     PDFDoc* document_ = nullptr;
     PageWorkBudget workBudget_;
     std::vector<std::string> leftOut_;

@@ -163,14 +163,25 @@ CKS_TextFontInfo* buildTextRecord(const StringCapture& capture, const ShownStrin
         normalizeFontName(decodeFontNameBytes(state.fontName, state.fontTraits.collection));
     if (normalized.boldFromName) record->bold = 1;
     if (normalized.italicFromName) record->italic = 1;
-    // TeX fonts give their weight and shape as a code in the name ("SFBX1095", "cmti10").
-    if (const std::optional<TexFontStyle> tex = texFontStyle(normalized.name)) {
+    const FontNameStyleWords words = styleWordsOf(normalized.name);
+    if (words.bold) record->bold = 1;
+    if (words.italic) record->italic = 1;
+    FontTraits traits = state.fontTraits;
+    // TeX fonts give their weight and shape as a code in the name ("SFBX1095", "cmti10"), and
+    // whether they are sans serif or typewriter faces, which their descriptors seldom say.
+    const std::optional<TexFontStyle> tex = texFontStyle(normalized.name);
+    if (tex) {
         if (tex->bold) record->bold = 1;
         if (tex->italic) record->italic = 1;
+        if (tex->smallCaps) record->smallCaps = 1;
+        traits.serif = !tex->sans && !tex->typewriter;
+        traits.fixedPitch = tex->typewriter;
+    } else if (state.heavyWeight && !normalized.boldFromName && !words.bold) {
+        record->bold = 1;  // a name that says nothing of its weight: the descriptor's weight
     }
     // The mapped name may still be a PostScript name no viewer has; the slide names a family
     // that viewers have.
-    record->fontName = resolveViewerFamily(mapFontFamily(normalized.name), state.fontTraits, record->text);
+    record->fontName = resolveViewerFamily(mapFontFamily(normalized.name), traits, record->text);
 
     // Device space: every value through the CTM, each y with the start point's x, stored in
     // single precision.

@@ -65,6 +65,7 @@ struct ShownStringState {
     int blue = 0;
     bool forceBold = false;  // font descriptor flags
     bool italic = false;
+    bool heavyWeight = false;  // the font descriptor's FontWeight is 600 or more
     std::string fontName;   // the font's base name as stored (usually UTF-8), empty when it has none
     FontTraits fontTraits;  // descriptor flags and character collection, for the slide's family
 };

@@ -49,6 +49,7 @@ void writeRun(KSXMLFileWriter& w, const KSPPTXRun& run) {
     // Viewers underline a link unless told not to; the page's own underline is a shape of its own.
     if (!run.link.isEmpty()) w.writeAttribute("u", "none");
     if (run.kernedAtAllSizes) w.writeAttribute("kern", "0");
+    if (run.smallCaps) w.writeAttribute("cap", "small");
     if (run.characterSpacing)
         w.writeAttribute(
             "spc",

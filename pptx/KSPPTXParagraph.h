@@ -23,6 +23,8 @@ struct KSPPTXRun {
     KSString eastAsianTypeface;  // written (a:ea) only when set: runs with Chinese, Japanese or Korean text
     bool bold = false;
     bool italic = false;
+    // Lower-case letters are drawn as small capitals (cap="small"); the text keeps its real case.
+    bool smallCaps = false;
     // Hundredths of a point added after every character, so that the run spans the width it
     // spans on the page; nothing when the run is written at its natural width.
     std::optional<int> characterSpacing;

@@ -32,6 +32,10 @@ constexpr double kMinAnchorTolerance = 0.5;
 // and has spaces widens its spaces instead.
 constexpr double kVisibleLetterSpacingInEm = 0.05;
 
+// The size viewers draw the lower-case letters of a small-capitals run at, as capitals, in parts
+// of the run's size (LibreOffice's small capitals are 80% high).
+constexpr double kSmallCapitalsScale = 0.8;
+
 // Control characters (C0, DEL, C1) that a PDF font maps some glyphs to: in a run a viewer would
 // take a line feed as a line break, breaking the line's one paragraph, and a tab as a tab stop.
 bool isControl(char16_t unit) { return unit < 0x20 || (unit >= 0x7F && unit <= 0x9F); }
@@ -54,7 +58,8 @@ std::string slideText(const std::u16string& text) { return platform::utf16ToUtf8
 
 bool sameRunProperties(const CKS_TextFontInfo& a, const CKS_TextFontInfo& b) {
     return a.fontName == b.fontName && a.fontSize == b.fontSize && a.colorRed == b.colorRed &&
-           a.colorGreen == b.colorGreen && a.colorBlue == b.colorBlue && a.bold == b.bold && a.italic == b.italic;
+           a.colorGreen == b.colorGreen && a.colorBlue == b.colorBlue && a.bold == b.bold && a.italic == b.italic &&
+           a.smallCaps == b.smallCaps;
 }
 
 bool isSpace(char16_t unit) { return unit == u' ' || unit == 0x00A0; }
@@ -83,8 +88,41 @@ KSPPTXRun runOf(const CKS_TextFontInfo& first, const std::u16string& text) {
     if (std::any_of(text.begin(), text.end(), isEastAsian)) run.eastAsianTypeface = typeface.c_str();
     run.bold = first.bold != 0;
     run.italic = first.italic != 0;
+    run.smallCaps = first.smallCaps != 0;
     run.dirty = false;
     return run;
+}
+
+// Lower-case letters that small capitals draw as capitals of the same length (ASCII and Latin-1,
+// without ß, whose capital is two letters).
+bool isSmallCapital(char16_t unit) {
+    return (unit >= u'a' && unit <= u'z') || (unit >= 0xE0 && unit <= 0xFE && unit != 0xF7);
+}
+
+// The run's text measured as viewers draw it: small capitals as capitals at their smaller size.
+std::optional<platform::TextMeasure> measureRun(platform::FontMetrics& metrics, const KSPPTXRun& run, double size,
+                                                const std::u16string& text) {
+    const char* typeface = run.latinTypeface.c_str();
+    if (!run.smallCaps || std::none_of(text.begin(), text.end(), isSmallCapital))
+        return metrics.measure(typeface, run.bold, run.italic, size, text);
+    platform::TextMeasure whole;
+    whole.offsets.push_back(0);
+    for (size_t from = 0; from < text.size();) {
+        const bool small = isSmallCapital(text[from]);
+        size_t to = from + 1;
+        while (to < text.size() && isSmallCapital(text[to]) == small) ++to;
+        std::u16string part = text.substr(from, to - from);
+        if (small)
+            for (char16_t& unit : part) unit = static_cast<char16_t>(unit - (u'a' - u'A'));
+        const std::optional<platform::TextMeasure> measured =
+            metrics.measure(typeface, run.bold, run.italic, small ? size * kSmallCapitalsScale : size, part);
+        if (!measured) return std::nullopt;
+        for (size_t k = 1; k < measured->offsets.size(); ++k) whole.offsets.push_back(whole.width + measured->offsets[k]);
+        whole.width += measured->width;
+        whole.characters += measured->characters;
+        from = to;
+    }
+    return whole;
 }
 
 // Where a record of a run starts: its index in the run's text and its page x from the run's start.
@@ -225,7 +263,7 @@ std::optional<double> appendFitted(std::vector<KSPPTXRun>& runs, const TextLine&
     const double size = writtenSize(run.fontSize);
     const std::u16string& shown = text;  // already as shown (buildLineRuns)
     const std::optional<platform::TextMeasure> natural =
-        metrics ? metrics->measure(run.latinTypeface.c_str(), run.bold, run.italic, size, shown) : std::nullopt;
+        metrics ? measureRun(*metrics, run, size, shown) : std::nullopt;
     if (!natural) {
         runs.push_back(std::move(run));
         return std::nullopt;

@@ -84,5 +84,27 @@ TEST(FontMappingLengthTest, LongNamePassesThroughWhole) {
     EXPECT_EQ(mapFontFamily(normalized.name), std::u16string(1500, u'x'));
 }
 
+TEST(FontMappingStyleWordsTest, UrwAbbreviationsGiveWeightAndSlant) {
+    const struct {
+        const char16_t* name;  // as normalised
+        bool bold;
+        bool italic;
+    } cases[] = {
+        {u"NimbusRomNo9L ReguItal", false, true},
+        {u"NimbusRomNo9L MediItal", true, true},
+        {u"NimbusRomNo9L Medi", true, false},
+        {u"URWGothicL Demi", true, false},
+        {u"Franklin Gothic Medium", false, false},  // Medium is no bold weight
+        {u"Helvetica Oblique", false, false},        // as for the italic flag
+        {u"Calibri ital", false, false},            // the words are capitalised in such names
+    };
+    for (const auto& c : cases) {
+        const FontNameStyleWords words = styleWordsOf(c.name);
+        const std::string name(c.name, c.name + std::char_traits<char16_t>::length(c.name));
+        EXPECT_EQ(words.bold, c.bold) << name;
+        EXPECT_EQ(words.italic, c.italic) << name;
+    }
+}
+
 }  // namespace
 }  // namespace tessaly

@@ -44,5 +44,26 @@ TEST(TexFontNames, TheCodeInATexFontsNameGivesItsStyle) {
     }
 }
 
+TEST(TexFontNames, MathsFontsNameTheirAlphabetAndTheFontsThatDrawPictures) {
+    const struct {
+        const char16_t* name;
+        MathAlphabet alphabet;
+        bool drawsPictures;
+    } cases[] = {
+        {u"CMSY10", MathAlphabet::kScript, false},       {u"cmbsy7", MathAlphabet::kScript, false},
+        {u"txsys", MathAlphabet::kScript, false},        {u"EUFM10", MathAlphabet::kFraktur, false},
+        {u"MSBM10", MathAlphabet::kDoubleStruck, false}, {u"CMMI10", MathAlphabet::kNone, false},
+        {u"CMEX10", MathAlphabet::kNone, true},          {u"txexs", MathAlphabet::kNone, true},
+        {u"LINE10", MathAlphabet::kNone, true},          {u"LCIRCLEW10", MathAlphabet::kNone, true},
+        {u"Line", MathAlphabet::kNone, false},           // a font named Line is no TeX picture font
+        {u"CMEX", MathAlphabet::kNone, false},           {u"Arial", MathAlphabet::kNone, false},
+    };
+    for (const auto& c : cases) {
+        const std::string name(c.name, c.name + std::char_traits<char16_t>::length(c.name));
+        EXPECT_EQ(mathAlphabetOf(c.name), c.alphabet) << name;
+        EXPECT_EQ(texFontDrawsPictures(c.name), c.drawsPictures) << name;
+    }
+}
+
 }  // namespace
 }  // namespace tessaly

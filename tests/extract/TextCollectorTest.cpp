@@ -385,6 +385,31 @@ TEST_F(TextCollectorTest, APageWithoutTextGivesNoRecordsLinesOrSections) {
     EXPECT_TRUE(layout.sections.empty());
 }
 
+// A TeX maths font as pdfTeX writes it without a Unicode map: glyph names the core does not know,
+// in slots whose codes are letters and digits.
+void addTexSymbolFont(PdfBuilder& builder, const std::string& resource, const std::string& baseFont) {
+    const int font = builder.addObject(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /" + baseFont +
+        " /Encoding << /Type /Encoding /Differences [50 /element 54 /negationslash 65 /A /B 104 /angbracketleft "
+        "/angbracketright] >> >>");
+    builder.addFontObject(resource, font);
+}
+
+TEST_F(TextCollectorTest, TexMathsGlyphsAreReadByTheirNames) {
+    PdfBuilder builder;
+    addTexSymbolFont(builder, "S", "CMSY10");
+    addTexSymbolFont(builder, "B", "MSBM10");
+    builder.addFont("R", "Times-Roman");
+    builder.addPage(
+        // The brackets, and a calligraphic and a blackboard capital.
+        "BT /S 10 Tf 72 700 Td (hAi) Tj ET BT /B 10 Tf 72 680 Td (B) Tj ET "
+        // Negation slashes: before a symbol of another font, inside a string, and over nothing.
+        "BT /S 10 Tf 72 660 Td (6) Tj /R 10 Tf (=) Tj ET BT /S 10 Tf 72 640 Td (62) Tj ET "
+        "BT /S 10 Tf 72 620 Td (6) Tj ET BT /R 10 Tf 300 620 Td (x) Tj ET");
+    const TextRecordList& records = collect(builder);
+    EXPECT_EQ(texts(records), (std::vector<std::string>{"⟨𝒜⟩", "𝔹", "≠", "∉", "/", "x"}));
+}
+
 // Text spread over a page a billion points tall: every string still gives its record, and the
 // core's text page (whose index grows with the spread of the baselines) is not given the
 // characters far out, so the pass takes little memory. Run alone (as CTest does), the peak

@@ -104,6 +104,32 @@ TEST_F(BuildRecordTest, StyleFlagsComeFromTheDescriptorAndTheName) {
     EXPECT_EQ(record->fontName, u"Calibri");
 }
 
+TEST_F(BuildRecordTest, TexNamesUrwWordsAndTheDescriptorWeightGiveStyles) {
+    capture.advance = 10;
+    const struct {
+        const char* fontName;
+        bool heavyWeight;  // the descriptor's FontWeight is 600 or more
+        int bold, italic, smallCaps;
+    } cases[] = {
+        {"ABCDEF+CMCSC10", false, 0, 0, 1},
+        {"SFBX1095", false, 1, 0, 0},
+        {"NimbusRomNo9L-ReguItal", false, 0, 1, 0},
+        {"NimbusRomNo9L-Medi", false, 1, 0, 0},
+        {"F12", true, 1, 0, 0},           // a name that says nothing: the descriptor's weight
+        {"SFRM1095", true, 0, 0, 0},      // a TeX name says its weight itself
+        {"Helvetica", false, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        state.fontName = c.fontName;
+        state.heavyWeight = c.heavyWeight;
+        const auto record = build();
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->bold, c.bold) << c.fontName;
+        EXPECT_EQ(record->italic, c.italic) << c.fontName;
+        EXPECT_EQ(record->smallCaps, c.smallCaps) << c.fontName;
+    }
+}
+
 TEST_F(BuildRecordTest, CharacterStartsAreKeptOnlyForTextMeasuredAlongTheDeviceX) {
     // A page turned half round by its matrix, and text turned half round by its own: upright on the
     // device, but its advance runs against the device x axis, so the glyph box places it.

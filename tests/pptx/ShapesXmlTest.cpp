@@ -380,6 +380,16 @@ TEST(ShapesXml, AttributeRules) {
          },
          {"<a:rPr sz=\"1200\" dirty=\"0\" b=\"0\" i=\"0\" kern=\"0\" spc=\"-35\">"},
          {}},
+        {"small capitals, the text in its real case",
+         [] {
+             KSPPTXRun smallCaps = run("Xy", 12, "Cambria");
+             smallCaps.smallCaps = true;
+             smallCaps.kernedAtAllSizes = true;
+             smallCaps.characterSpacing = 10;
+             return textBoxWith(paragraphWith(smallCaps));
+         },
+         {"<a:rPr sz=\"1200\" dirty=\"0\" b=\"0\" i=\"0\" kern=\"0\" cap=\"small\" spc=\"10\">", "<a:t>Xy</a:t>"},
+         {}},
         {"run at its natural width",
          [] { return textBoxWith(paragraphWith(run("x", 12, "Arial"))); },
          {},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cerrno>
 #include <cstdint>
 #include <functional>
@@ -407,6 +409,27 @@ TEST_F(SlideWriterTest, RunsInTypefacesWithMetricsSpanTheirPageWidth) {
     ASSERT_TRUE(box);
     EXPECT_STREQ(box->bodyProperties().wrap.c_str(), "square");
     EXPECT_FLOAT_EQ(box->width, static_cast<float>(a->lineWidth + 50));
+}
+
+TEST_F(SlideWriterTest, SmallCapitalsAreMeasuredAsTheCapitalsViewersDraw) {
+    platform::FontMetrics& metrics = platform::FontMetrics::shared();
+    auto width = [&](const std::u16string& text, double size) {
+        const auto measure = metrics.measure("Times New Roman", false, false, size, text);
+        EXPECT_TRUE(measure);
+        return measure ? measure->width : 0.0;
+    };
+    // "Hello" in small capitals spans an H and ELLO at four fifths of the size: written at its
+    // natural width; measured as lower case it would be stretched.
+    const double drawn = width(u"H", 10) + width(u"ELLO", 8);
+    ASSERT_GT(std::fabs(drawn - width(u"Hello", 10)), 1.0);
+    CKS_TextFontInfo* word = page.text(u"Hello", 72, 100, drawn, u"Times New Roman", 10);
+    word->smallCaps = 1;
+    TextLine line{word};
+    const LineRuns built = buildLineRuns(line, &metrics);
+    ASSERT_EQ(built.runs.size(), 1u);
+    EXPECT_TRUE(built.runs[0].smallCaps);
+    EXPECT_STREQ(built.runs[0].text.c_str(), "Hello");
+    EXPECT_LE(std::abs(built.runs[0].characterSpacing.value_or(0)), 1);
 }
 
 TEST_F(SlideWriterTest, RecordsOfARunLandWhereThePageHasThem) {

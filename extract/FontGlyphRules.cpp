@@ -1,0 +1,53 @@
+#include "extract/FontGlyphRules.h"
+
+#include <cstring>
+
+#include "GfxFont.h"
+#include "GlobalParams.h"
+#include "extract/FontMapping.h"
+#include "extract/TexGlyphNames.h"
+#include "goo/GooString.h"
+
+namespace tessaly {
+
+namespace {
+
+constexpr CharCode kSimpleFontCodes = 256;
+
+std::string lowerAsciiName(const std::u16string& name) {
+    std::string lower;
+    for (char16_t unit : name) {
+        if (unit == u' ') continue;
+        if (unit > 0x7F) return {};
+        lower += static_cast<char>(unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit);
+    }
+    return lower;
+}
+
+bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+}  // namespace
+
+FontGlyphRules::FontGlyphRules(const std::shared_ptr<GfxFont>& font) : font_(font) {
+    if (!font_) return;
+    const std::string bytes = font_->getName() ? *font_->getName() : std::string();
+    const NormalizedFontName normalized = normalizeFontName(bytes);
+    drawsPictures_ = texFontDrawsPictures(normalized.name);
+    if (font_->isCIDFont() || font_->hasToUnicodeCMap()) return;
+    byGlyphName_ = true;
+    texName_ = lowerAsciiName(normalized.name);
+    alphabet_ = mathAlphabetOf(normalized.name);
+}
+
+std::u32string FontGlyphRules::textByName(CharCode code) const {
+    if (!byGlyphName_ || code >= kSimpleFontCodes) return {};
+    const char* name = static_cast<const Gfx8BitFont*>(font_.get())->getCharName(static_cast<int>(code));
+    if (!name || !*name) return {};
+    if (alphabet_ != MathAlphabet::kNone && std::strlen(name) == 1 && isAsciiLetter(name[0]))
+        return std::u32string(1, mathAlphabetLetter(static_cast<char32_t>(name[0]), alphabet_));
+    // A name the core knows keeps the core's reading, unless the list has an entry for this font.
+    const bool coreKnowsName = globalParams && globalParams->mapNameToUnicodeText(name) != 0;
+    return texGlyphText(texName_, name, coreKnowsName ? GlyphListEntries::kFontOnly : GlyphListEntries::kAll);
+}
+
+}  // namespace tessaly

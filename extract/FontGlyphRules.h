@@ -1,0 +1,40 @@
+#pragma once
+// What the glyphs of a font stand for where the font itself does not say: fonts without a
+// Unicode map of their own whose glyph names the PDF core does not know (TeX's maths and symbol
+// fonts), the letters of maths alphabets, and fonts whose glyphs are drawings rather than text.
+// The text collector and the drawing device ask the same rules, so a glyph is either written or
+// drawn, never both and never neither.
+
+#include <memory>
+#include <string>
+
+#include "CharTypes.h"
+#include "extract/TexFontNames.h"
+
+class GfxFont;
+
+namespace tessaly {
+
+class FontGlyphRules {
+public:
+    explicit FontGlyphRules(const std::shared_ptr<GfxFont>& font);
+
+    // The font these rules were made for (held, so that its address is not reused meanwhile).
+    const std::shared_ptr<GfxFont>& font() const { return font_; }
+
+    // The glyphs are drawings: the slide draws them, and no text stands for them.
+    bool drawsPictures() const { return drawsPictures_; }
+
+    // The text the glyph `code` stands for by its name, where that replaces what the core decoded;
+    // empty where the core's decoding stands.
+    std::u32string textByName(CharCode code) const;
+
+private:
+    std::shared_ptr<GfxFont> font_;
+    bool byGlyphName_ = false;  // a simple font without its own Unicode map
+    std::string texName_;       // the font's name in lower case ("cmsy10"), for the font's own list entries
+    MathAlphabet alphabet_ = MathAlphabet::kNone;
+    bool drawsPictures_ = false;
+};
+
+}  // namespace tessaly
