@@ -685,6 +685,10 @@ std::u16string resolveViewerFamily(std::u16string_view mappedFamily, const FontT
     return std::u16string(kSansFallback);
 }
 
+bool isFixedPitchFamily(std::u16string_view family) {
+    return family == kMonospaceFallback || family == u"Consolas" || family == u"Lucida Console";
+}
+
 std::string decodeFontNameBytes(std::string_view bytes, std::string_view collection) {
     if (platform::isValidUtf8(bytes)) return std::string(bytes);
     // The collection's own code page first.

@@ -34,6 +34,9 @@ std::u16string resolveViewerFamily(std::u16string_view mappedFamily, const FontT
 // Every family resolveViewerFamily can return.
 const std::vector<std::u16string>& viewerFamilies();
 
+// Whether the viewer family sets every glyph at one pitch (Courier New, Consolas, Lucida Console).
+bool isFixedPitchFamily(std::u16string_view family);
+
 // A font name as UTF-8. Names are UTF-8 in most PDFs; producers on Chinese, Japanese and Korean
 // systems store them in their legacy code page (GBK, Big5, Shift-JIS, Korean), which is decoded
 // here: the code page of the font's character collection first, then the others, preferring a

@@ -241,6 +241,14 @@ void measureLines(std::vector<std::unique_ptr<TextLine>>& lines) {
     }
 }
 
+// How wide a gap between `r` and the record after it, `s`, must be to be a word space.
+double wordSpaceAfter(const CKS_TextFontInfo& r, const CKS_TextFontInfo& s) {
+    const double wordSpace = kWordSpaceInEm * r.fontSize;
+    if (!r.fixedPitch || !s.fixedPitch || r.fontSize != s.fontSize || r.text.empty()) return wordSpace;
+    const double pitch = r.width / static_cast<double>(r.text.size());
+    return std::max(wordSpace, kFixedPitchSpaceShare * pitch);
+}
+
 void separateWords(std::vector<std::unique_ptr<TextLine>>& lines) {
     for (auto& line : lines)
         for (std::size_t j = 0; j + 1 < line->size(); ++j) {
@@ -248,7 +256,7 @@ void separateWords(std::vector<std::unique_ptr<TextLine>>& lines) {
             const CKS_TextFontInfo* s = (*line)[j + 1];
             if (isTurned(r) || r->text.empty() || s->text.empty()) continue;
             const double gap = s->x - r->x - r->width;
-            if (gap > kFillerThreshold || !(gap > kWordSpaceInEm * r->fontSize)) continue;
+            if (gap > kFillerThreshold || !(gap > wordSpaceAfter(*r, *s))) continue;
             if (isWhiteSpace(r->text.back()) || isWhiteSpace(s->text.front())) continue;
             r->text += u' ';
         }

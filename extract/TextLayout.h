@@ -25,6 +25,10 @@ constexpr int kMinFillerSpaces = 5;  // a gap is filled only when more than five
 // about 0.10-0.14 em) and paths or addresses drawn glyph by glyph ("/etc/hosts", 0.10 em apart),
 // as measured over the strings of the shared corpus.
 constexpr double kWordSpaceInEm = 0.15;
+// Between two records of one fixed-pitch font, a gap is a word space only when it is wider than
+// this share of the font's pitch (its space): code listings place every glyph on its own, in
+// columns a little wider than the glyphs, and the jitter between them can exceed 0.15 em.
+constexpr double kFixedPitchSpaceShare = 0.5;
 
 // Runs the layout steps in order on `records`: lines, ordering within lines, splits at wide gaps,
 // ordering of lines, line extents and widths, sections and columns, word spaces, gap fillers and

@@ -182,6 +182,7 @@ CKS_TextFontInfo* buildTextRecord(const StringCapture& capture, const ShownStrin
     // The mapped name may still be a PostScript name no viewer has; the slide names a family
     // that viewers have.
     record->fontName = resolveViewerFamily(mapFontFamily(normalized.name), traits, record->text);
+    record->fixedPitch = traits.fixedPitch || isFixedPitchFamily(record->fontName) ? 1 : 0;
 
     // Device space: every value through the CTM, each y with the start point's x, stored in
     // single precision.

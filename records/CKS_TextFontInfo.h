@@ -54,6 +54,7 @@ public:
     std::uint8_t bold = 0;  // 0 or 1
     std::uint8_t italic = 0;
     std::uint8_t smallCaps = 0;  // 1 when the font draws small capitals for the lower-case letters
+    std::uint8_t fixedPitch = 0;  // 1 when the font sets every glyph at one pitch (a typewriter face)
 
     double x = 0.0;  // start point of the string
     double baseline = 0.0;

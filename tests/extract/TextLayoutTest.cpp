@@ -212,6 +212,7 @@ struct WordGapCase {
     double gap;  // points between the end of `left` (x 0, 20 wide) and the start of `right`
     double fontSize;
     const char* joined;  // the line's text
+    bool fixedPitch = false;  // both records in a fixed-pitch font
 };
 
 class WordSpaceTest : public ::testing::TestWithParam<WordGapCase> {};
@@ -221,6 +222,7 @@ TEST_P(WordSpaceTest, GapsWiderThanAWordSpaceSeparateWords) {
     OwnedRecords records;
     records.add(c.left, 0, 100, 20, c.fontSize);
     records.add(c.right, 20 + c.gap, 100, 20, c.fontSize);
+    for (CKS_TextFontInfo* record : records.list) record->fixedPitch = c.fixedPitch ? 1 : 0;
     const PageTextLayout layout = layoutPage(records.list);
 
     ASSERT_EQ(layout.lines.size(), 1u);
@@ -244,7 +246,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, WordSpaceTest,
                              WordGapCase{"RightBeginsWithSpace", "Hello", " world", 3, 10, "Hello world"},
                              // The widest gap a space still closes, and the narrowest one a filler takes.
                              WordGapCase{"WidestWordGap", "Hello", "world", 9.2, 10, "Hello world"},
-                             WordGapCase{"FillerGap", "Hello", "world", 20, 10, "Hello          world"}),
+                             WordGapCase{"FillerGap", "Hello", "world", 20, 10, "Hello          world"},
+                             // A listing set glyph by glyph in a fixed-pitch font (a pitch of 6.7 pt
+                             // here): the jitter between its columns is no space, a whole column is.
+                             WordGapCase{"FixedPitchJitter", "url", ":", 2, 10, "url:", true},
+                             WordGapCase{"FixedPitchSpace", "url", ":", 6, 10, "url :", true},
+                             WordGapCase{"SameGapInAProportionalFont", "url", ":", 2, 10, "url :"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct FillerCase {
