@@ -32,17 +32,33 @@ FontGlyphRules::FontGlyphRules(const std::shared_ptr<GfxFont>& font) : font_(fon
     if (!font_) return;
     const std::string bytes = font_->getName() ? *font_->getName() : std::string();
     const NormalizedFontName normalized = normalizeFontName(bytes);
-    drawsPictures_ = texFontDrawsPictures(normalized.name);
+    // Only an embedded program has outlines to draw; the glyphs of a font without one stay text.
+    Ref program;
+    const bool embedded = font_->getEmbeddedFontID(&program);
+    drawsPictures_ = texFontDrawsPictures(normalized.name) && embedded;
     if (font_->isCIDFont() || font_->hasToUnicodeCMap()) return;
     byGlyphName_ = true;
     texName_ = lowerAsciiName(normalized.name);
     alphabet_ = mathAlphabetOf(normalized.name);
+    drawsNamelessGlyphs_ = embedded && isTexMathsFont(normalized.name);
+}
+
+const char* FontGlyphRules::glyphName(CharCode code) const {
+    if (!byGlyphName_ || code >= kSimpleFontCodes) return nullptr;
+    const char* name = static_cast<const Gfx8BitFont*>(font_.get())->getCharName(static_cast<int>(code));
+    return name && *name ? name : nullptr;
+}
+
+bool FontGlyphRules::drawsGlyph(CharCode code) const {
+    if (drawsPictures_) return true;
+    if (!drawsNamelessGlyphs_) return false;
+    const char* name = glyphName(code);
+    return name && !(globalParams && globalParams->mapNameToUnicodeText(name) != 0) && texGlyphText(texName_, name).empty();
 }
 
 std::u32string FontGlyphRules::textByName(CharCode code) const {
-    if (!byGlyphName_ || code >= kSimpleFontCodes) return {};
-    const char* name = static_cast<const Gfx8BitFont*>(font_.get())->getCharName(static_cast<int>(code));
-    if (!name || !*name) return {};
+    const char* name = glyphName(code);
+    if (!name) return {};
     if (alphabet_ != MathAlphabet::kNone && std::strlen(name) == 1 && isAsciiLetter(name[0]))
         return std::u32string(1, mathAlphabetLetter(static_cast<char32_t>(name[0]), alphabet_));
     // A name the core knows keeps the core's reading, unless the list has an entry for this font.

@@ -3,7 +3,7 @@
 // Unicode map of their own whose glyph names the PDF core does not know (TeX's maths and symbol
 // fonts), the letters of maths alphabets, and fonts whose glyphs are drawings rather than text.
 // The text collector and the drawing device ask the same rules, so a glyph is either written or
-// drawn, never both and never neither.
+// drawn, never both.
 
 #include <memory>
 #include <string>
@@ -22,19 +22,28 @@ public:
     // The font these rules were made for (held, so that its address is not reused meanwhile).
     const std::shared_ptr<GfxFont>& font() const { return font_; }
 
-    // The glyphs are drawings: the slide draws them, and no text stands for them.
+    // The glyphs are drawings, and the font has a program to draw them from: the slide draws
+    // them, and no text stands for them.
     bool drawsPictures() const { return drawsPictures_; }
+
+    // The glyph `code` is drawn, not written: every glyph of a font that draws pictures, and in
+    // TeX's maths fonts with a program a glyph whose name stands for no character (the stem of
+    // "mapsto", drawn before an arrow).
+    bool drawsGlyph(CharCode code) const;
 
     // The text the glyph `code` stands for by its name, where that replaces what the core decoded;
     // empty where the core's decoding stands.
     std::u32string textByName(CharCode code) const;
 
 private:
+    const char* glyphName(CharCode code) const;  // nullptr where the font's glyphs have no names here
+
     std::shared_ptr<GfxFont> font_;
     bool byGlyphName_ = false;  // a simple font without its own Unicode map
     std::string texName_;       // the font's name in lower case ("cmsy10"), for the font's own list entries
     MathAlphabet alphabet_ = MathAlphabet::kNone;
     bool drawsPictures_ = false;
+    bool drawsNamelessGlyphs_ = false;  // a TeX maths font with an embedded program
 };
 
 }  // namespace tessaly

@@ -147,7 +147,7 @@ void ImageOutputDev::drawChar(GfxState* state, double x, double y, double, doubl
     const std::shared_ptr<GfxFont>& font = state->getFont();
     if (!font) return;
     if (!glyphRules_ || glyphRules_->font() != font) glyphRules_.emplace(font);
-    if (!glyphRules_->drawsPictures()) return;
+    if (!glyphRules_->drawsGlyph(code)) return;
     // Invisible glyphs draw nothing; glyphs that only clip are left to the text's own clip.
     constexpr int kRenderModeBits = 3, kStroke = 1, kInvisible = 3;
     const int render = state->getRender();

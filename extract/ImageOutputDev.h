@@ -116,8 +116,8 @@ public:
 
     // ----- core queries
     bool upsideDown() override { return true; }
-    // Characters reach drawChar, which draws the glyphs of fonts that draw pictures (their text is
-    // not written) and ignores every other.
+    // Characters reach drawChar, which draws the glyphs that are drawings (FontGlyphRules; their
+    // text is not written) and ignores every other.
     bool useDrawChar() override { return true; }
     // Type 3 glyphs that carry no text are drawn through the path and image hooks; the others are
     // the text collector's.

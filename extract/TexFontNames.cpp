@@ -120,6 +120,14 @@ MathAlphabet mathAlphabetOf(std::u16string_view normalizedName) {
     return MathAlphabet::kNone;
 }
 
+bool isTexMathsFont(std::u16string_view normalizedName) {
+    constexpr std::u16string_view kMathsStems[] = {u"cmmi", u"cmmib", u"lmmi", u"lmmib", u"rtxmi", u"rntxmi", u"txmi",
+                                                   u"rpxmi", u"msam", u"eurm", u"eurb"};
+    const std::u16string stem = stemOf(normalizedName);
+    return mathAlphabetOf(normalizedName) != MathAlphabet::kNone ||
+           std::find(std::begin(kMathsStems), std::end(kMathsStems), stem) != std::end(kMathsStems);
+}
+
 bool texFontDrawsPictures(std::u16string_view normalizedName) {
     const std::u16string stem = stemOf(normalizedName);
     const bool sized = endsInDigit(normalizedName);

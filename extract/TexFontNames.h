@@ -28,6 +28,11 @@ std::optional<TexFontStyle> texFontStyle(std::u16string_view normalizedName);
 enum class MathAlphabet { kNone, kScript, kFraktur, kDoubleStruck };
 MathAlphabet mathAlphabetOf(std::u16string_view normalizedName);
 
+// Whether the name is one of TeX's maths or symbol fonts (Computer Modern's and its look-alikes'
+// maths italic and symbol fonts, the AMS and Euler fonts): fonts whose glyph names tell what each
+// glyph is.
+bool isTexMathsFont(std::u16string_view normalizedName);
+
 // Whether a TeX font draws pictures rather than text: the extension fonts (big delimiters,
 // radicals, big operators in pieces that no character draws) and LaTeX's picture-mode fonts
 // (the lines, arrow heads and circles of a diagram).

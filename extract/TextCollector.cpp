@@ -145,8 +145,11 @@ void TextCollector::drawChar(GfxState* state, double x, double y, double dx, dou
         capture_.deviceAdvanceY += deviceDy;
     }
     const std::size_t unitsBefore = capture_.text.size();
-    const std::u32string byName = glyphRules(state).textByName(code);
-    if (byName.empty()) {
+    const FontGlyphRules& rules = glyphRules(state);
+    const std::u32string byName = rules.textByName(code);
+    if (rules.drawsGlyph(code)) {
+        capture_.drawnGlyphs = true;  // the drawing device draws it: no text
+    } else if (byName.empty()) {
         appendDecodedCharacter(capture_.text, u, uLen);
     } else {
         for (const char32_t value : byName) {
@@ -170,6 +173,7 @@ void TextCollector::endString(GfxState* state) {
     if (!inString_) return;
     inString_ = false;
     capture_.endY = state->getCurY();
+    if (capture_.drawnGlyphs && capture_.text.empty()) return;  // only glyphs drawn as shapes
     if (CKS_TextFontInfo* record = buildTextRecord(capture_, captureState(state))) records_.push_back(record);
 }
 

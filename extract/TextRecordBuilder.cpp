@@ -176,8 +176,8 @@ CKS_TextFontInfo* buildTextRecord(const StringCapture& capture, const ShownStrin
         if (tex->smallCaps) record->smallCaps = 1;
         traits.serif = !tex->sans && !tex->typewriter;
         traits.fixedPitch = tex->typewriter;
-    } else if (state.heavyWeight && !normalized.boldFromName && !words.bold) {
-        record->bold = 1;  // a name that says nothing of its weight: the descriptor's weight
+    } else if (state.heavyWeight) {
+        record->bold = 1;  // the descriptor's weight, for names that do not spell it
     }
     // The mapped name may still be a PostScript name no viewer has; the slide names a family
     // that viewers have.

@@ -48,6 +48,7 @@ struct StringCapture {
     // advance to the unit before it, or to `leadingAdvance` when there is none.
     std::vector<double> unitAdvances;
     double leadingAdvance = 0.0;
+    bool drawnGlyphs = false;  // some glyphs were left to the drawing device (FontGlyphRules)
 };
 
 // The graphics state and font when the string ended.

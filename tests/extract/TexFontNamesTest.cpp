@@ -63,6 +63,10 @@ TEST(TexFontNames, MathsFontsNameTheirAlphabetAndTheFontsThatDrawPictures) {
         EXPECT_EQ(mathAlphabetOf(c.name), c.alphabet) << name;
         EXPECT_EQ(texFontDrawsPictures(c.name), c.drawsPictures) << name;
     }
+    // The maths fonts whose glyph names say what each glyph is.
+    for (const char16_t* maths : {u"CMSY10", u"CMMI10", u"MSAM10", u"MSBM10", u"rtxmi", u"EUFM10"})
+        EXPECT_TRUE(isTexMathsFont(maths));
+    for (const char16_t* text : {u"CMR10", u"SFRM1095", u"CMEX10", u"Times"}) EXPECT_FALSE(isTexMathsFont(text));
 }
 
 }  // namespace
