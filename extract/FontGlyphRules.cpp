@@ -53,7 +53,8 @@ bool FontGlyphRules::drawsGlyph(CharCode code) const {
     if (drawsPictures_) return true;
     if (!drawsNamelessGlyphs_) return false;
     const char* name = glyphName(code);
-    return name && !(globalParams && globalParams->mapNameToUnicodeText(name) != 0) && texGlyphText(texName_, name).empty();
+    return name && !(globalParams && globalParams->mapNameToUnicodeText(name) != 0) &&
+           texGlyphText(texName_, name).empty();
 }
 
 std::u32string FontGlyphRules::textByName(CharCode code) const {

@@ -113,8 +113,8 @@ GlyphOutlines::Face* GlyphOutlines::faceOf(GfxFont& font, XRef* xref) {
     std::optional<std::vector<unsigned char>> program = font.readEmbFontFile(xref);
     if (program && !program->empty() && program->size() <= kMaxFontProgramBytes) {
         face->program = std::move(*program);
-        if (FT_New_Memory_Face(asLibrary(library_), face->program.data(), static_cast<FT_Long>(face->program.size()),
-                               0, &face->face) != 0)
+        if (FT_New_Memory_Face(asLibrary(library_), face->program.data(), static_cast<FT_Long>(face->program.size()), 0,
+                               &face->face) != 0)
             face->face = nullptr;
     }
     // A font FreeType cannot read is remembered as such, so it is not read again for every glyph.

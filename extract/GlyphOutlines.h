@@ -36,7 +36,7 @@ private:
     struct Face;
     Face* faceOf(GfxFont& font, XRef* xref);
 
-    void* library_ = nullptr;  // FT_Library
+    void* library_ = nullptr;                                     // FT_Library
     std::map<std::pair<int, int>, std::unique_ptr<Face>> faces_;  // by the font program's object number
 };
 

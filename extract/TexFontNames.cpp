@@ -87,11 +87,11 @@ struct AlphabetStem {
 };
 
 constexpr AlphabetStem kAlphabetStems[] = {
-    {u"cmsy", MathAlphabet::kScript},   {u"cmbsy", MathAlphabet::kScript},  {u"lmsy", MathAlphabet::kScript},
-    {u"lmbsy", MathAlphabet::kScript},  {u"txsy", MathAlphabet::kScript},   {u"txsys", MathAlphabet::kScript},
-    {u"txbsy", MathAlphabet::kScript},  {u"txbsys", MathAlphabet::kScript}, {u"pxsy", MathAlphabet::kScript},
-    {u"pxsys", MathAlphabet::kScript},  {u"eusm", MathAlphabet::kScript},   {u"eusb", MathAlphabet::kScript},
-    {u"rsfs", MathAlphabet::kScript},   {u"eufm", MathAlphabet::kFraktur},  {u"eufb", MathAlphabet::kFraktur},
+    {u"cmsy", MathAlphabet::kScript},       {u"cmbsy", MathAlphabet::kScript},  {u"lmsy", MathAlphabet::kScript},
+    {u"lmbsy", MathAlphabet::kScript},      {u"txsy", MathAlphabet::kScript},   {u"txsys", MathAlphabet::kScript},
+    {u"txbsy", MathAlphabet::kScript},      {u"txbsys", MathAlphabet::kScript}, {u"pxsy", MathAlphabet::kScript},
+    {u"pxsys", MathAlphabet::kScript},      {u"eusm", MathAlphabet::kScript},   {u"eusb", MathAlphabet::kScript},
+    {u"rsfs", MathAlphabet::kScript},       {u"eufm", MathAlphabet::kFraktur},  {u"eufb", MathAlphabet::kFraktur},
     {u"msbm", MathAlphabet::kDoubleStruck},
 };
 
@@ -101,9 +101,8 @@ struct PictureFont {
 };
 
 constexpr PictureFont kPictureFonts[] = {
-    {u"cmex", true},  {u"lmex", true},     {u"euex", true},      {u"txexs", false},   {u"txbexs", false},
-    {u"pxexs", false}, {u"pxbexs", false}, {u"line", true},      {u"linew", true},    {u"lcircle", true},
-    {u"lcirclew", true},
+    {u"cmex", true},    {u"lmex", true}, {u"euex", true},  {u"txexs", false},  {u"txbexs", false},  {u"pxexs", false},
+    {u"pxbexs", false}, {u"line", true}, {u"linew", true}, {u"lcircle", true}, {u"lcirclew", true},
 };
 
 bool endsInDigit(std::u16string_view name) {
@@ -121,8 +120,8 @@ MathAlphabet mathAlphabetOf(std::u16string_view normalizedName) {
 }
 
 bool isTexMathsFont(std::u16string_view normalizedName) {
-    constexpr std::u16string_view kMathsStems[] = {u"cmmi", u"cmmib", u"lmmi", u"lmmib", u"rtxmi", u"rntxmi", u"txmi",
-                                                   u"rpxmi", u"msam", u"eurm", u"eurb"};
+    constexpr std::u16string_view kMathsStems[] = {u"cmmi", u"cmmib", u"lmmi", u"lmmib", u"rtxmi", u"rntxmi",
+                                                   u"txmi", u"rpxmi", u"msam", u"eurm",  u"eurb"};
     const std::u16string stem = stemOf(normalizedName);
     return mathAlphabetOf(normalizedName) != MathAlphabet::kNone ||
            std::find(std::begin(kMathsStems), std::end(kMathsStems), stem) != std::end(kMathsStems);

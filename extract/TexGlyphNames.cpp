@@ -38,8 +38,9 @@ const std::vector<const GlyphEntry*>& sortedGlyphList() {
 
 std::u32string lookUp(std::string_view name) {
     const std::vector<const GlyphEntry*>& sorted = sortedGlyphList();
-    const auto found = std::lower_bound(sorted.begin(), sorted.end(), name,
-                                        [](const GlyphEntry* entry, std::string_view key) { return entry->name < key; });
+    const auto found =
+        std::lower_bound(sorted.begin(), sorted.end(), name,
+                         [](const GlyphEntry* entry, std::string_view key) { return entry->name < key; });
     if (found == sorted.end() || (*found)->name != name) return {};
     std::u32string text;
     for (char16_t unit : (*found)->text)

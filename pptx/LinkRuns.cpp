@@ -20,8 +20,8 @@ bool isLinked(const KSPPTXRun& run) { return !run.link.isEmpty(); }
 bool sameLook(const KSPPTXRun& a, const KSPPTXRun& b) {
     return a.fontSize == b.fontSize && a.colour == b.colour && a.latinTypeface == b.latinTypeface &&
            a.complexScriptTypeface == b.complexScriptTypeface && a.eastAsianTypeface == b.eastAsianTypeface &&
-           a.bold == b.bold && a.italic == b.italic && a.smallCaps == b.smallCaps && a.characterSpacing == b.characterSpacing &&
-           a.kernedAtAllSizes == b.kernedAtAllSizes;
+           a.bold == b.bold && a.italic == b.italic && a.smallCaps == b.smallCaps &&
+           a.characterSpacing == b.characterSpacing && a.kernedAtAllSizes == b.kernedAtAllSizes;
 }
 
 KSPPTXRun withText(const KSPPTXRun& like, std::u16string_view text, bool linked) {

@@ -117,7 +117,8 @@ std::optional<platform::TextMeasure> measureRun(platform::FontMetrics& metrics, 
         const std::optional<platform::TextMeasure> measured =
             metrics.measure(typeface, run.bold, run.italic, small ? size * kSmallCapitalsScale : size, part);
         if (!measured) return std::nullopt;
-        for (size_t k = 1; k < measured->offsets.size(); ++k) whole.offsets.push_back(whole.width + measured->offsets[k]);
+        for (size_t k = 1; k < measured->offsets.size(); ++k)
+            whole.offsets.push_back(whole.width + measured->offsets[k]);
         whole.width += measured->width;
         whole.characters += measured->characters;
         from = to;

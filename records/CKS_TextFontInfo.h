@@ -53,7 +53,7 @@ public:
     double fontSize = 0.0;  // font size as rendered (scaled by text matrix and CTM)
     std::uint8_t bold = 0;  // 0 or 1
     std::uint8_t italic = 0;
-    std::uint8_t smallCaps = 0;  // 1 when the font draws small capitals for the lower-case letters
+    std::uint8_t smallCaps = 0;   // 1 when the font draws small capitals for the lower-case letters
     std::uint8_t fixedPitch = 0;  // 1 when the font sets every glyph at one pitch (a typewriter face)
 
     double x = 0.0;  // start point of the string

@@ -90,12 +90,10 @@ TEST(FontMappingStyleWordsTest, UrwAbbreviationsGiveWeightAndSlant) {
         bool bold;
         bool italic;
     } cases[] = {
-        {u"NimbusRomNo9L ReguItal", false, true},
-        {u"NimbusRomNo9L MediItal", true, true},
-        {u"NimbusRomNo9L Medi", true, false},
-        {u"URWGothicL Demi", true, false},
+        {u"NimbusRomNo9L ReguItal", false, true},  {u"NimbusRomNo9L MediItal", true, true},
+        {u"NimbusRomNo9L Medi", true, false},      {u"URWGothicL Demi", true, false},
         {u"Franklin Gothic Medium", false, false},  // Medium is no bold weight
-        {u"Helvetica Oblique", false, false},        // as for the italic flag
+        {u"Helvetica Oblique", false, false},       // as for the italic flag
         {u"Calibri ital", false, false},            // the words are capitalised in such names
     };
     for (const auto& c : cases) {

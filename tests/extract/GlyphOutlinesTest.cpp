@@ -29,13 +29,14 @@ std::string fileBytes(const char* path) {
 void addEmbeddedFont(PdfBuilder& pdf, const std::string& baseFont) {
     const std::string program = fileBytes(kTypeOneProgram);
     ASSERT_FALSE(program.empty()) << kTypeOneProgram;
-    const int file = pdf.addStream("<< /Length1 " + std::to_string(program.size()) + " /Length2 0 /Length3 0 >>", program);
+    const int file =
+        pdf.addStream("<< /Length1 " + std::to_string(program.size()) + " /Length2 0 /Length3 0 >>", program);
     const int descriptor = pdf.addObject("<< /Type /FontDescriptor /FontName /" + baseFont +
                                          " /Flags 4 /FontBBox [0 -250 1000 900] /ItalicAngle 0 /Ascent 900 "
                                          "/Descent -250 /CapHeight 700 /StemV 80 /FontFile " +
                                          std::to_string(file) + " 0 R >>");
-    const int font = pdf.addObject("<< /Type /Font /Subtype /Type1 /BaseFont /" + baseFont +
-                                   " /FontDescriptor " + std::to_string(descriptor) + " 0 R >>");
+    const int font = pdf.addObject("<< /Type /Font /Subtype /Type1 /BaseFont /" + baseFont + " /FontDescriptor " +
+                                   std::to_string(descriptor) + " 0 R >>");
     pdf.addFontObject("F1", font);
 }
 

@@ -55,7 +55,7 @@ TEST(TexFontNames, MathsFontsNameTheirAlphabetAndTheFontsThatDrawPictures) {
         {u"MSBM10", MathAlphabet::kDoubleStruck, false}, {u"CMMI10", MathAlphabet::kNone, false},
         {u"CMEX10", MathAlphabet::kNone, true},          {u"txexs", MathAlphabet::kNone, true},
         {u"LINE10", MathAlphabet::kNone, true},          {u"LCIRCLEW10", MathAlphabet::kNone, true},
-        {u"Line", MathAlphabet::kNone, false},           // a font named Line is no TeX picture font
+        {u"Line", MathAlphabet::kNone, false},  // a font named Line is no TeX picture font
         {u"CMEX", MathAlphabet::kNone, false},           {u"Arial", MathAlphabet::kNone, false},
     };
     for (const auto& c : cases) {

@@ -21,16 +21,15 @@ TEST(TexGlyphNames, TheGlyphListGivesTexNamesTheirText) {
     } cases[] = {
         {"cmsy10", "angbracketleft", GlyphListEntries::kAll, U"⟨"},
         {"cmsy10", "negationslash", GlyphListEntries::kAll, U"\u0338"},
-        {"", "ff", GlyphListEntries::kAll, U"ff"},                  // ligatures as their letters
-        {"cmmi10", "phi", GlyphListEntries::kAll, U"ϕ"},           // the font's own entry first
-        {"cmr10", "phi", GlyphListEntries::kAll, U"φ"},            // the entry for every font
+        {"", "ff", GlyphListEntries::kAll, U"ff"},        // ligatures as their letters
+        {"cmmi10", "phi", GlyphListEntries::kAll, U"ϕ"},  // the font's own entry first
+        {"cmr10", "phi", GlyphListEntries::kAll, U"φ"},   // the entry for every font
         {"cmmi10", "phi", GlyphListEntries::kFontOnly, U"ϕ"},
         {"cmr10", "phi", GlyphListEntries::kFontOnly, U""},
         {"cmsy10", "nosuchglyphname", GlyphListEntries::kAll, U""},
         {"cmsy10", "", GlyphListEntries::kAll, U""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(texGlyphText(c.font, c.glyph, c.entries), c.text) << c.font << " " << c.glyph;
+    for (const auto& c : cases) EXPECT_EQ(texGlyphText(c.font, c.glyph, c.entries), c.text) << c.font << " " << c.glyph;
 }
 
 TEST(TexGlyphNames, ANegatedSymbolIsOneCharacterWhereUnicodeHasIt) {
@@ -98,7 +97,8 @@ TEST(TexGlyphNames, NegationSlashesJoinTheSymbolDrawnUnderThem) {
          {u"x", u"≢"}},
         {"a symbol without a single negated character", {record(slash, 90), record(u"x", 90)}, {u"x\u0338"}},
         {"nothing under the slash: the next text is far off", {record(slash, 90), record(u"=", 200)}, {u"/", u"="}},
-        {"nothing under the slash: the next text is on another line", {record(slash, 90), record(u"=", 90, 120)},
+        {"nothing under the slash: the next text is on another line",
+         {record(slash, 90), record(u"=", 90, 120)},
          {u"/", u"="}},
     };
     for (const auto& c : cases) {

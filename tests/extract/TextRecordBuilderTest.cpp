@@ -115,8 +115,8 @@ TEST_F(BuildRecordTest, TexNamesUrwWordsAndTheDescriptorWeightGiveStyles) {
         {"SFBX1095", false, 1, 0, 0},
         {"NimbusRomNo9L-ReguItal", false, 0, 1, 0},
         {"NimbusRomNo9L-Medi", false, 1, 0, 0},
-        {"F12", true, 1, 0, 0},           // a name that says nothing: the descriptor's weight
-        {"SFRM1095", true, 0, 0, 0},      // a TeX name says its weight itself
+        {"F12", true, 1, 0, 0},       // a name that says nothing: the descriptor's weight
+        {"SFRM1095", true, 0, 0, 0},  // a TeX name says its weight itself
         {"Helvetica", false, 0, 0, 0},
     };
     for (const auto& c : cases) {
