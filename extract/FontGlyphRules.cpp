@@ -1,5 +1,7 @@
 #include "extract/FontGlyphRules.h"
 
+#include <unicode/uchar.h>
+
 #include <cstring>
 
 #include "GfxFont.h"
@@ -22,6 +24,12 @@ std::string lowerAsciiName(const std::u16string& name) {
         lower += static_cast<char>(unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit);
     }
     return lower;
+}
+
+// A combining or enclosing mark: drawn over another character, nothing on its own.
+bool isPlacedMark(char32_t c) {
+    const int8_t type = u_charType(static_cast<UChar32>(c));
+    return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK;
 }
 
 bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -53,8 +61,11 @@ bool FontGlyphRules::drawsGlyph(CharCode code) const {
     if (drawsPictures_) return true;
     if (!drawsNamelessGlyphs_) return false;
     const char* name = glyphName(code);
-    return name && !(globalParams && globalParams->mapNameToUnicodeText(name) != 0) &&
-           texGlyphText(texName_, name).empty();
+    if (!name || (globalParams && globalParams->mapNameToUnicodeText(name) != 0)) return false;
+    const std::u32string text = texGlyphText(texName_, name);
+    // A mark that TeX places over or around another glyph by its own position (the circle of
+    // \textcircled, accents over maths letters) has no character of its own to stand in its place.
+    return text.empty() || (text.size() == 1 && text[0] != kNegationOverlay && isPlacedMark(text[0]));
 }
 
 std::u32string FontGlyphRules::textByName(CharCode code) const {

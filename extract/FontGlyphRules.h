@@ -28,7 +28,8 @@ public:
 
     // The glyph `code` is drawn, not written: every glyph of a font that draws pictures, and in
     // TeX's maths fonts with a program a glyph whose name stands for no character (the stem of
-    // "mapsto", drawn before an arrow).
+    // "mapsto", drawn before an arrow) or for a combining mark TeX places itself (the circle of
+    // \textcircled, an accent over a letter); the negation slash is joined instead.
     bool drawsGlyph(CharCode code) const;
 
     // The text the glyph `code` stands for by its name, where that replaces what the core decoded;
