@@ -10,6 +10,7 @@
 
 #include "records/CKS_ImageInfo.h"
 #include "records/PathElement.h"
+#include "records/Geometry.h"
 
 namespace tessaly {
 
@@ -38,7 +39,6 @@ struct FreeformStyle {
 // Line widths above this many points are taken to be in slide units (EMU) already and are divided
 // by the EMU per point; real line widths never come near it.
 inline constexpr double kMaxPlausibleLineWidth = 200;
-inline constexpr double kEmuPerPoint = 12700;
 
 // The state's line width w in device points: w * sqrt(((a + c)^2 + (b + d)^2) / 2) with the matrix
 // [a b c d e f]; a result above kMaxPlausibleLineWidth is divided by kEmuPerPoint.

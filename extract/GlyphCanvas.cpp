@@ -1,4 +1,5 @@
 #include "extract/GlyphCanvas.h"
+#include "records/Geometry.h"
 
 #include <cairo.h>
 
@@ -36,7 +37,7 @@ ShadeBox GlyphCanvas::box() const {
         double gLeft = std::numeric_limits<double>::max(), gTop = gLeft;
         double gRight = std::numeric_limits<double>::lowest(), gBottom = gRight;
         for (const auto& [u, v] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {0.0, 1.0}, {1.0, 1.0}}) {
-            const double x = m[0] * u + m[2] * v + m[4], y = m[1] * u + m[3] * v + m[5];
+            const auto [x, y] = applyToPoint(m, u, v);
             if (!std::isfinite(x) || !std::isfinite(y)) continue;
             gLeft = std::min(gLeft, x);
             gTop = std::min(gTop, y);

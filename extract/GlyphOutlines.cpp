@@ -8,6 +8,7 @@
 
 #include "GfxFont.h"
 #include "GfxState.h"
+#include "records/Geometry.h"
 
 namespace tessaly {
 
@@ -29,9 +30,9 @@ struct OutlineSink {
     bool open = false;
 
     void place(double x, double y, double& ux, double& uy) const {
-        const double ex = x / unitsPerEm, ey = y / unitsPerEm;
-        ux = placement[0] * ex + placement[2] * ey + placement[4];
-        uy = placement[1] * ex + placement[3] * ey + placement[5];
+        const PlanePoint p = applyToPoint(placement, x / unitsPerEm, y / unitsPerEm);
+        ux = p.x;
+        uy = p.y;
     }
 };
 

@@ -1,13 +1,15 @@
 #include "extract/PathGeometry.h"
 
 #include "GfxState.h"
+#include "records/Geometry.h"
 
 namespace tessaly {
 
 namespace {
 
 PathPoint devicePoint(const double* m, double x, double y) {
-    return PathPoint{static_cast<float>(m[0] * x + m[2] * y + m[4]), static_cast<float>(m[1] * x + m[3] * y + m[5])};
+    const PlanePoint p = applyToPoint(m, x, y);
+    return PathPoint{static_cast<float>(p.x), static_cast<float>(p.y)};
 }
 
 PathElement element(int kind) {

@@ -8,6 +8,7 @@
 #include "extract/ClipPaths.h"
 #include "extract/PictureFiles.h"
 #include "platform/ImageSurface.h"
+#include "records/Geometry.h"
 
 namespace tessaly {
 
@@ -17,8 +18,6 @@ using platform::ImageSurface;
 using platform::PixelFormat;
 using platform::Rgba;
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kFullTurn = 360;
 // A subpath needs this many points to enclose an area (and to have the diagonal point 2).
 constexpr int kMinClipPoints = 3;
 // Largest side, in pixels, of a clipped or cropped picture; beyond it the picture is resampled to
@@ -37,7 +36,8 @@ struct Point {
 };
 
 Point transform(const std::array<double, 6>& m, double x, double y) {
-    return Point{static_cast<float>(m[0] * x + m[2] * y + m[4]), static_cast<float>(m[1] * x + m[3] * y + m[5])};
+    const PlanePoint p = applyToPoint(m, x, y);
+    return Point{static_cast<float>(p.x), static_cast<float>(p.y)};
 }
 
 // Draws `picture` at the record's box with its rotation (degrees, about the box centre) and
@@ -147,10 +147,10 @@ bool computePlacement(CKS_ImageInfo& record, PlacedPictureCache* cache, PictureW
     record.y = centreY - record.height / 2;
 
     double rotation = std::atan2(double{p1.y} - p0.y, double{p1.x} - p0.x) * 180 / kPi;
-    if (rotation < 0) rotation += kFullTurn;
-    if (rotation >= kFullTurn) rotation -= kFullTurn;
+    if (rotation < 0) rotation += kFullTurnDegrees;
+    if (rotation >= kFullTurnDegrees) rotation -= kFullTurnDegrees;
     record.rotation = static_cast<float>(rotation);
-    if (record.rotation >= static_cast<float>(kFullTurn)) record.rotation = 0;  // float rounding of 359.99999...
+    if (record.rotation >= static_cast<float>(kFullTurnDegrees)) record.rotation = 0;  // float rounding of 359.99999...
     record.flipH = 0;
     const double turn = (double{p2.y} - p1.y) * (double{p1.x} - p0.x) - (double{p1.y} - p0.y) * (double{p2.x} - p1.x);
     record.flipV = turn > 0 ? 1 : 0;

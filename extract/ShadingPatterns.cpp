@@ -5,6 +5,7 @@
 
 #include "GfxState.h"
 #include "extract/PathGeometry.h"
+#include "records/Geometry.h"
 
 namespace tessaly {
 
@@ -46,7 +47,8 @@ std::array<std::uint8_t, 3> functionColor(GfxFunctionShading* shading, double x,
 }
 
 std::array<double, 2> apply(const double* m, double x, double y) {
-    return {m[0] * x + m[2] * y + m[4], m[1] * x + m[3] * y + m[5]};
+    const PlanePoint p = applyToPoint(m, x, y);
+    return {p.x, p.y};
 }
 
 void addTriangles(cairo_pattern_t* mesh, GfxGouraudTriangleShading* shading) {

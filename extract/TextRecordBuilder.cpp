@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "extract/FontMapping.h"
 #include "extract/TexFontNames.h"
@@ -22,7 +21,6 @@ constexpr int kColorShift = 16;                  // core colour components are 1
 constexpr std::int64_t kColorRounding = 0x8000;  // one half in 16.16
 constexpr int kMaxColorByte = 255;
 
-constexpr double kFullTurn = 360.0;
 
 // Producers mark some control strings with a leading zero byte followed by 0x80-0x8F; they draw
 // nothing readable.
@@ -46,26 +44,7 @@ bool becomesSpace(const std::string& bytes, const std::u16string& text) {
 // same rounded value).
 [[gnu::noinline]] double toFloat(double value) { return static_cast<float>(value); }
 
-struct Point {
-    double x;
-    double y;
-};
-
-Point transformPoint(const AffineMatrix& m, double x, double y) {
-    return {m[0] * x + m[2] * y + m[4], m[1] * x + m[3] * y + m[5]};
-}
-
-// `first` followed by `second`.
-AffineMatrix concatenate(const AffineMatrix& first, const AffineMatrix& second) {
-    return {first[0] * second[0] + first[1] * second[2],
-            first[0] * second[1] + first[1] * second[3],
-            first[2] * second[0] + first[3] * second[2],
-            first[2] * second[1] + first[3] * second[3],
-            first[4] * second[0] + first[5] * second[2] + second[4],
-            first[4] * second[1] + first[5] * second[3] + second[5]};
-}
-
-Point roundedToFloat(Point p) { return {toFloat(p.x), toFloat(p.y)}; }
+PlanePoint roundedToFloat(PlanePoint p) { return {toFloat(p.x), toFloat(p.y)}; }
 
 // Text placed wholly outside the page (producers park hidden overlay text there) cannot be seen
 // and does not belong on the slide.
@@ -117,14 +96,14 @@ int colorByte(int component) {
 }
 
 TextDirection textDirection(const AffineMatrix& textMatrix, const AffineMatrix& ctm) {
-    const AffineMatrix m = concatenate(textMatrix, ctm);
-    const Point p0 = roundedToFloat(transformPoint(m, 0, 0));
-    const Point p1 = roundedToFloat(transformPoint(m, 1, 0));
-    const Point p2 = roundedToFloat(transformPoint(m, 1, 1));
+    const AffineMatrix m = compose(textMatrix, ctm);
+    const PlanePoint p0 = roundedToFloat(applyToPoint(m, 0, 0));
+    const PlanePoint p1 = roundedToFloat(applyToPoint(m, 1, 0));
+    const PlanePoint p2 = roundedToFloat(applyToPoint(m, 1, 1));
     TextDirection direction;
-    direction.rotation = std::atan2(p1.y - p0.y, p1.x - p0.x) * 180.0 / std::numbers::pi;
-    if (direction.rotation < 0) direction.rotation += kFullTurn;
-    if (direction.rotation >= kFullTurn) direction.rotation -= kFullTurn;
+    direction.rotation = degreesFromRadians(std::atan2(p1.y - p0.y, p1.x - p0.x));
+    if (direction.rotation < 0) direction.rotation += kFullTurnDegrees;
+    if (direction.rotation >= kFullTurnDegrees) direction.rotation -= kFullTurnDegrees;
     if (direction.rotation == 0) direction.rotation = 0;  // no negative zero
     direction.mirrored = (p2.y - p1.y) * (p1.x - p0.x) - (p1.y - p0.y) * (p2.x - p1.x) > 0;
     return direction;

@@ -13,11 +13,9 @@
 
 #include "records/CKS_TextFontInfo.h"
 #include "extract/FontFamilies.h"
+#include "records/Geometry.h"
 
 namespace tessaly {
-
-// A 2-D affine matrix [a b c d e f] in the PDF convention: (x, y) -> (a·x + c·y + e, b·x + d·y + f).
-using AffineMatrix = std::array<double, 6>;
 
 // The bounding box, in device space, of the glyphs of a shown string (see TextCollector). All
 // zero when the string drew no visible glyph.

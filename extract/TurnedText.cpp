@@ -1,4 +1,5 @@
 #include "extract/TurnedText.h"
+#include "records/Geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +11,6 @@ namespace {
 
 // Records whose directions differ by less than this many degrees run the same way.
 constexpr double kSameDirectionDegrees = 0.5;
-constexpr double kFullTurn = 360.0;
 // Records of one line: their baselines lie within this many font sizes of the line's first one
 // (sub- and superscripts included; the next line lies a whole line height away).
 constexpr double kSameBaselineInEm = 0.3;
@@ -36,7 +36,7 @@ bool hasVisibleText(const CKS_TextFontInfo* record) {
 
 double angleBetween(double a, double b) {
     const double difference = std::fabs(a - b);
-    return std::min(difference, kFullTurn - difference);
+    return std::min(difference, kFullTurnDegrees - difference);
 }
 
 // A turned record in the frame of its direction.
@@ -173,7 +173,7 @@ std::vector<TurnedTextBlock> layoutTurnedText(const TextRecordList& records) {
                    angleBetween(d.rotation, record->rotation) < kSameDirectionDegrees;
         });
         if (found == directions.end()) {
-            const double radians = record->rotation * std::numbers::pi / 180.0;
+            const double radians = radiansFromDegrees(record->rotation);
             const double dx = std::cos(radians), dy = std::sin(radians);
             directions.push_back(
                 {record->rotation, record->mirrored == 1, record->startX, record->startY, dx, dy, -dy, dx, {}});

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "foundation/KSString.h"
+#include "records/Geometry.h"
 
 class KSXMLFileWriter;
 
 namespace tessaly::pptx {
 
 // Unit conversions of slide XML.
-inline constexpr int kEmuPerPoint = 12700;
 inline constexpr int kHundredthsPerPoint = 100;  // font sizes and spacing
 inline constexpr int kRotationUnitsPerDegree = 60000;
 inline constexpr int kOpacityUnitsPerWhole = 100000;

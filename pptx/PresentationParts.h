@@ -12,11 +12,10 @@
 
 #include "foundation/KSString.h"
 #include "pptx/PresentationInfo.h"
+#include "records/Geometry.h"
 
 namespace tessaly::pptx {
 
-// EMU (English Metric Units) per point: 914,400 per inch, 72 points per inch.
-inline constexpr std::int64_t kEmuPerPoint = 12700;
 // Default 4:3 slide (10 x 7.5 inches) used when the slide size is unknown (0).
 inline constexpr std::int64_t kDefaultSlideWidthEmu = 9144000;
 inline constexpr std::int64_t kDefaultSlideHeightEmu = 6858000;

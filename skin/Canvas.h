@@ -5,10 +5,11 @@
 
 #include <functional>
 #include <string>
+#include "records/Geometry.h"
 
 namespace skin {
 
-constexpr double kPi = 3.14159265358979323846;
+using tessaly::kPi;
 
 struct Rgb {
     double r, g, b;  // 0..1
