@@ -74,7 +74,7 @@ std::string pngTarget(const CKS_ImageInfo& record) {
 // Once the PNG is written: a JPEG it replaces is removed and the record follows the new name.
 void adoptTarget(CKS_ImageInfo& record, const std::string& target) {
     if (target == record.filePath) return;
-    std::remove(record.filePath.c_str());
+    platform::removeFile(record.filePath);
     record.filePath = target;
 }
 

@@ -144,6 +144,8 @@ bool copyFile(const std::string& from, const std::string& to) {
 
 bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
+bool replaceFile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+
 namespace {
 
 enum class Depth { Tree, FilesOnly };

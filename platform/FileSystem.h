@@ -75,6 +75,10 @@ bool removeEmptyFolder(const std::string& path);
 // rename fails for any other reason.
 bool renameNoReplace(const std::string& from, const std::string& to);
 
+// Renames a file over `to` in one step (rename(2)): a file already at `to` is replaced, and a
+// reader sees either the old file or the new one, never a part. False on failure.
+bool replaceFile(const std::string& from, const std::string& to);
+
 // Renames a folder, replacing an empty folder at `to` (rename(2)); for file systems where
 // renameNoReplace cannot take a folder. False on failure.
 bool renameFolder(const std::string& from, const std::string& to);

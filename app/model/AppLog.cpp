@@ -46,7 +46,7 @@ void AppLog::prepare(const std::string& folder, std::time_t now) {
         const std::time_t created = fileCreationTime(path_);
         if (created < 0 ||
             tessaly::platform::formatLocalTime("%Y%m%d", created) != tessaly::platform::formatLocalTime("%Y%m%d", now))
-            ::unlink(path_.c_str());
+            tessaly::platform::removeFile(path_);
     }
     level_ = kAllCategories;
     sizeLimitBytes_ = kSizeLimitKilobytes * 1024;

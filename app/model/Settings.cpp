@@ -209,12 +209,8 @@ bool writeSettings(const std::string& path, const SettingsValues& values, Damage
     document.Accept(&printer);
     // Written beside the file and renamed over it, so a failed write never leaves a cut file.
     const std::string temporary = path + ".new";
-    if (!fs::writeFile(temporary, printer.Str())) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
+    if (!fs::writeFile(temporary, printer.Str()) || !fs::replaceFile(temporary, path)) {
+        fs::removeFile(temporary);
         return false;
     }
     return true;

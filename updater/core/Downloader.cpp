@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 
+#include "platform/FileSystem.h"
 #include "updater/core/Address.h"
 #include "updater/core/DownloadTexts.h"
 #include "updater/core/Signature.h"
@@ -34,7 +35,7 @@ public:
         if (status != kHttpOk) return false;
         // A fresh file: an old one (or anything else put at the name) goes first, and a symbolic
         // link is never followed.
-        if (::unlink(path_.c_str()) != 0 && errno != ENOENT) return fileFailed();
+        if (!platform::removeFile(path_) && errno != ENOENT) return fileFailed();
         fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd_ < 0) return fileFailed();
         created_ = true;
@@ -110,7 +111,7 @@ DownloadResult Downloader::download(const std::string& address, const std::strin
     if (!result.ok()) return result;
     DownloadResult verified = verify(address, targetPath, cancel);
     verified.bytes = result.bytes;
-    if (!verified.ok()) ::unlink(targetPath.c_str());
+    if (!verified.ok()) platform::removeFile(targetPath);
     return verified;
 }
 
@@ -143,7 +144,7 @@ DownloadResult Downloader::transfer(const std::string& address, const std::strin
                             : outcome.error;
     }
     // Part of a file is no file: nothing of a failed transfer stays behind.
-    if (!result.ok() && writer.created()) ::unlink(targetPath.c_str());
+    if (!result.ok() && writer.created()) platform::removeFile(targetPath);
     return result;
 }
 

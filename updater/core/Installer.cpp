@@ -38,7 +38,7 @@ Installer::Installer(std::string publicKey)
 
 bool Installer::verified(const std::string& path, const std::string& signature) const {
     if (verifyFileSignature(path, signature, publicKey_)) return true;
-    ::unlink(path.c_str());
+    platform::removeFile(path);
     return false;
 }
 
@@ -56,7 +56,7 @@ InstallOutcome Installer::installBuildUpdate(const std::string& installedPath, c
 
     platform::endProcessRunningFile(installedPath, endWait_);
 
-    if (pathExists(oldPath) && ::unlink(oldPath.c_str()) != 0) return failed("Cannot delete \"" + oldPath + "\".");
+    if (pathExists(oldPath) && !platform::removeFile(oldPath)) return failed("Cannot delete \"" + oldPath + "\".");
     const bool hadExecutable = pathExists(installedPath);
     if (hadExecutable && !platform::renameNoReplace(installedPath, oldPath))
         return failed("Cannot rename \"" + installedPath + "\" to \"" + oldPath + "\".");
