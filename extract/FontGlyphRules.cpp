@@ -46,7 +46,8 @@ FontGlyphRules::FontGlyphRules(const std::shared_ptr<GfxFont>& font) : font_(fon
     drawsPictures_ = texFontDrawsPictures(normalized.name) && embedded;
     if (font_->isCIDFont() || font_->hasToUnicodeCMap()) return;
     byGlyphName_ = true;
-    texName_ = lowerAsciiName(normalized.name);
+    const std::string lowerName = lowerAsciiName(normalized.name);
+    if (texGlyphListHasFont(lowerName)) texName_ = lowerName;
     alphabet_ = mathAlphabetOf(normalized.name);
     drawsNamelessGlyphs_ = embedded && isTexMathsFont(normalized.name);
 }
@@ -57,25 +58,22 @@ const char* FontGlyphRules::glyphName(CharCode code) const {
     return name && *name ? name : nullptr;
 }
 
-bool FontGlyphRules::drawsGlyph(CharCode code) const {
-    if (drawsPictures_) return true;
-    if (!drawsNamelessGlyphs_) return false;
-    const char* name = glyphName(code);
-    if (!name || (globalParams && globalParams->mapNameToUnicodeText(name) != 0)) return false;
-    const std::u32string text = texGlyphText(texName_, name);
-    // A mark that TeX places over or around another glyph by its own position (the circle of
-    // \textcircled, accents over maths letters) has no character of its own to stand in its place.
-    return text.empty() || (text.size() == 1 && text[0] != kNegationOverlay && isPlacedMark(text[0]));
-}
-
-std::u32string FontGlyphRules::textByName(CharCode code) const {
+FontGlyphRules::GlyphReading FontGlyphRules::read(CharCode code) const {
+    if (drawsPictures_) return {true, {}};
     const char* name = glyphName(code);
     if (!name) return {};
     if (alphabet_ != MathAlphabet::kNone && std::strlen(name) == 1 && isAsciiLetter(name[0]))
-        return std::u32string(1, mathAlphabetLetter(static_cast<char32_t>(name[0]), alphabet_));
+        return {false, std::u32string(1, mathAlphabetLetter(static_cast<char32_t>(name[0]), alphabet_))};
     // A name the core knows keeps the core's reading, unless the list has an entry for this font.
-    const bool coreKnowsName = globalParams && globalParams->mapNameToUnicodeText(name) != 0;
-    return texGlyphText(texName_, name, coreKnowsName ? GlyphListEntries::kFontOnly : GlyphListEntries::kAll);
+    if (globalParams && globalParams->mapNameToUnicodeText(name) != 0)
+        return {false, texName_.empty() ? std::u32string() : texGlyphText(texName_, name, GlyphListEntries::kFontOnly)};
+    std::u32string text = texGlyphText(texName_, name);
+    // A mark that TeX places over or around another glyph by its own position (the circle of
+    // \textcircled, accents over maths letters) has no character of its own to stand in its place.
+    if (drawsNamelessGlyphs_ &&
+        (text.empty() || (text.size() == 1 && text[0] != kNegationOverlay && isPlacedMark(text[0]))))
+        return {true, {}};
+    return {false, std::move(text)};
 }
 
 }  // namespace tessaly

@@ -26,22 +26,26 @@ public:
     // them, and no text stands for them.
     bool drawsPictures() const { return drawsPictures_; }
 
-    // The glyph `code` is drawn, not written: every glyph of a font that draws pictures, and in
-    // TeX's maths fonts with a program a glyph whose name stands for no character (the stem of
-    // "mapsto", drawn before an arrow) or for a combining mark TeX places itself (the circle of
-    // \textcircled, an accent over a letter); the negation slash is joined instead.
-    bool drawsGlyph(CharCode code) const;
-
-    // The text the glyph `code` stands for by its name, where that replaces what the core decoded;
-    // empty where the core's decoding stands.
-    std::u32string textByName(CharCode code) const;
+    struct GlyphReading {
+        // The glyph is drawn, not written: every glyph of a font that draws pictures, and in TeX's
+        // maths fonts with a program a glyph whose name stands for no character (the stem of
+        // "mapsto", drawn before an arrow) or for a combining mark TeX places itself (the circle of
+        // \textcircled, an accent over a letter); the negation slash is joined instead.
+        bool drawn = false;
+        // The text the glyph stands for by its name, where that replaces what the core decoded;
+        // empty where the core's decoding stands (and for a drawn glyph).
+        std::u32string text;
+    };
+    GlyphReading read(CharCode code) const;
+    // The same as read(code).drawn, without reading the glyphs of fonts that draw none.
+    bool drawsGlyph(CharCode code) const { return drawsPictures_ || (drawsNamelessGlyphs_ && read(code).drawn); }
 
 private:
     const char* glyphName(CharCode code) const;  // nullptr where the font's glyphs have no names here
 
     std::shared_ptr<GfxFont> font_;
     bool byGlyphName_ = false;  // a simple font without its own Unicode map
-    std::string texName_;       // the font's name in lower case ("cmsy10"), for the font's own list entries
+    std::string texName_;       // the font's name in lower case ("cmsy10") where the list has entries for it alone
     MathAlphabet alphabet_ = MathAlphabet::kNone;
     bool drawsPictures_ = false;
     bool drawsNamelessGlyphs_ = false;  // a TeX maths font with an embedded program

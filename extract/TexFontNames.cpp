@@ -135,15 +135,10 @@ bool texFontDrawsPictures(std::u16string_view normalizedName) {
 }
 
 std::optional<TexFontStyle> texFontStyle(std::u16string_view normalizedName) {
-    // The name without surrounding spaces and its design size; a TeX name has a size.
-    size_t first = 0, end = normalizedName.size();
-    while (first < end && normalizedName[first] == u' ') ++first;
-    while (end > first && normalizedName[end - 1] == u' ') --end;
-    size_t stemEnd = end;
-    while (stemEnd > first && isDigit(normalizedName[stemEnd - 1])) --stemEnd;
-    if (stemEnd == end || stemEnd == first) return std::nullopt;
-    std::u16string stem;
-    for (size_t k = first; k < stemEnd; ++k) stem += lowerAscii(normalizedName[k]);
+    // A TeX name ends in its design size.
+    if (!endsInDigit(normalizedName)) return std::nullopt;
+    const std::u16string stem = stemOf(normalizedName);
+    if (stem.empty()) return std::nullopt;
     for (const Stem& known : kStems)
         if (stem == known.name) return known.style;
     if (stem.size() == 4)

@@ -133,6 +133,16 @@ CKS_TextFontInfo* negatedSymbolAfter(const TextRecordList& records, size_t slash
 
 }  // namespace
 
+bool texGlyphListHasFont(std::string_view fontName) {
+    if (fontName.empty()) return false;
+    std::string prefix = "tfm:";
+    prefix.append(fontName).append("/");
+    const std::vector<const GlyphEntry*>& sorted = sortedGlyphList();
+    const auto found = std::lower_bound(sorted.begin(), sorted.end(), std::string_view(prefix),
+                                        [](const GlyphEntry* entry, std::string_view key) { return entry->name < key; });
+    return found != sorted.end() && std::string_view((*found)->name).starts_with(prefix);
+}
+
 std::u32string texGlyphText(std::string_view fontName, std::string_view glyphName, GlyphListEntries entries) {
     if (glyphName.empty()) return {};
     if (!fontName.empty()) {

@@ -21,6 +21,9 @@ enum class GlyphListEntries { kAll, kFontOnly };
 std::u32string texGlyphText(std::string_view fontName, std::string_view glyphName,
                             GlyphListEntries entries = GlyphListEntries::kAll);
 
+// Whether pdfTeX's glyph list has entries for the font `fontName` alone ("cmsy10").
+bool texGlyphListHasFont(std::string_view fontName);
+
 // What TeX's negation slash ("\not") stands for: U+0338 COMBINING LONG SOLIDUS OVERLAY, drawn
 // over the symbol after it.
 constexpr char32_t kNegationOverlay = 0x0338;

@@ -145,14 +145,13 @@ void TextCollector::drawChar(GfxState* state, double x, double y, double dx, dou
         capture_.deviceAdvanceY += deviceDy;
     }
     const std::size_t unitsBefore = capture_.text.size();
-    const FontGlyphRules& rules = glyphRules(state);
-    const std::u32string byName = rules.textByName(code);
-    if (rules.drawsGlyph(code)) {
+    const FontGlyphRules::GlyphReading reading = glyphRules(state).read(code);
+    if (reading.drawn) {
         capture_.drawnGlyphs = true;  // the drawing device draws it: no text
-    } else if (byName.empty()) {
+    } else if (reading.text.empty()) {
         appendDecodedCharacter(capture_.text, u, uLen);
     } else {
-        for (const char32_t value : byName) {
+        for (const char32_t value : reading.text) {
             const auto unicode = static_cast<std::uint32_t>(value);
             appendDecodedCharacter(capture_.text, &unicode, 1);
         }
